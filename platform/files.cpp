@@ -1,0 +1,124 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+void fill(const struct stat& st, FileInfo& info) {
+  info.size = static_cast<int64_t>(st.st_size);
+  info.modified = st.st_mtime;
+  info.isDirectory = S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+FileTable::~FileTable() { closeAll(); }
+
+std::string FileTable::native(const std::string& text) const {
+  std::string path;
+  if (!resolvePath(text, drives, path)) return std::string();
+  return path;
+}
+
+FILE* FileTable::open(const std::string& text, const char* mode) {
+  std::string path = native(text);
+  if (path.empty()) return nullptr;
+  FILE* file = std::fopen(path.c_str(), mode);
+  if (file) open_.push_back(file);
+  return file;
+}
+
+FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string path = native(text);
+    if (path.empty()) return nullptr;
+    FILE* file = std::fopen(path.c_str(), mode);
+    if (!file) return nullptr;
+    if (lock != Lock::None) {
+      int how = (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+      if (flock(fileno(file), how) != 0) {
+        std::fclose(file);
+        return nullptr;
+      }
+    }
+    // The editor replaces the file by a rename; a lock on the old one protects nothing.
+    struct stat held, current;
+    if (fstat(fileno(file), &held) == 0 && ::stat(path.c_str(), &current) == 0 &&
+        held.st_dev == current.st_dev && held.st_ino == current.st_ino) {
+      open_.push_back(file);
+      return file;
+    }
+    std::fclose(file);
+  }
+  return nullptr;
+}
+
+void FileTable::close(FILE*& file) {
+  if (!file) return;
+  auto it = std::find(open_.begin(), open_.end(), file);
+  if (it != open_.end()) open_.erase(it);
+  std::fclose(file);
+  file = nullptr;
+}
+
+int FileTable::closeAll() {
+  int count = 0;
+  for (FILE* file : open_) {
+    std::fclose(file);
+    ++count;
+  }
+  open_.clear();
+  return count;
+}
+
+bool FileTable::remove(const std::string& text) {
+  std::string path = native(text);
+  return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool FileTable::rename(const std::string& from, const std::string& to) {
+  std::string a = native(from), b = native(to);
+  return !a.empty() && !b.empty() && std::rename(a.c_str(), b.c_str()) == 0;
+}
+
+bool FileTable::makeDirectory(const std::string& text) {
+  std::string path = native(text);
+  return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool FileTable::stat(const std::string& text, FileInfo& info) const {
+  std::string path = native(text);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  fill(st, info);
+  return true;
+}
+
+std::vector<DirEntry> FileTable::list(const std::string& directoryText) const {
+  std::vector<DirEntry> entries;
+  std::string path = native(directoryText);
+  if (path.empty()) return entries;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return entries;
+  while (struct dirent* entry = readdir(dir)) {
+    DirEntry item;
+    item.name = entry->d_name;
+    if (item.name == "." || item.name == "..") continue;
+    std::string full = path.back() == '/' ? path + item.name : path + "/" + item.name;
+    struct stat st;
+    if (::stat(full.c_str(), &st) != 0) continue;
+    fill(st, item.info);
+    entries.push_back(item);
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+}  // namespace plat

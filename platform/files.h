@@ -1,0 +1,59 @@
+// The program's files: paths resolved through the drive map, and a table of every file
+// the program has open so that all of them can be closed and counted at once.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace plat {
+
+struct FileInfo {
+  int64_t size = 0;
+  std::time_t modified = 0;
+  bool isDirectory = false;
+};
+
+struct DirEntry {
+  std::string name;
+  FileInfo info;
+};
+
+enum class Lock { None, Shared, Exclusive };
+
+class FileTable {
+ public:
+  FileTable() = default;
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+  ~FileTable();
+
+  DriveMap drives;
+
+  // Native form of a path text; empty when it cannot be resolved (unmapped drive).
+  std::string native(const std::string& text) const;
+
+  // fopen modes ("r", "w", "a", "rb", "wb", "ab", "r+b"); nullptr on failure.
+  FILE* open(const std::string& text, const char* mode);
+  // Opens and takes a non-blocking advisory lock; fails at once when the lock is taken.
+  // Checks afterwards that the locked file is still the one at the path.
+  FILE* openLocked(const std::string& text, const char* mode, Lock lock);
+  void close(FILE*& file);
+  int closeAll();
+  size_t openCount() const { return open_.size(); }
+
+  bool remove(const std::string& text);
+  bool rename(const std::string& from, const std::string& to);
+  bool makeDirectory(const std::string& text);
+  bool stat(const std::string& text, FileInfo& info) const;
+  // Entries of a directory (without "." and ".."), sorted by name; empty on failure.
+  std::vector<DirEntry> list(const std::string& directoryText) const;
+
+ private:
+  std::vector<FILE*> open_;
+};
+
+}  // namespace plat

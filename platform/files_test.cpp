@@ -1,0 +1,78 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/temp_dir.h"
+
+namespace plat {
+namespace {
+
+using kstest::TempDir;
+
+TEST(FileTable, CountsWhatItClosesAtOnce) {
+  TempDir dir;
+  FileTable files;
+  files.drives.set('K', dir.path());
+  ASSERT_NE(files.open("K:\\A.TXT", "w"), nullptr);
+  FILE* b = files.open("K:/b.txt", "w");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(files.openCount(), 2u);
+  files.close(b);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(files.closeAll(), 1);
+  EXPECT_EQ(files.closeAll(), 0);
+  EXPECT_EQ(files.open("Q:\\A.TXT", "r"), nullptr);  // unmapped drive
+}
+
+TEST(FileTable, RenamesRemovesAndListsThroughDosPaths) {
+  TempDir dir;
+  FileTable files;
+  files.drives.set('K', dir.path());
+  kstest::writeFile(dir / "Old.Txt", "12345");
+  ASSERT_TRUE(files.makeDirectory("K:\\SUB"));
+  EXPECT_FALSE(files.makeDirectory("K:\\SUB"));
+  ASSERT_TRUE(files.rename("K:\\OLD.TXT", "K:\\SUB\\new.txt"));
+  FileInfo info;
+  ASSERT_TRUE(files.stat("k:\\sub\\NEW.TXT", info));
+  EXPECT_EQ(info.size, 5);
+  std::vector<DirEntry> entries = files.list("K:\\SUB");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "new.txt");
+  EXPECT_TRUE(files.remove("K:\\SUB\\NEW.TXT"));
+  EXPECT_FALSE(files.stat("K:\\SUB\\NEW.TXT", info));
+}
+
+// A lock held by another process: exclusive opens fail at once, shared ones only
+// against an exclusive holder.
+TEST(FileTable, LockIsRefusedAtOnceWhileAnotherProcessHoldsIt) {
+  TempDir dir;
+  std::string path = dir / "kestal.usr";
+  kstest::writeFile(path, "");
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    FileTable holder;
+    bool ok = holder.openLocked(path, "r+b", Lock::Exclusive) != nullptr;
+    char c = ok ? 'y' : 'n';
+    if (write(toParent[1], &c, 1) != 1) _exit(2);
+    if (read(toChild[0], &c, 1) != 1) _exit(3);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(toParent[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  FileTable files;
+  EXPECT_EQ(files.openLocked(path, "r+b", Lock::Exclusive), nullptr);
+  EXPECT_EQ(files.openLocked(path, "rb", Lock::Shared), nullptr);
+  ASSERT_EQ(write(toChild[1], "x", 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_NE(files.openLocked(path, "r+b", Lock::Exclusive), nullptr);
+}
+
+}  // namespace
+}  // namespace plat

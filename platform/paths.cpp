@@ -1,0 +1,115 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <vector>
+
+#include "common/text.h"
+
+namespace plat {
+
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Finds the entry of directory that equals name case-insensitively: the first one in
+// byte order. Returns false when none does or the directory cannot be read.
+bool findFolded(const std::string& directory, const std::string& name, std::string& found) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return false;
+  const std::string wanted = ks::upperCopy(name);
+  bool have = false;
+  while (struct dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (ks::upperCopy(candidate) != wanted) continue;
+    if (!have || candidate < found) {
+      found = candidate;
+      have = true;
+    }
+  }
+  closedir(dir);
+  return have;
+}
+
+std::string join(const std::string& base, const std::string& name) {
+  if (base.empty()) return name;
+  if (base.back() == '/') return base + name;
+  return base + "/" + name;
+}
+
+}  // namespace
+
+void DriveMap::set(char letter, const std::string& directory) {
+  map_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = directory;
+}
+
+const std::string* DriveMap::find(char letter) const {
+  auto it = map_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+  return it == map_.end() ? nullptr : &it->second;
+}
+
+bool parseDriveLine(const std::string& value, char& letter, std::string& directory) {
+  if (value.size() < 2 || !std::isalpha(static_cast<unsigned char>(value[0])) || value[1] != ':')
+    return false;
+  std::string rest = value.substr(2);
+  ks::trimBoth(rest);
+  if (rest.empty()) return false;
+  letter = value[0];
+  directory = rest;
+  return true;
+}
+
+bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native) {
+  if (text.empty()) return false;
+  std::string base;
+  size_t pos = 0;
+  if (text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':') {
+    const std::string* dir = drives.find(text[0]);
+    if (!dir) return false;
+    base = *dir;
+    if (base.empty()) base = "/";
+    pos = 2;
+  } else if (isSeparator(text[0])) {
+    base = "/";
+  }
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = pos; i < text.size(); ++i) {
+    if (isSeparator(text[i])) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += text[i];
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+
+  std::string path = base;
+  bool lookup = true;
+  for (const std::string& name : parts) {
+    std::string candidate = join(path, name);
+    if (lookup && !exists(candidate)) {
+      std::string found;
+      if (name != "." && name != ".." && findFolded(path, name, found)) {
+        candidate = join(path, found);
+      } else {
+        lookup = false;  // nothing below a missing component can exist
+      }
+    }
+    path = candidate;
+  }
+  if (path.empty()) path = ".";
+  if (isSeparator(text.back()) && path.back() != '/') path += '/';
+  native = path;
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,27 @@
+// DOS-style path text to native Linux paths: drive letters through a drive map, both
+// separators, and case-insensitive lookup of components that do not exist as written.
+#pragma once
+#include <map>
+#include <string>
+
+namespace plat {
+
+class DriveMap {
+ public:
+  // Maps drive letter (either case) to a native directory; a later call replaces it.
+  void set(char letter, const std::string& directory);
+  // Returns nullptr when the letter is not mapped.
+  const std::string* find(char letter) const;
+  bool empty() const { return map_.empty(); }
+
+ private:
+  std::map<char, std::string> map_;
+};
+
+// Parses "X: <directory>" (the argument of a DRIVE line). Returns false when malformed.
+bool parseDriveLine(const std::string& value, char& letter, std::string& directory);
+
+// Resolves text to a native path. Returns false when it names an unmapped drive or is empty.
+bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native);
+
+}  // namespace plat

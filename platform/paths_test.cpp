@@ -1,0 +1,68 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/temp_dir.h"
+
+namespace plat {
+namespace {
+
+using kstest::TempDir;
+
+TEST(ResolvePath, MapsDrivesSeparatorsAndCase) {
+  TempDir dir;
+  mkdir((dir / "Spool").c_str(), 0755);
+  mkdir((dir / "Spool/out").c_str(), 0755);
+  kstest::writeFile(dir / "Spool/out/Files.BBS", "x");
+  DriveMap drives;
+  drives.set('c', dir.path());
+  std::string native;
+
+  ASSERT_TRUE(resolvePath("C:\\SPOOL\\OUT\\FILES.BBS", drives, native));
+  EXPECT_EQ(native, dir / "Spool/out/Files.BBS");
+  ASSERT_TRUE(resolvePath(dir.path() + "/SPOOL/OUT\\", drives, native));
+  EXPECT_EQ(native, dir / "Spool/out/");
+  // A file about to be created keeps its text; so does everything below a missing part.
+  ASSERT_TRUE(resolvePath("c:/spool/out/NEW.PKT", drives, native));
+  EXPECT_EQ(native, dir / "Spool/out/NEW.PKT");
+  ASSERT_TRUE(resolvePath("C:\\NOPE\\SPOOL", drives, native));
+  EXPECT_EQ(native, dir / "NOPE/SPOOL");
+  EXPECT_FALSE(resolvePath("D:\\SPOOL", drives, native));
+  EXPECT_FALSE(resolvePath("", drives, native));
+}
+
+TEST(ResolvePath, ExactMatchWinsThenFirstInByteOrder) {
+  TempDir dir;
+  kstest::writeFile(dir / "abc", "1");
+  kstest::writeFile(dir / "aBc", "2");
+  kstest::writeFile(dir / "ABc", "3");
+  DriveMap drives;
+  std::string native;
+  ASSERT_TRUE(resolvePath(dir.path() + "/aBc", drives, native));
+  EXPECT_EQ(native, dir / "aBc");
+  ASSERT_TRUE(resolvePath(dir.path() + "/ABC", drives, native));
+  EXPECT_EQ(native, dir / "ABc");
+}
+
+TEST(ResolvePath, UmlautsFoldLikeTheConfiguration) {
+  TempDir dir;
+  kstest::writeFile(dir / "gr\x81n.txt", "x");  // lower-case ü in code page 850
+  DriveMap drives;
+  std::string native;
+  ASSERT_TRUE(resolvePath(dir.path() + "/GR\x9AN.TXT", drives, native));
+  EXPECT_EQ(native, dir / "gr\x81n.txt");
+}
+
+TEST(DriveLine, ParsesLetterAndDirectory) {
+  char letter = 0;
+  std::string directory;
+  ASSERT_TRUE(parseDriveLine("x:  /srv/Fido ", letter, directory));
+  EXPECT_EQ(letter, 'x');
+  EXPECT_EQ(directory, "/srv/Fido");
+  EXPECT_FALSE(parseDriveLine("X /srv", letter, directory));
+  EXPECT_FALSE(parseDriveLine("X:", letter, directory));
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,19 @@
+// Starting other programs directly with an argument vector (never through a shell) and
+// copying files.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Runs the program (found through PATH when it has no "/") and waits for it.
+// Returns its exit status, 128 + signal when killed, or -1 when it could not be started.
+int runProgram(const std::vector<std::string>& argv);
+
+// Splits a command line at blanks into words; double quotes group blanks into a word.
+std::vector<std::string> splitCommandLine(const std::string& line);
+
+// Copies the file byte for byte, replacing the target. Native paths.
+bool copyFile(const std::string& from, const std::string& to);
+
+}  // namespace plat

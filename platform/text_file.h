@@ -1,0 +1,19 @@
+// Text-mode line reading and writing: LF and CR LF are read alike; lines are written
+// with CR LF for callers and mailers, with LF for the operator's files.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace plat {
+
+// Reads the next line into line (without its line end), at most maxChars bytes; the rest
+// of a longer line is returned by the next calls. A CR before the LF is dropped.
+// Returns false at the end of the file when nothing was read.
+bool readLine(FILE* file, std::string& line, size_t maxChars);
+
+enum class LineEnd { Lf, CrLf };
+
+// Writes text, turning each LF into the given line end.
+bool writeText(FILE* file, const std::string& text, LineEnd end);
+
+}  // namespace plat

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything with the tests and runs them all.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$root" -B "$root/build" -DKESTAL_TESTS=ON >/dev/null
+cmake --build "$root/build" -j2
+ctest --test-dir "$root/build" --output-on-failure -j2

@@ -1,0 +1,46 @@
+// The activity log (one classed line per event) and the request-files log.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+
+namespace ks {
+
+class ActivityLog {
+ public:
+  explicit ActivityLog(plat::FileTable& files) : files_(files) {}
+
+  // Opens the activity log for appending; a previous one is closed. False on failure.
+  bool open(const std::string& path);
+  bool isOpen() const { return log_ != nullptr; }
+  void close();
+
+  bool openRequestFiles(const std::string& path);
+  bool requestFilesActive() const { return requestFiles_ != nullptr; }
+  void closeRequestFiles();
+  // After the file table closed everything.
+  void forgetFiles() { log_ = requestFiles_ = nullptr; }
+
+  // One line of the given class; classes not in the table write nothing.
+  void write(const std::string& text, int messageClass);
+  void writeRequestFile(const std::string& text);
+
+  // The line of a class for the given date and time texts, without writing it.
+  std::string formatLine(const std::string& text, int messageClass, const std::string& date,
+                         const std::string& time) const;
+
+  // Values that some classes show: size of the file just sent (3, 7),
+  // our address and the caller's speed (15).
+  int64_t sentSize = 0;
+  std::string ourAka;
+  int baud = 0;
+
+ private:
+  plat::FileTable& files_;
+  FILE* log_ = nullptr;
+  FILE* requestFiles_ = nullptr;
+};
+
+}  // namespace ks

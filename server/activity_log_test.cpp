@@ -1,0 +1,56 @@
+#include "server/activity_log.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/temp_dir.h"
+
+namespace ks {
+namespace {
+
+TEST(ActivityLog, LineFormatsOfTheClasses) {
+  plat::FileTable files;
+  ActivityLog log(files);
+  log.sentSize = 512;
+  log.ourAka = "2:240/5853";
+  log.baud = 33600;
+  struct Case {
+    int cls;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {5, "Kestal V1.12l Gamma Begin", "+ 07.03.99 14:25:01 - Kestal V1.12l Gamma Begin\n"},
+      {1, "X", "+ 07.03.99 14:25:01 - X\n\n"},
+      {3, "/files/a.zip", "+ 07.03.99 14:25:01 - (Sende       512) /files/a.zip\n"},
+      {7, "M", "+ 07.03.99 14:25:01 - (Sende Magic       512) M\n"},
+      {4, "Hans Wurst 2:240/1", ": 07.03.99 14:25:01 - Request von Hans Wurst 2:240/1\n"},
+      {8, " 8", "! 07.03.99 14:25:01 - Datei-Fehler-Nr:  8\n"},
+      {15, "ignored", ": 07.03.99 14:25:01 - OurAka 2:240/5853 Baud 33600\n"},
+      {21, "ignored", "+ 07.03.99 14:25:01 - Kestal V1.12l Gamma End\n\n"},
+      {24, "S", "+ 07.03.99 14:25:01 - (Sende SendMail)  S\n"},
+      {26, "B", "! 07.03.99 14:25:01 - (Can't open BBS-File    )  B\n"},
+      {30, "cmd x\n", ": 07.03.99 14:25:01 - (Aufruf) cmd x\n"},
+      {6, "FOO.ZIP", "? 07.03.99 14:25:01 - (Not found) FOO.ZIP\n"},
+      {11, "A", "- 07.03.99 14:25:01 - (Max Minit) A\n"},
+      {20, "none", ""},
+      {32, "none", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(log.formatLine(c.text, c.cls, "07.03.99", "14:25:01"), c.line) << c.cls;
+}
+
+TEST(ActivityLog, WritesNothingWithoutAnOpenLog) {
+  kstest::TempDir dir;
+  plat::FileTable files;
+  ActivityLog log(files);
+  log.write("text", 5);
+  ASSERT_TRUE(log.open(dir / "k.log"));
+  log.write("text", 5);
+  log.close();
+  std::string text = kstest::readFile(dir / "k.log");
+  ASSERT_EQ(text.size(), 27u);
+  EXPECT_EQ(text.substr(0, 2), "+ ");
+  EXPECT_EQ(text.substr(19), " - text\n");
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,290 @@
+#include "server/config.h"
+
+#include <new>
+
+#include "common/text.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+namespace ks {
+
+namespace {
+
+constexpr int kRequestFilesAttempts = 10;
+
+// Splits value at its first blank into the task field and the trimmed rest. Without a
+// blank the task field is empty and the rest is the whole value.
+void splitTaskField(const std::string& value, std::string& word, std::string& rest) {
+  size_t blank = value.find(' ');
+  if (blank == std::string::npos) {
+    word.clear();
+    rest = value;
+  } else {
+    word = value.substr(0, blank);
+    rest = value.substr(blank + 1);
+  }
+  trimBoth(word);
+  trimBoth(rest);
+}
+
+class ConfigReader {
+ public:
+  explicit ConfigReader(ServerRun& run) : run_(run), cfg_(run.cfg) {}
+
+  void read();
+
+ private:
+  // Whether the working line starts with the keyword and a blank; sets the value.
+  bool argument(const char* keyword);
+  bool prefix(const char* keyword) const { return line_.rfind(keyword, 0) == 0; }
+  void interpret();
+  void addEntry(std::vector<std::string>& list, const char* name, std::string entry,
+                size_t capacity);
+  void setText(std::string& setting, size_t capacity = kTextCapacity) {
+    setting = value_;
+    cutTo(setting, capacity);
+  }
+  void setLimit(int& limit);
+  void setSwitch(int16_t& setting) { setting = (!value_.empty() && value_[0] == 'N') ? -1 : 1; }
+  void setDirectory(std::string& setting);
+  void addTimeEntry(std::vector<std::string>& list, const char* name);
+  void openLog();
+  void openRequestFiles();
+  void includeMagic();
+  void setMailer();
+  void addAddress();
+  void mapDrive();
+
+  ServerRun& run_;
+  ServerConfig& cfg_;
+  std::string line_;     // upper-cased working line
+  std::string written_;  // the line as written
+  std::string value_;    // value from the working line
+  std::string kept_;     // value from the as-written line
+  int requestFilesFailures_ = 0;
+};
+
+bool ConfigReader::argument(const char* keyword) {
+  std::string head = std::string(keyword) + " ";
+  if (line_.rfind(head, 0) != 0) return false;
+  value_ = line_.substr(head.size());
+  kept_ = written_.substr(head.size());
+  trimBoth(value_);
+  trimBoth(kept_);
+  return true;
+}
+
+void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,
+                            std::string entry, size_t capacity) {
+  cutTo(entry, capacity);
+  try {
+    list.push_back(std::move(entry));
+  } catch (const std::bad_alloc&) {
+    run_.console.write("\n\nSpeicherfehler !");
+    run_.log.write(name, 16);
+    fatalEnd(run_);
+  }
+}
+
+void ConfigReader::setLimit(int& limit) {
+  std::string word, rest;
+  splitTaskField(value_, word, rest);
+  if (taskApplies(word, cfg_.task)) limit = readNumber(rest);
+}
+
+void ConfigReader::setDirectory(std::string& setting) {
+  setting = value_;
+  cutTo(setting, kTextCapacity - 1);
+  if (setting.empty() || setting.back() != '\\') setting += '\\';
+}
+
+void ConfigReader::addTimeEntry(std::vector<std::string>& list, const char* name) {
+  std::string word, rest;
+  splitTaskField(value_, word, rest);
+  if (!taskApplies(word, cfg_.task, true)) return;
+  size_t colon = line_.find(':');
+  if (colon == std::string::npos) return;
+  std::string entry = line_.substr(colon >= 2 ? colon - 2 : 0);
+  trimBoth(entry);
+  addEntry(list, name, entry, kTimeEntryCapacity);
+}
+
+void ConfigReader::openLog() {
+  std::string path = value_;
+  size_t at = path.find("@TASK");
+  if (at != std::string::npos) path.replace(at, 5, std::to_string(cfg_.task));
+  trimRight(path);
+  cutTo(path, kTextCapacity);
+  cfg_.logFile = path;
+  if (run_.log.open(path)) run_.log.write(std::string(kVersionText) + " Begin", 5);
+}
+
+void ConfigReader::openRequestFiles() {
+  setText(cfg_.requestFiles);
+  while (!run_.log.openRequestFiles(cfg_.requestFiles)) {
+    run_.fileError("33", cfg_.requestFiles);
+    ++requestFilesFailures_;
+    if (requestFilesFailures_ >= kRequestFilesAttempts) {
+      run_.log.write("33 (KW: RequestFiles)", 8);
+      return;
+    }
+    run_.console.print("Versuch <%i> von <10> --->\n", requestFilesFailures_);
+    plat::sleepMs(600);
+  }
+}
+
+void ConfigReader::includeMagic() {
+  FILE* file = run_.files.open(value_, "r");
+  if (!file) {
+    run_.log.write(" 33", 8);
+    run_.fileError(" 33", value_);
+    return;
+  }
+  std::string written;
+  while (plat::readLine(file, written, kConfigLineLength)) {
+    trimBoth(written);
+    if (written.empty() || written[0] == ';') continue;
+    std::string upper = upperCopy(written);
+    std::string entry = written;
+    if (upper.rfind("MAGIC ", 0) == 0) {
+      entry = written.substr(6);
+      trimBoth(entry);
+    }
+    addEntry(cfg_.magic, "magicinclude", entry, kConfigLineLength);
+  }
+  run_.files.close(file);
+}
+
+void ConfigReader::setMailer() {
+  if (value_ == "BINKLEY" || value_ == "CANTALOUP" || value_ == "T-MAIL") cfg_.mailerKind = 1;
+  else if (value_ == "XENIA") cfg_.mailerKind = 2;
+  if (cfg_.binkdMode) cfg_.mailerKind = 9;
+}
+
+void ConfigReader::addAddress() {
+  size_t blank = value_.find(' ');
+  if (blank == std::string::npos) return;
+  std::string word = value_.substr(0, blank);
+  std::string address = value_.substr(blank + 1);
+  trimLeft(address);
+  if (taskApplies(word, cfg_.task)) addEntry(cfg_.addresses, "address", address, kListEntryCapacity);
+}
+
+void ConfigReader::mapDrive() {
+  char letter;
+  std::string directory;
+  if (plat::parseDriveLine(kept_, letter, directory)) run_.files.drives.set(letter, directory);
+}
+
+void ConfigReader::interpret() {
+  ServerConfig& c = cfg_;
+  if (argument("KSHEADER")) setText(c.ksHeader);
+  else if (argument("KSFOOTER")) setText(c.ksFooter);
+  else if (argument("REQUESTFILES")) openRequestFiles();
+  else if (argument("KSNOTFOUND")) setText(c.ksNotFound);
+  else if (argument("TWITTEMPLATE")) setText(c.twitTemplate);
+  else if (argument("SLOWTEMPLATE")) setText(c.slowTemplate);
+  else if (argument("NOREQTEMPLATE")) setText(c.noReqTemplate);
+  else if (prefix("FIRSTSEND")) c.firstSend = true;
+  else if (argument("FILEPROBSEM")) setText(c.fileProbSem);
+  else if (argument("ADDRESS")) addAddress();
+  else if (argument("SYSOP")) { value_ = kept_; setText(c.sysop); }
+  else if (argument("BBSNAME")) { value_ = kept_; setText(c.bbsName); }
+  else if (argument("MAILER")) setMailer();
+  else if (argument("PKTPATH")) setDirectory(c.pktPath);
+  else if (argument("TEMPDIR")) {
+    setDirectory(c.tempDir);
+    c.tempDir += std::to_string(c.task);
+    cutTo(c.tempDir, kTextCapacity);
+    run_.files.makeDirectory(c.tempDir);
+  }
+  else if (argument("MINSPEED")) c.minSpeed = readNumber(value_);
+  else if (argument("PASSWORDFILE")) setText(c.passwordFile);
+  else if (argument("MAGIC")) addEntry(c.magic, "magic", kept_, kConfigLineLength);
+  else if (argument("MAGICINCLUDE")) includeMagic();
+  else if (argument("REQUESTMAIL")) addEntry(c.requestMail, "requestmail", value_, kListEntryCapacity);
+  else if (argument("SENDDATEI")) addEntry(c.sendDatei, "senddatei", value_, kListEntryCapacity);
+  else if (argument("SENDMAIL")) addEntry(c.sendMail, "sendmail", value_, kListEntryCapacity);
+  else if (argument("SERVICE")) addEntry(c.service, "service", value_, kListEntryCapacity);
+  else if (argument("LOGFILE")) openLog();
+  else if (argument("TEXTFILENOTFOUND")) { value_ = kept_; setText(c.textFileNotFound); }
+  else if (argument("TEXTPWERROR")) { value_ = kept_; setText(c.textPwError); }
+  else if (argument("TEXTNOREQ")) { value_ = kept_; setText(c.textNoReq); }
+  else if (argument("TEXTLIMFILES")) { value_ = kept_; setText(c.textLimFiles); }
+  else if (argument("TEXTLIMMINUT")) { value_ = kept_; setText(c.textLimMinut); }
+  else if (argument("TEXTLIMKILOB")) { value_ = kept_; setText(c.textLimKilob); }
+  else if (argument("TEXTNOACCESS")) { value_ = kept_; setText(c.textNoAccess); }
+  else if (argument("FILEPROBEXTERN")) { value_ = kept_; setText(c.fileProbExtern, kCommandCapacity); }
+  else if (argument("NOREQUEST")) addEntry(c.noRequest, "norequest", value_, kListEntryCapacity);
+  else if (argument("TWITNAME")) addEntry(c.twitName, "twitname", value_, kListEntryCapacity);
+  else if (argument("TWITAKA")) addEntry(c.twitAka, "twitaka", value_, kListEntryCapacity);
+  else if (argument("TWITMAILER")) addEntry(c.twitMailer, "twitmailer", value_, kListEntryCapacity);
+  else if (argument("GOODNAME")) addEntry(c.goodName, "goodname", value_, kListEntryCapacity);
+  else if (argument("GOODAKA")) addEntry(c.goodAka, "goodaka", value_, kListEntryCapacity);
+  else if (argument("ULIMITFILES")) setLimit(c.limitsU.files);
+  else if (argument("ULIMITMINUTEN")) setLimit(c.limitsU.minutes);
+  else if (argument("ULIMITKILOBYTE")) setLimit(c.limitsU.kilobytes);
+  else if (argument("KLIMITFILES")) setLimit(c.limitsK.files);
+  else if (argument("KLIMITMINUTEN")) setLimit(c.limitsK.minutes);
+  else if (argument("KLIMITKILOBYTE")) setLimit(c.limitsK.kilobytes);
+  else if (argument("PLIMITFILES")) setLimit(c.limitsP.files);
+  else if (argument("PLIMITMINUTEN")) setLimit(c.limitsP.minutes);
+  else if (argument("PLIMITKILOBYTE")) setLimit(c.limitsP.kilobytes);
+  else if (argument("GOODLIMITKILOBYTE")) c.limitsGood.kilobytes = readNumber(value_);
+  else if (argument("GOODLIMITFILES")) c.limitsGood.files = readNumber(value_);
+  else if (argument("GOODLIMITMINUTEN")) c.limitsGood.minutes = readNumber(value_);
+  else if (argument("HDMAININDEX")) setText(c.hdMainIndex);
+  else if (argument("HDMAINDESCINDEX")) setText(c.hdMainDescIndex);
+  else if (argument("HDMAINPATHINDEX")) setText(c.hdMainPathIndex);
+  else if (argument("CDMAININDEX")) setText(c.cdMainIndex);
+  else if (argument("CDMAINDESCINDEX")) setText(c.cdMainDescIndex);
+  else if (argument("CDMAINPATHINDEX")) setText(c.cdMainPathIndex);
+  else if (argument("NOREQTIME")) addTimeEntry(c.noReqTime, "noreqtime");
+  else if (argument("CRAZYHOUR")) addTimeEntry(c.crazyHour, "crazyhour");
+  else if (argument("CRAZYTEMPLATE")) setText(c.crazyTemplate);
+  else if (prefix("MUSIK")) c.musik = true;
+  else if (argument("USERAREANAME")) setText(c.userAreaName, kAreaNameCapacity);
+  else if (argument("USERRESPONSE")) setSwitch(c.userResponse);
+  else if (argument("USERBBS")) setSwitch(c.userBbs);
+  else if (argument("USERTIC")) setSwitch(c.userTic);
+  else if (argument("USERPATH")) setSwitch(c.userPath);
+  else if (argument("USERLDESC")) setSwitch(c.userLdesc);
+  else if (argument("USERCRC")) setSwitch(c.userCrc);
+  else if (argument("DELREQUESTLIST")) { if (taskApplies(value_, c.task, true)) c.delRequestList = true; }
+  else if (argument("DRIVE")) mapDrive();
+}
+
+void ConfigReader::read() {
+  cfg_.fileProbExtern.clear();
+  cfg_.limitsU = cfg_.limitsK = cfg_.limitsP = ClassLimits{};
+  FILE* file = run_.files.open(cfg_.configFileName, "r");
+  if (!file) {
+    run_.fileError(" 8", cfg_.configFileName);
+    run_.log.write(" 8", 8);
+    fatalEnd(run_);
+  }
+  int counter = 0;
+  while (plat::readLine(file, written_, kConfigLineLength)) {
+    if (cfg_.testMode) run_.console.print("\nPr\x81" "fe Zeile %d", counter);
+    ++counter;
+    trimBoth(written_);
+    line_ = upperCopy(written_);
+    if (!line_.empty() && line_[0] != ';') interpret();
+    line_.clear();
+    written_.clear();
+  }
+  run_.files.close(file);
+}
+
+}  // namespace
+
+bool taskApplies(const std::string& word, int task, bool starAnywhere) {
+  if (word == "*") return true;
+  if (starAnywhere && word.find('*') != std::string::npos) return true;
+  return readNumber(word) == task;
+}
+
+void readConfiguration(ServerRun& run) { ConfigReader(run).read(); }
+
+}  // namespace ks

@@ -1,0 +1,17 @@
+// Reading kestal.cfg into the run's ServerConfig.
+#pragma once
+#include <string>
+
+#include "server/server_run.h"
+
+namespace ks {
+
+// Reads the configuration file named in run.cfg. Ends through fatalEnd when the file
+// cannot be opened or memory runs out.
+void readConfiguration(ServerRun& run);
+
+// Whether a task field applies to the task: "*", or the same number. With
+// starAnywhere, any word containing "*" counts as "*".
+bool taskApplies(const std::string& word, int task, bool starAnywhere = false);
+
+}  // namespace ks

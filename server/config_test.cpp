@@ -1,0 +1,208 @@
+#include "server/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/temp_dir.h"
+
+namespace ks {
+namespace {
+
+using kstest::TempDir;
+
+// A run with its console in memory and its configuration in a temporary directory.
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override { console_ = open_memstream(&buffer_, &size_); }
+  void TearDown() override {
+    run_.reset();
+    std::fclose(console_);
+    free(buffer_);
+  }
+
+  // Reads the configuration text as the given task; returns the exit code of a fatal end
+  // or -1 when reading returned.
+  int read(const std::string& text, int task = 1, bool binkd = false, bool test = false) {
+    kstest::writeFile(dir_ / "kestal.cfg", text);
+    run_.reset(new ServerRun(console_, false));
+    run_->files.drives.set('T', dir_.path());
+    run_->cfg.configFileName = "T:\\KESTAL.CFG";
+    run_->cfg.task = task;
+    run_->cfg.binkdMode = binkd;
+    run_->cfg.testMode = test;
+    try {
+      readConfiguration(*run_);
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    }
+    return -1;
+  }
+  std::string console() {
+    std::fflush(console_);
+    return std::string(buffer_, size_);
+  }
+  const ServerConfig& cfg() { return run_->cfg; }
+
+  TempDir dir_;
+  std::unique_ptr<ServerRun> run_;
+  FILE* console_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
+TEST_F(ConfigTest, TaskFieldsSelectLinesForTheRunsTask) {
+  const char* text =
+      "ULIMITFILES * 20\n"
+      "ULIMITFILES 3 40\n"
+      "KLIMITFILES 20\n"
+      "ADDRESS * 2:240/5853\n"
+      "ADDRESS 3  2:240/5854.1\n"
+      "ADDRESS 2:240/9\n"
+      "NOREQTIME 2 22:00 23:30\n"
+      "CRAZYHOUR x*y 01:00 02:00 Mon\n"
+      "DELREQUESTLIST 3\n";
+  ASSERT_EQ(read(text, 3), -1);
+  EXPECT_EQ(cfg().limitsU.files, 40);
+  EXPECT_EQ(cfg().limitsK.files, 10);
+  EXPECT_EQ(cfg().addresses, (std::vector<std::string>{"2:240/5853", "2:240/5854.1"}));
+  EXPECT_TRUE(cfg().noReqTime.empty());
+  EXPECT_EQ(cfg().crazyHour, std::vector<std::string>{"01:00 02:00 MON"});
+  EXPECT_TRUE(cfg().delRequestList);
+
+  ASSERT_EQ(read(text, 2), -1);
+  EXPECT_EQ(cfg().limitsU.files, 20);
+  EXPECT_EQ(cfg().noReqTime, std::vector<std::string>{"22:00 23:30"});
+  EXPECT_FALSE(cfg().delRequestList);
+
+  ASSERT_EQ(read(text, 0), -1);
+  EXPECT_EQ(cfg().limitsK.files, 20);  // a value without task field is for task 0
+}
+
+TEST_F(ConfigTest, KeywordsNeedOneBlankAndKeepCaseWhereTheyShould) {
+  const char* text =
+      "; comment\n"
+      "\n"
+      "  MAGIC  Files /srv/Files.Lst  \n"
+      "MAGIC\tTAB /x\n"
+      "magicfoo x\n"
+      "Sysop Hans M\x81ller\n"
+      "BbsName Die Box\n"
+      "KsHeader /srv/Header.Txt\n"
+      "TextNoAccess Kein Zugriff!\n"
+      "FileProbExtern /usr/bin/notify --Who %s\n"
+      "MUSIKALISCH\n"
+      "FIRSTSENDER\n"
+      "MINSPEED 9600baud\n"
+      "PKTPATH /var/spool/kestal/out\n"
+      "USERAREANAME requests\n"
+      "USERCRC Yes\n"
+      "USERTIC no\n"
+      "GOODLIMITFILES 99\n";
+  ASSERT_EQ(read(text), -1);
+  EXPECT_EQ(cfg().magic, std::vector<std::string>{"Files /srv/Files.Lst"});
+  EXPECT_EQ(cfg().sysop, "Hans M\x81ller");
+  EXPECT_EQ(cfg().bbsName, "Die Box");
+  EXPECT_EQ(cfg().ksHeader, "/SRV/HEADER.TXT");
+  EXPECT_EQ(cfg().textNoAccess, "Kein Zugriff!");
+  EXPECT_EQ(cfg().fileProbExtern, "/usr/bin/notify --Who %s");
+  EXPECT_TRUE(cfg().musik);
+  EXPECT_TRUE(cfg().firstSend);
+  EXPECT_EQ(cfg().minSpeed, 9600);
+  EXPECT_EQ(cfg().pktPath, "/VAR/SPOOL/KESTAL/OUT\\");
+  EXPECT_EQ(cfg().userAreaName, "REQUESTS");
+  EXPECT_EQ(cfg().userCrc, 1);
+  EXPECT_EQ(cfg().userTic, -1);
+  EXPECT_EQ(cfg().userResponse, 1);
+  EXPECT_EQ(cfg().limitsGood.files, 99);
+  EXPECT_EQ(cfg().limitsGood.minutes, 0);
+}
+
+TEST_F(ConfigTest, MailerKindAndBinkdMode) {
+  struct Case {
+    const char* text;
+    bool binkd;
+    int kind;
+  } cases[] = {{"MAILER binkley\n", false, 1}, {"MAILER T-MAIL\n", false, 1},
+               {"MAILER Xenia\n", false, 2},   {"MAILER BINKD\n", false, 0},
+               {"MAILER BINKD\n", true, 9},    {"MAILER XENIA\n", true, 9},
+               {"SYSOP x\n", true, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(read(c.text, 1, c.binkd), -1);
+    EXPECT_EQ(cfg().mailerKind, c.kind) << c.text << c.binkd;
+  }
+}
+
+TEST_F(ConfigTest, MagicIncludeEntriesStandAtTheirLine) {
+  kstest::writeFile(dir_ / "magic.inc", "; c\r\n\r\nMagic News /srv/News.Txt\r\nHelp /srv/Help\r\n");
+  ASSERT_EQ(read("MAGIC First /a\nMAGICINCLUDE T:\\MAGIC.INC\nMAGIC Last /b\n"
+                 "MAGICINCLUDE T:\\MISSING.INC\n"),
+            -1);
+  EXPECT_EQ(cfg().magic, (std::vector<std::string>{"First /a", "News /srv/News.Txt",
+                                                   "Help /srv/Help", "Last /b"}));
+  EXPECT_NE(console().find("\nErr: 33. Ich kann die Datei " + dir_.path() +
+                           "/MISSING.INC nicht oeffnen !?!\n"),
+            std::string::npos);
+}
+
+TEST_F(ConfigTest, LongLinesAreReadInPiecesAndValuesAreCut) {
+  std::string longName(2000, 'N');
+  std::string text = "TWITNAME " + longName + "\nKSHEADER " + std::string(300, 'h') + "\n" +
+                     "TWITNAME " + std::string(1014, 'A') + "TWITNAME B\n" +
+                     "USERAREANAME " + std::string(40, 'z') + "\n";
+  ASSERT_EQ(read(text), -1);
+  ASSERT_EQ(cfg().twitName.size(), 3u);
+  EXPECT_EQ(cfg().twitName[0], std::string(99, 'N'));
+  EXPECT_EQ(cfg().twitName[1], std::string(99, 'A'));  // the 1023-byte piece, cut
+  EXPECT_EQ(cfg().twitName[2], "B");                   // the next piece is a line of its own
+  EXPECT_EQ(cfg().ksHeader.size(), 255u);
+  EXPECT_EQ(cfg().userAreaName, std::string(27, 'Z'));
+}
+
+TEST_F(ConfigTest, LastLineWithoutLineEndIsReadOnce) {
+  ASSERT_EQ(read("TWITAKA 2:*\nTWITAKA 1:*", 1), -1);
+  EXPECT_EQ(cfg().twitAka, (std::vector<std::string>{"2:*", "1:*"}));
+}
+
+TEST_F(ConfigTest, TestModeAnnouncesEveryLineFromZero) {
+  ASSERT_EQ(read("; a\n\nSYSOP x\n", 1, false, true), -1);
+  EXPECT_EQ(console(), "\nPr\x81" "fe Zeile 0\nPr\x81" "fe Zeile 1\nPr\x81" "fe Zeile 2");
+}
+
+TEST_F(ConfigTest, BinaryGarbageIsIgnoredWithoutHarm) {
+  std::string garbage;
+  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+  ASSERT_EQ(read(garbage + "\nSYSOP ok\n"), -1);
+  EXPECT_EQ(cfg().sysop, "ok");
+}
+
+TEST_F(ConfigTest, LogFileWithTaskAndTempDirAreMadeAtOnce) {
+  mkdir((dir_ / "Tmp").c_str(), 0755);
+  ASSERT_EQ(read("logfile t:\\log@task.txt\nTEMPDIR T:\\TMP\\\nDRIVE Q: " + dir_.path() +
+                     "/sub\nTEMPDIR q:\\x",
+                 4),
+            -1);
+  EXPECT_EQ(cfg().logFile, "T:\\LOG4.TXT");
+  std::string log = kstest::readFile(dir_ / "LOG4.TXT");
+  EXPECT_NE(log.find(" - Kestal V1.12l Gamma Begin\n"), std::string::npos);
+  EXPECT_EQ(access((dir_ / "Tmp/4").c_str(), F_OK), 0);
+  EXPECT_EQ(cfg().tempDir, "Q:\\X\\4");
+}
+
+TEST_F(ConfigTest, MissingConfigurationEndsFatally) {
+  kstest::writeFile(dir_ / "k.log", "");
+  run_.reset(new ServerRun(console_, false));
+  run_->cfg.configFileName = dir_ / "none.cfg";
+  int code = -1;
+  try {
+    readConfiguration(*run_);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 15);
+  EXPECT_EQ(console(), "\nErr: 8. Ich kann die Datei " + dir_.path() +
+                           "/none.cfg nicht oeffnen !?!\nAnzahl der geschlossenen Files = 0\n");
+}
+
+}  // namespace
+}  // namespace ks

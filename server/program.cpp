@@ -1,0 +1,91 @@
+#include "server/program.h"
+
+#include "common/text.h"
+#include "server/config.h"
+
+namespace ks {
+
+namespace {
+
+const char* const kTitle = " Kestal/2 V1.12l";
+const char* const kCopyright = "(C) Kestal-Team";
+
+void writeUsage(plat::Console& console) {
+  console.print("\n\nAufruf z.B.: Kestal C:\\binkley\\%%1 Task");
+  console.print("\n(dabei ist %%1 die Srif-Datei des Mailers und");
+  console.print("\nTask die jeweilige Tasknummer)\n\n");
+  console.print("\noder\n\nAufruf: Kestal CFG\nzum Test der kestal.cfg\n\n");
+}
+
+int configTest(ServerRun& run) {
+  run.console.print("\n\nTeste kestal.cfg mit Task 1\n\n");
+  run.cfg.task = 1;
+  run.names.setTask(1);
+  run.cfg.testMode = true;
+  readConfiguration(run);
+  run.console.print("\n\nScheinbar alles ok...\n");
+  endProgram(run, 0);
+}
+
+int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run) {
+  ServerConfig& cfg = run.cfg;
+  cfg.srifPath = srif;
+  upperCaseDe(taskArgument);
+  cfg.binkdMode = taskArgument.find("BINKD") != std::string::npos;
+  cfg.task = readNumber(taskArgument);
+  run.names.setTask(cfg.task);
+  readConfiguration(run);
+  if (cfg.musik) run.console.write("\a\a");
+
+  // Reading the SRIF and answering the requests are not part of this build: say so
+  // rather than leave the mailer believing the request was answered.
+  run.console.print("\nkestal: SRIF %s: Request-Bearbeitung ist in dieser Version nicht "
+                    "enthalten, nichts wurde beantwortet.\n",
+                    run.shownPath(cfg.srifPath).c_str());
+
+  run.log.closeRequestFiles();
+  run.console.print("\n\nDas war's...\n");
+  run.log.write(std::string(), 21);
+  endProgram(run, 0);
+}
+
+}  // namespace
+
+void writeBanner(plat::Console& console) {
+  std::string title = kTitle;
+  title.resize(61, ' ');
+  title += kCopyright;
+  title.resize(78, ' ');
+  title += ' ';
+  console.write("\033[2J\033[44m" + title + "\033[40m\n" + std::string(79, '\xC4') + "\n");
+}
+
+std::string configFileNameFor(std::string programPath) {
+  upperCaseDe(programPath);
+  if (programPath.find(".EXE") == std::string::npos) return "kestal.cfg";
+  return programPath.substr(0, programPath.find('.') + 1) + "cfg";
+}
+
+int runKestal(const std::vector<std::string>& args, ServerRun& run) {
+  try {
+    writeBanner(run.console);
+    size_t count = args.size() > 0 ? args.size() - 1 : 0;
+    if (count == 1) {
+      if (upperCopy(args[1]) != "CFG") endProgram(run, 0);
+      run.cfg.configFileName = configFileNameFor(args[0]);
+      configTest(run);
+    }
+    if (count != 2) {
+      writeUsage(run.console);
+      endProgram(run, 0);
+    }
+    run.cfg.configFileName = configFileNameFor(args[0]);
+    run.cfg.task = 1;
+    normalRun(args[1], args[2], run);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+  return 0;
+}
+
+}  // namespace ks

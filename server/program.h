@@ -1,0 +1,19 @@
+// The kestal command line and the order of the steps of a run.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "server/server_run.h"
+
+namespace ks {
+
+// Runs kestal with the argument vector (args[0] is the program path); returns the exit code.
+int runKestal(const std::vector<std::string>& args, ServerRun& run);
+
+// Writes the console banner: clear screen, the blue title line and the rule below it.
+void writeBanner(plat::Console& console);
+
+// The configuration file name for the program path.
+std::string configFileNameFor(std::string programPath);
+
+}  // namespace ks

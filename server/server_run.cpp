@@ -1,0 +1,32 @@
+#include "server/server_run.h"
+
+namespace ks {
+
+std::string ServerRun::shownPath(const std::string& text) const {
+  std::string native = files.native(text);
+  return native.empty() ? text : native;
+}
+
+void ServerRun::fileError(const char* number, const std::string& path) {
+  console.print("\nErr:%s. Ich kann die Datei %s nicht oeffnen !?!\n", number,
+                shownPath(path).c_str());
+}
+
+void fatalEnd(ServerRun& run) {
+  run.log.write(std::string(kVersionText) + " Fehlerhaft beendet", 1);
+  run.log.closeRequestFiles();
+  int closed = run.files.closeAll();
+  run.log.forgetFiles();
+  run.console.print("Anzahl der geschlossenen Files = %d\n", closed);
+  run.console.flush();
+  throw ProgramExit{15};
+}
+
+void endProgram(ServerRun& run, int code) {
+  run.files.closeAll();
+  run.log.forgetFiles();
+  run.console.flush();
+  throw ProgramExit{code};
+}
+
+}  // namespace ks

@@ -1,0 +1,43 @@
+// The state of one server run: configuration, open files, console, logs and names.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "common/names.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "server/activity_log.h"
+#include "server/server_config.h"
+
+namespace ks {
+
+constexpr const char* kVersionText = "Kestal V1.12l Gamma";
+
+// Thrown to end the program with an exit code once the run has closed its files.
+struct ProgramExit {
+  int code;
+};
+
+struct ServerRun {
+  explicit ServerRun(FILE* consoleOut = stdout) : console(consoleOut) {}
+  ServerRun(FILE* consoleOut, bool utf8) : console(consoleOut, utf8) {}
+
+  plat::Console console;
+  plat::FileTable files;
+  ServerConfig cfg;
+  NameGenerator names;
+  ActivityLog log{files};
+
+  // Path as it is shown in messages: native when it resolves, else as written.
+  std::string shownPath(const std::string& text) const;
+  // Console "Err" message for a file that cannot be opened, e.g. number " 8".
+  void fileError(const char* number, const std::string& path);
+};
+
+// Ends the run after an error that makes it impossible: exit code 15.
+[[noreturn]] void fatalEnd(ServerRun& run);
+
+// Closes every open file and ends the program with the code.
+[[noreturn]] void endProgram(ServerRun& run, int code);
+
+}  // namespace ks
