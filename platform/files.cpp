@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace plat {
 
@@ -23,6 +24,18 @@ std::string FileTable::native(const std::string& text) const {
   std::string path;
   if (!resolvePath(text, drives, path)) return std::string();
   return path;
+}
+
+std::string FileTable::absolute(const std::string& text) const {
+  std::string path = native(text);
+  if (path.empty() || path[0] == '/') return path;
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return path;
+  std::string base = cwd;
+  free(cwd);
+  while (path.compare(0, 2, "./") == 0) path.erase(0, 2);
+  if (path == ".") return base;
+  return base == "/" ? "/" + path : base + "/" + path;
 }
 
 FILE* FileTable::open(const std::string& text, const char* mode) {

@@ -35,6 +35,9 @@ class FileTable {
 
   // Native form of a path text; empty when it cannot be resolved (unmapped drive).
   std::string native(const std::string& text) const;
+  // Native form made absolute against the current directory, for paths that another
+  // program (the mailer) opens from wherever it runs.
+  std::string absolute(const std::string& text) const;
 
   // fopen modes ("r", "w", "a", "rb", "wb", "ab", "r+b"); nullptr on failure.
   FILE* open(const std::string& text, const char* mode);

@@ -26,6 +26,20 @@ TEST(FileTable, CountsWhatItClosesAtOnce) {
   EXPECT_EQ(files.open("Q:\\A.TXT", "r"), nullptr);  // unmapped drive
 }
 
+TEST(FileTable, AbsolutePathsForOtherPrograms) {
+  TempDir dir;
+  FileTable files;
+  files.drives.set('C', ".");
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  kstest::writeFile(dir / "Out", "");
+  EXPECT_EQ(files.absolute("C:\\OUT"), dir / "Out");
+  EXPECT_EQ(files.absolute("new.pkt"), dir / "new.pkt");
+  EXPECT_EQ(files.absolute("/abs/x"), "/abs/x");
+  ASSERT_EQ(chdir(cwd), 0);
+  free(cwd);
+}
+
 TEST(FileTable, RenamesRemovesAndListsThroughDosPaths) {
   TempDir dir;
   FileTable files;

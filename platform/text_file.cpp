@@ -2,7 +2,7 @@
 
 namespace plat {
 
-bool readLine(FILE* file, std::string& line, size_t maxChars) {
+bool readLine(FILE* file, std::string& line, size_t maxChars, bool keepLineFeed) {
   line.clear();
   if (!file) return false;
   bool any = false;
@@ -10,10 +10,16 @@ bool readLine(FILE* file, std::string& line, size_t maxChars) {
     int c = std::fgetc(file);
     if (c == EOF) return any;
     any = true;
-    if (c == '\n') return true;
+    if (c == '\n') {
+      if (keepLineFeed) line += '\n';
+      return true;
+    }
     if (c == '\r') {
       int next = std::fgetc(file);
-      if (next == '\n') return true;
+      if (next == '\n') {
+        if (keepLineFeed) line += '\n';
+        return true;
+      }
       if (next != EOF) std::ungetc(next, file);
     }
     line += static_cast<char>(c);

@@ -8,8 +8,9 @@ namespace plat {
 
 // Reads the next line into line (without its line end), at most maxChars bytes; the rest
 // of a longer line is returned by the next calls. A CR before the LF is dropped.
-// Returns false at the end of the file when nothing was read.
-bool readLine(FILE* file, std::string& line, size_t maxChars);
+// Returns false at the end of the file when nothing was read. With keepLineFeed the line
+// keeps its LF, which then counts towards maxChars.
+bool readLine(FILE* file, std::string& line, size_t maxChars, bool keepLineFeed = false);
 
 enum class LineEnd { Lf, CrLf };
 

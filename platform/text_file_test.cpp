@@ -29,6 +29,17 @@ TEST(ReadLine, LongLinesComeInPieces) {
   EXPECT_EQ(readAll("abcdefg\nh\n", 3), (std::vector<std::string>{"abc", "def", "g", "h"}));
 }
 
+TEST(ReadLine, CanKeepTheLineFeedWhichCountsTowardsTheLength) {
+  kstest::TempDir dir;
+  kstest::writeFile(dir / "t", "ab\r\nabc\nd");
+  FILE* file = std::fopen((dir / "t").c_str(), "rb");
+  std::vector<std::string> lines;
+  std::string line;
+  while (readLine(file, line, 3, true)) lines.push_back(line);
+  std::fclose(file);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab\n", "abc", "\n", "d"}));
+}
+
 TEST(WriteText, TurnsLineFeedsIntoTheChosenEnd) {
   kstest::TempDir dir;
   FILE* file = std::fopen((dir / "t").c_str(), "wb");

@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# Builds kestal and runs it on the sample configuration in a scratch copy of samples/.
+# Builds kestal and runs sample calls on the sample configuration in a scratch copy of samples/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -DKESTAL_TESTS=OFF >/dev/null
-cmake --build "$root/build" -j2 >/dev/null
+cmake -S "$root" -B "$root/build" >/dev/null
+cmake --build "$root/build" -j2 --target kestal >/dev/null
 work="$root/build/sample-run"
 rm -rf "$work"
 cp -r "$root/samples" "$work"
 cd "$work"
+kestal="$root/build/bin/kestal"
+
 echo "== kestal CFG (configuration test)"
-"$root/build/bin/kestal" CFG || echo "exit code $?"
+"$kestal" CFG || echo "exit code $?"
 echo
-echo "== kestal SRIF 1 (a call on task 1)"
-set +e
-"$root/build/bin/kestal" "$work/call.srf" 1
-echo "exit code $?"
-set -e
+echo "== kestal call.srf 1 (a protected caller on task 1)"
+rc=0; "$kestal" "$work/call.srf" 1 || rc=$?
+echo "exit code $rc"
 echo
-echo "== activity log ($work/LOG/KESTAL1.LOG)"
-cat "$work"/log/KESTAL1.LOG
+echo "== kestal twit.srf 2BINKD (a refused caller on task 2 of binkd)"
+rc=0; "$kestal" "$work/twit.srf" 2BINKD || rc=$?
+echo "exit code $rc"
+echo
+echo "== response list of the refused caller"
+cat "$work/inbound/03e70001.rsp"
+echo
+echo "== refusal netmail packet"
+od -A d -c "$(ls "$work"/out/*.pkt | head -n 1)"
+echo
+for log in "$work"/log/KESTAL1.LOG "$work"/log/KESTAL2.LOG; do
+  echo "== activity log $log"
+  cat "$log"
+done

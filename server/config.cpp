@@ -189,8 +189,16 @@ void ConfigReader::interpret() {
   else if (prefix("FIRSTSEND")) c.firstSend = true;
   else if (argument("FILEPROBSEM")) setText(c.fileProbSem);
   else if (argument("ADDRESS")) addAddress();
-  else if (argument("SYSOP")) { value_ = kept_; setText(c.sysop); }
-  else if (argument("BBSNAME")) { value_ = kept_; setText(c.bbsName); }
+  else if (argument("SYSOP")) {
+    value_ = kept_;
+    setText(c.sysop);
+    setMacroValue(run_.macros, kSysopMacro, c.sysop);
+  }
+  else if (argument("BBSNAME")) {
+    value_ = kept_;
+    setText(c.bbsName);
+    setMacroValue(run_.macros, kBbsName, c.bbsName);
+  }
   else if (argument("MAILER")) setMailer();
   else if (argument("PKTPATH")) setDirectory(c.pktPath);
   else if (argument("TEMPDIR")) {
@@ -199,7 +207,10 @@ void ConfigReader::interpret() {
     cutTo(c.tempDir, kTextCapacity);
     run_.files.makeDirectory(c.tempDir);
   }
-  else if (argument("MINSPEED")) c.minSpeed = readNumber(value_);
+  else if (argument("MINSPEED")) {
+    c.minSpeed = readNumber(value_);
+    setMacroValue(run_.macros, kMinBaud, std::to_string(c.minSpeed));
+  }
   else if (argument("PASSWORDFILE")) setText(c.passwordFile);
   else if (argument("MAGIC")) addEntry(c.magic, "magic", kept_, kConfigLineLength);
   else if (argument("MAGICINCLUDE")) includeMagic();

@@ -2,13 +2,13 @@
 
 #include "common/text.h"
 #include "server/config.h"
+#include "server/session.h"
 
 namespace ks {
 
 namespace {
 
 const char* const kTitle = " Kestal/2 V1.12l";
-const char* const kCopyright = "(C) Kestal-Team";
 
 void writeUsage(plat::Console& console) {
   console.print("\n\nAufruf z.B.: Kestal C:\\binkley\\%%1 Task");
@@ -36,12 +36,12 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
   run.names.setTask(cfg.task);
   readConfiguration(run);
   if (cfg.musik) run.console.write("\a\a");
+  readSession(run);
 
-  // Reading the SRIF and answering the requests are not part of this build: say so
-  // rather than leave the mailer believing the request was answered.
-  run.console.print("\nkestal: SRIF %s: Request-Bearbeitung ist in dieser Version nicht "
-                    "enthalten, nichts wurde beantwortet.\n",
-                    run.shownPath(cfg.srifPath).c_str());
+  // Answering the requests is not part of this build: say so rather than leave the
+  // mailer believing the request was answered.
+  run.console.print("\nkestal: Request-Bearbeitung ist in dieser Version nicht enthalten, "
+                    "nichts wurde beantwortet.\n");
 
   run.log.closeRequestFiles();
   run.console.print("\n\nDas war's...\n");
@@ -54,7 +54,7 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
 void writeBanner(plat::Console& console) {
   std::string title = kTitle;
   title.resize(61, ' ');
-  title += kCopyright;
+  title += kCopyrightNotice;
   title.resize(78, ' ');
   title += ' ';
   console.write("\033[2J\033[44m" + title + "\033[40m\n" + std::string(79, '\xC4') + "\n");

@@ -7,11 +7,17 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "server/activity_log.h"
+#include "server/macros.h"
+#include "server/report.h"
 #include "server/server_config.h"
+#include "server/session.h"
+#include "server/time_windows.h"
 
 namespace ks {
 
 constexpr const char* kVersionText = "Kestal V1.12l Gamma";
+// Shown in the console title, the PID kludge and the tear line of refusal notices.
+constexpr const char* kCopyrightNotice = "(C) Kestal-Team";
 
 // Thrown to end the program with an exit code once the run has closed its files.
 struct ProgramExit {
@@ -27,6 +33,12 @@ struct ServerRun {
   ServerConfig cfg;
   NameGenerator names;
   ActivityLog log{files};
+  SessionInfo session;
+  MacroTable macros;
+  TimeWindows windows;
+  NetmailHeader netmail;
+  // The packet of the report or refusal notice: its eight-character name and its path.
+  std::string packetName, packetPath;
 
   // Path as it is shown in messages: native when it resolves, else as written.
   std::string shownPath(const std::string& text) const;

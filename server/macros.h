@@ -1,0 +1,40 @@
+// The "@" macros of the report templates: the table, its expansion and template reading.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+namespace ks {
+
+struct ServerRun;
+
+enum MacroSlot {
+  kYourAka = 1, kYourName, kYourMailer, kYourBaud, kSysStat, kRemStat, kMinBaud, kMyAka,
+  kSessionType, kTask, kDate, kTime, kLiFiles, kLiMinut, kLiKilob, kChFiles, kChMinut,
+  kChKilob, kEsFiles, kEsMinut, kEsKilob, kFreqProc, kReqTime, kNoFiles, kSysopMacro,
+  kBbsName, kUDatumUserSetup, kUUhrUserSetup, kUDatumLetztReq, kUUhrLetztReq, kUAreaName,
+  kUResponse, kUBbs, kUTic, kUPath, kULdesc, kUCrc, kUPassword
+};
+
+constexpr int kMacroCount = 38;
+// Values are held up to this length; longer ones are cut.
+constexpr size_t kMacroValueCapacity = 255;
+constexpr size_t kTemplateLineLength = 1023;
+
+struct MacroTable {
+  std::array<std::string, kMacroCount + 1> names;   // slot 0 unused
+  std::array<std::string, kMacroCount + 1> values;
+};
+
+// Fills the names and the values that come from the SRIF, the clock and the task.
+void initMacroTable(ServerRun& run);
+void setMacroValue(MacroTable& table, int slot, const std::string& text);
+// Replaces the macros of one line in place: 38 passes over the 38 slots.
+void expandMacros(const MacroTable& table, std::string& line);
+// Hands every expanded line of the file to destination; false when it cannot be opened.
+bool readTemplate(ServerRun& run, const std::string& path,
+                  const std::function<void(const std::string&)>& destination);
+// " Jan " .. " Dec "; empty for other numbers.
+std::string monthAbbrev(int month);
+
+}  // namespace ks

@@ -1,0 +1,148 @@
+#include "server/packet.h"
+
+#include <cstdio>
+
+#include "common/text.h"
+#include "platform/byte_order.h"
+#include "platform/text_file.h"
+#include "server/macros.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+
+constexpr size_t kServiceLineLength = 1023;
+
+void putPassword(unsigned char* field, const std::string& password) {
+  if (password.empty()) return;  // eight zero bytes
+  for (int i = 0; i < 8; ++i) field[i] = ' ';
+  size_t n = password.size() < 8 ? password.size() : 8;
+  for (size_t i = 0; i < n; ++i) field[i] = static_cast<unsigned char>(password[i]);
+  if (n < 8) field[n] = 0;
+}
+
+std::string twoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+std::string messageDate(const NetmailHeader& h) {
+  return twoDigits(h.day) + monthAbbrev(h.month) + twoDigits(h.year % 100) + "  " +
+         twoDigits(h.hour) + ":" + twoDigits(h.minute) + ":" + twoDigits(h.second);
+}
+
+std::string zeroEnded(std::string text, size_t limit) {
+  cutTo(text, limit);
+  text.push_back('\0');
+  return text;
+}
+
+}  // namespace
+
+bool writePacketHead(ServerRun& run, const std::string& path, const std::string& serial,
+                     const std::string& subject) {
+  const NetmailHeader& h = run.netmail;
+  unsigned char head[kPacketHeaderSize] = {};
+  auto put16 = [&head](size_t at, int value) { plat::putLe16(head + at, static_cast<uint16_t>(value)); };
+  put16(0, h.ourNode);
+  put16(2, h.callerNode);
+  put16(4, h.year);
+  put16(6, h.month - 1);
+  put16(8, h.day);
+  put16(10, h.hour);
+  put16(12, h.minute);
+  put16(14, h.second);
+  put16(16, 0);
+  put16(18, 2);
+  put16(20, h.ourNet);
+  put16(22, h.callerNet);
+  head[24] = 0x1A;
+  head[25] = 2;
+  putPassword(head + 26, h.packetPassword);
+  put16(34, h.ourZone);
+  put16(36, h.callerZone);
+  put16(38, 0);
+  head[40] = 0x00;
+  head[41] = 0x01;
+  head[42] = 0;
+  head[43] = 0x5D;
+  head[44] = 0x01;
+  head[45] = 0x00;
+  put16(46, h.ourZone);
+  put16(48, h.callerZone);
+  put16(50, h.ourPoint);
+  put16(52, h.callerPoint);
+
+  unsigned char message[kPackedMessageSize] = {};
+  auto putMsg16 = [&message](size_t at, int value) {
+    plat::putLe16(message + at, static_cast<uint16_t>(value));
+  };
+  putMsg16(0, 2);
+  putMsg16(2, h.ourNode);
+  putMsg16(4, h.callerNode);
+  putMsg16(6, h.ourNet);
+  putMsg16(8, h.callerNet);
+  putMsg16(10, 0x0081);
+  putMsg16(12, 0);
+  std::string date = messageDate(h);
+  for (size_t i = 0; i < date.size() && i < 19; ++i) message[14 + i] = static_cast<unsigned char>(date[i]);
+
+  std::string rest = zeroEnded(h.toName, kNetmailNameLength) +
+                     zeroEnded(h.fromName, kNetmailNameLength) +
+                     zeroEnded(subject, kNetmailSubjectLength) + h.intlLine + h.toptLine +
+                     h.fmptLine + h.msgidPrefix + serial + "\r" + "\x01" "PID: Kestal/2 1.12l " +
+                     kCopyrightNotice + "\r";
+
+  FILE* file = run.files.open(path, "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head &&
+            std::fwrite(message, 1, sizeof message, file) == sizeof message &&
+            std::fwrite(rest.data(), 1, rest.size(), file) == rest.size();
+  run.files.close(file);
+  return ok;
+}
+
+PacketText::PacketText(ServerRun& run, const std::string& path)
+    : run_(run), file_(run.files.open(path, "ab")) {
+  if (!file_) {
+    run_.fileError(" 5", path);
+    run_.log.write(" 5", 8);
+  }
+}
+
+void PacketText::write(const std::string& text) {
+  if (file_) plat::writeText(file_, text, plat::LineEnd::CrLf);
+}
+
+void PacketText::finish(TearLine kind) {
+  if (kind == TearLine::Report) write("\n--- Kestal/2 V1.12l\r\n");
+  else write(std::string("\n--- Kestal/2 ") + kCopyrightNotice + "\r\n");
+  if (file_) std::fwrite("\0\0\0", 1, 3, file_);
+  close();
+}
+
+void PacketText::close() { run_.files.close(file_); }
+
+std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
+                                const std::string& textPath) {
+  std::string serial = run.names.uniqueName();
+  std::string path = run.cfg.pktPath + serial + ".pkt";
+  if (!writePacketHead(run, path, serial, subject)) {
+    run.fileError(" 22", path);
+    run.log.write("22", 8);
+    fatalEnd(run);
+  }
+  PacketText text(run, path);
+  FILE* in = run.files.open(textPath, "r");
+  if (in) {
+    std::string line;
+    while (plat::readLine(in, line, kServiceLineLength, true)) text.write(line);
+    run.files.close(in);
+  }
+  text.finish(TearLine::Report);
+  return path;
+}
+
+}  // namespace ks

@@ -1,0 +1,51 @@
+#include "server/packet_password.h"
+
+#include "common/text.h"
+#include "platform/text_file.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+constexpr size_t kPasswordLineLength = 1023;
+}
+
+std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddress) {
+  if (run.cfg.passwordFile == "NEIN") return run.session.password;
+  FILE* file = run.files.open(run.cfg.passwordFile, "r");
+  if (!file) {
+    run.fileError(" 12", run.cfg.passwordFile);
+    run.log.write("12", 8);
+    return std::string();
+  }
+  std::string compare = callerAddress;
+  std::string result;
+  std::string line;
+  while (plat::readLine(file, line, kPasswordLineLength)) {
+    trimBoth(line);
+    upperCaseDe(line);
+    if (!line.empty() && line[0] == ';') continue;
+    bool keyword = line.compare(0, 8, "PASSWORD") == 0;
+    if (!keyword && (line.find(':') == std::string::npos || line.find('/') == std::string::npos))
+      continue;
+    std::string entry = keyword ? line.substr(8) : line;
+    trimLeft(entry);
+    size_t blank = entry.find(' ');
+    if (blank == std::string::npos) continue;  // no password: not an entry
+    std::string address = entry.substr(0, blank);
+    trimRight(address);
+    if (address.find(".0") != std::string::npos && compare.find('.') == std::string::npos)
+      compare += ".0";
+    if (compare.find(".0") != std::string::npos && address.find('.') == std::string::npos)
+      address += ".0";
+    if (address == compare) {
+      result = entry.substr(blank + 1);
+      trimBoth(result);
+      break;
+    }
+  }
+  run.files.close(file);
+  return result;
+}
+
+}  // namespace ks

@@ -1,0 +1,29 @@
+// The netmail header shared by every netmail of a run, our address facing the caller,
+// and the refusal notice.
+#pragma once
+#include <string>
+
+namespace ks {
+
+struct ServerRun;
+
+struct NetmailHeader {
+  std::string ourAddress;  // zone:net/node
+  int ourZone = 0, ourNet = 0, ourNode = 0, ourPoint = 0;
+  std::string callerAddress;  // zone:net/node
+  int callerZone = 0, callerNet = 0, callerNode = 0, callerPoint = 0;
+  std::string toName, fromName;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // year < 1900: not prepared
+  std::string packetPassword;
+  std::string intlLine, toptLine, fmptLine, msgidPrefix;
+  bool reportForced = false;
+};
+
+// Zone, net and node of an address text; what cannot be read is 0.
+void splitAddress(const std::string& address, int& zone, int& net, int& node);
+
+void chooseOurAddress(ServerRun& run);
+void prepareReport(ServerRun& run);
+void writeRefusalNotice(ServerRun& run, const std::string& templatePath);
+
+}  // namespace ks

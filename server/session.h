@@ -1,0 +1,40 @@
+// What the mailer's SRIF says about the call, and the caller checks: twits, slow callers,
+// no-request times, the caller class and the limits of the run.
+#pragma once
+#include <string>
+
+namespace ks {
+
+struct ServerRun;
+
+constexpr size_t kSrifLineLength = 99;
+
+struct SessionInfo {
+  std::string callerName;     // SYSOP, 99
+  std::string callerAddress;  // first AKA without domain, 51
+  int baud = 0;
+  std::string requestList;   // 99
+  std::string password;      // 11
+  std::string responseList;  // 99
+  std::string remoteStatus;  // upper-cased, 51
+  std::string systemStatus;  // upper-cased, 51
+  std::string callerMailer;  // 255
+  bool haveAka = false;
+  bool twitCaller = false;
+  bool goodCaller = false;
+  bool slowCaller = false;
+  bool mailerMatched = false;
+  int callerClass = 1;
+  int fileLimit = 10, minuteLimit = 30, kilobyteLimit = 2000;
+};
+
+// Whether an address pattern of TWITAKA / GOODAKA matches the upper-cased address.
+bool akaMatches(const std::string& pattern, const std::string& address);
+
+// Reads the SRIF, logs the caller, refuses (exit code 5) or classifies it.
+void readSession(ServerRun& run);
+
+// Sets caller class and the three limits from the statuses and the good-caller flag.
+void classifyCaller(ServerRun& run);
+
+}  // namespace ks
