@@ -4,51 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/temp_dir.h"
+#include "server/run_fixture.h"
 
 namespace ks {
 namespace {
 
 using kstest::TempDir;
 
-// A run with its console in memory and its configuration in a temporary directory.
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public RunFixture {
  protected:
-  void SetUp() override { console_ = open_memstream(&buffer_, &size_); }
-  void TearDown() override {
-    run_.reset();
-    std::fclose(console_);
-    free(buffer_);
-  }
-
   // Reads the configuration text as the given task; returns the exit code of a fatal end
   // or -1 when reading returned.
   int read(const std::string& text, int task = 1, bool binkd = false, bool test = false) {
-    kstest::writeFile(dir_ / "kestal.cfg", text);
-    run_.reset(new ServerRun(console_, false));
-    run_->files.drives.set('T', dir_.path());
+    write("kestal.cfg", text);
+    fresh(task);
     run_->cfg.configFileName = "T:\\KESTAL.CFG";
-    run_->cfg.task = task;
     run_->cfg.binkdMode = binkd;
     run_->cfg.testMode = test;
-    try {
-      readConfiguration(*run_);
-    } catch (const ProgramExit& exit) {
-      return exit.code;
-    }
-    return -1;
-  }
-  std::string console() {
-    std::fflush(console_);
-    return std::string(buffer_, size_);
+    return exitCodeOf([this] { readConfiguration(*run_); });
   }
   const ServerConfig& cfg() { return run_->cfg; }
-
-  TempDir dir_;
-  std::unique_ptr<ServerRun> run_;
-  FILE* console_ = nullptr;
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
 };
 
 TEST_F(ConfigTest, TaskFieldsSelectLinesForTheRunsTask) {
@@ -134,7 +109,7 @@ TEST_F(ConfigTest, MailerKindAndBinkdMode) {
 }
 
 TEST_F(ConfigTest, MagicIncludeEntriesStandAtTheirLine) {
-  kstest::writeFile(dir_ / "magic.inc", "; c\r\n\r\nMagic News /srv/News.Txt\r\nHelp /srv/Help\r\n");
+  write("magic.inc", "; c\r\n\r\nMagic News /srv/News.Txt\r\nHelp /srv/Help\r\n");
   ASSERT_EQ(read("MAGIC First /a\nMAGICINCLUDE T:\\MAGIC.INC\nMAGIC Last /b\n"
                  "MAGICINCLUDE T:\\MISSING.INC\n"),
             -1);
@@ -190,16 +165,8 @@ TEST_F(ConfigTest, LogFileWithTaskAndTempDirAreMadeAtOnce) {
 }
 
 TEST_F(ConfigTest, MissingConfigurationEndsFatally) {
-  kstest::writeFile(dir_ / "k.log", "");
-  run_.reset(new ServerRun(console_, false));
   run_->cfg.configFileName = dir_ / "none.cfg";
-  int code = -1;
-  try {
-    readConfiguration(*run_);
-  } catch (const ProgramExit& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 15);
+  EXPECT_EQ(exitCodeOf([this] { readConfiguration(*run_); }), 15);
   EXPECT_EQ(console(), "\nErr: 8. Ich kann die Datei " + dir_.path() +
                            "/none.cfg nicht oeffnen !?!\nAnzahl der geschlossenen Files = 0\n");
 }

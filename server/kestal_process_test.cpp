@@ -3,7 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "tests/temp_dir.h"
 
@@ -106,3 +110,67 @@ TEST(KestalProcess, RequestFilesLogIsRetriedTenTimesThenLogged) {
 }
 
 }  // namespace
+
+// Calls of whole server runs at fixed times of the clock.
+class KestalCall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime missing";
+    kstest::writeFile(dir_ / "kestal.cfg",
+                      "LOGFILE kestal.log\n"
+                      "PKTPATH out\n"
+                      "SYSOP Sysop Name\n"
+                      "ADDRESS * 2:246/1\n"
+                      "PASSWORDFILE nein\n"
+                      "NOREQTEMPLATE noreq.txt\n"
+                      "NOREQTIME * 22:00 23:30\n"
+                      "CRAZYHOUR * 08:00 12:00 1 2 2 1.5\n");
+    kstest::writeFile(dir_ / "NOREQ.TXT", "Jetzt nicht, @YOURNAME.\n");
+    kstest::writeFile(dir_ / "call.srf", "Sysop Hans\nAKA 2:246/13@fidonet\nBaud 33600\n"
+                                         "ResponseList call.rsp\nRemoteStatus PROTECTED\n");
+    mkdir((dir_ / "out").c_str(), 0755);
+  }
+  Result callAt(const std::string& when) {
+    return runKestal(dir_, "call.srf 1", "LANG=C faketime '" + when + "'");
+  }
+  std::string log() { return kstest::readFile(dir_ / "KESTAL.LOG"); }
+
+  TempDir dir_;
+};
+
+TEST_F(KestalCall, NoRequestTimeRefusesWithANotice) {
+  struct Case {
+    const char* when;
+    int code;
+  } cases[] = {{"1999-03-05 22:00:00", 5}, {"1999-03-05 23:30:59", 5}, {"1999-03-05 23:31:00", 0}};
+  for (const Case& c : cases) {
+    Result r = callAt(c.when);
+    EXPECT_EQ(r.code, c.code) << c.when;
+    EXPECT_EQ(r.out.find("\nEvent kein Request...\n") != std::string::npos, c.code == 5) << c.when;
+  }
+  std::string response = kstest::readFile(dir_ / "call.rsp");
+  ASSERT_EQ(std::count(response.begin(), response.end(), '\n'), 2);
+  EXPECT_EQ(response[0], '^');
+  std::string packet = kstest::readFile(response.substr(1, response.find('\n') - 1));
+  // Header date: 1999 (0x07CF), month field 2 for March, day 5, 22:00:00.
+  EXPECT_EQ(packet.substr(4, 12), std::string("\xCF\x07\x02\x00\x05\x00\x16\x00\x00\x00\x00\x00", 12));
+  EXPECT_EQ(packet.substr(58 + 14, 20), std::string("05 Mar 99  22:00:00\0", 20));
+  EXPECT_NE(packet.find("Jetzt nicht, Hans.\r\n"), std::string::npos);
+  EXPECT_NE(log().find(" - Event kein Request\n"), std::string::npos);
+}
+
+TEST_F(KestalCall, CrazyHourOnItsDayAndTimeOnly) {
+  struct Case {
+    const char* when;
+    bool active;
+  } cases[] = {{"1999-03-07 08:00:00", true},    // Sunday, day 1
+               {"1999-03-07 12:00:59", true},
+               {"1999-03-07 12:01:00", false},
+               {"1999-03-08 09:00:00", false}};  // Monday
+  for (const Case& c : cases) {
+    std::remove((dir_ / "KESTAL.LOG").c_str());
+    Result r = callAt(c.when);
+    EXPECT_EQ(r.code, 0) << c.when;
+    EXPECT_EQ(log().find(" - CrazyHour Limits veraendert\n") != std::string::npos, c.active) << c.when;
+  }
+}

@@ -1,0 +1,42 @@
+#include "server/packet_password.h"
+
+#include <gtest/gtest.h>
+
+#include "server/run_fixture.h"
+
+namespace ks {
+namespace {
+
+class PacketPasswordTest : public RunFixture {};
+
+TEST_F(PacketPasswordTest, LooksUpTheFirstMatchingEntry) {
+  write("pw.txt",
+        "; PASSWORD 2:246/99 comment\n"
+        "password 2:246/13 geheim\n"
+        "PASSWORD 2:246/13 second\n"
+        "   2:246/14.0   zweites  \n"
+        "2:246/15\n"
+        "PASSWORD 2:246/16 abcdefghij\n"
+        "nonsense line\n");
+  run_->cfg.passwordFile = "T:\\PW.TXT";
+  struct Case {
+    const char* address;
+    const char* password;
+  } cases[] = {{"2:246/13", "GEHEIM"},   {"2:246/13.0", "GEHEIM"}, {"2:246/13.5", ""},
+               {"2:246/14", "ZWEITES"}, {"2:246/15", ""},          {"2:246/16", "ABCDEFGHIJ"},
+               {"2:246/99", ""}};
+  for (const Case& c : cases) EXPECT_EQ(lookupPacketPassword(*run_, c.address), c.password) << c.address;
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(PacketPasswordTest, NeinTakesTheSessionPasswordAndAMissingFileIsReported) {
+  run_->cfg.passwordFile = "NEIN";
+  run_->session.password = "Sess";
+  EXPECT_EQ(lookupPacketPassword(*run_, "2:246/13"), "Sess");
+  run_->cfg.passwordFile = "T:\\NONE.TXT";
+  EXPECT_EQ(lookupPacketPassword(*run_, "2:246/13"), "");
+  EXPECT_EQ(console(), "\nErr: 12. Ich kann die Datei " + dir_.path() + "/NONE.TXT nicht oeffnen !?!\n");
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,61 @@
+// Test fixture: a server run with its console in memory and drive T: in a temporary
+// directory.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "server/server_run.h"
+#include "tests/temp_dir.h"
+
+namespace ks {
+
+class RunFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh(); }
+  void TearDown() override {
+    run_.reset();
+    if (console_) std::fclose(console_);
+    free(buffer_);
+  }
+
+  // Starts a new run; the console buffer starts empty.
+  void fresh(int task = 1) {
+    run_.reset();
+    if (console_) std::fclose(console_);
+    free(buffer_);
+    buffer_ = nullptr;
+    size_ = 0;
+    console_ = open_memstream(&buffer_, &size_);
+    run_.reset(new ServerRun(console_, false));
+    run_->files.drives.set('T', dir_.path());
+    run_->cfg.task = task;
+    run_->names.setTask(task);
+  }
+  // Runs step; returns the exit code it ended the program with, or -1 when it returned.
+  int exitCodeOf(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    }
+    return -1;
+  }
+  std::string console() {
+    std::fflush(console_);
+    return std::string(buffer_, size_);
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    kstest::writeFile(dir_ / name, bytes);
+  }
+  std::string read(const std::string& name) { return kstest::readFile(dir_ / name); }
+
+  kstest::TempDir dir_;
+  std::unique_ptr<ServerRun> run_;
+  FILE* console_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
+}  // namespace ks
