@@ -174,3 +174,38 @@ TEST_F(KestalCall, CrazyHourOnItsDayAndTimeOnly) {
     EXPECT_EQ(log().find(" - CrazyHour Limits veraendert\n") != std::string::npos, c.active) << c.when;
   }
 }
+
+TEST_F(KestalCall, DeletesTheRequestListWhenTold) {
+  std::string cfg = kstest::readFile(dir_ / "kestal.cfg");
+  kstest::writeFile(dir_ / "kestal.cfg", cfg + "DELREQUESTLIST 1\n");
+  kstest::writeFile(dir_ / "call.srf", kstest::readFile(dir_ / "call.srf") + "RequestList call.req\n");
+  kstest::writeFile(dir_ / "call.req", "FILES\n");
+  for (int run = 0; run < 2; ++run) {  // the second time the list is already gone
+    Result r = callAt("1999-03-05 12:00:00");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Remove   call.req\n\n\nDas war's...\n"), std::string::npos);
+    EXPECT_FALSE(kstest::fileExists(dir_ / "call.req"));
+  }
+  std::string text = log();
+  size_t first = text.find(" - Remove: call.req\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find(" - Remove: call.req\n", first + 1), std::string::npos);
+}
+
+TEST_F(KestalCall, BinkdTaskArgumentSetsTaskAndMarks) {
+  kstest::writeFile(dir_ / "kestal.cfg",
+                    "LOGFILE k@TASK.log\nPKTPATH out\nADDRESS * 2:246/1\nPASSWORDFILE NEIN\n"
+                    "TWITTEMPLATE noreq.txt\nTWITNAME HANS\nMAILER BINKLEY\n");
+  Result r = runKestal(dir_, "call.srf 3binkd");
+  EXPECT_EQ(r.code, 5);
+  EXPECT_EQ(kstest::readFile(dir_ / "call.rsp").substr(0, 1), "-");
+  std::string log3 = kstest::readFile(dir_ / "K3.LOG");
+  EXPECT_NE(log3.find(" - Twituser\n"), std::string::npos);
+  // Without a MAILER line the binkd task argument changes nothing: the mark stays "^".
+  kstest::writeFile(dir_ / "kestal.cfg",
+                    "LOGFILE k@TASK.log\nPKTPATH out\nADDRESS * 2:246/1\nPASSWORDFILE NEIN\n"
+                    "TWITTEMPLATE noreq.txt\nTWITNAME HANS\n");
+  std::remove((dir_ / "call.rsp").c_str());
+  EXPECT_EQ(runKestal(dir_, "call.srf 3BINKD").code, 5);
+  EXPECT_EQ(kstest::readFile(dir_ / "call.rsp").substr(0, 1), "^");
+}

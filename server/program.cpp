@@ -44,6 +44,13 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
                     "nichts wurde beantwortet.\n");
 
   run.log.closeRequestFiles();
+  if (cfg.delRequestList) {
+    const std::string& list = run.session.requestList;
+    run.files.remove(list);
+    std::string shown = run.shownPath(list);
+    run.log.write(shown, 31);
+    run.console.print("Remove   %s\n", shown.c_str());
+  }
   run.console.print("\n\nDas war's...\n");
   run.log.write(std::string(), 21);
   endProgram(run, 0);
