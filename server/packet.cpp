@@ -33,6 +33,10 @@ std::string messageDate(const NetmailHeader& h) {
          twoDigits(h.hour) + ":" + twoDigits(h.minute) + ":" + twoDigits(h.second);
 }
 
+void put16(unsigned char* record, size_t at, int value) {
+  plat::putLe16(record + at, static_cast<uint16_t>(value));
+}
+
 std::string zeroEnded(std::string text, size_t limit) {
   cutTo(text, limit);
   text.push_back('\0');
@@ -45,47 +49,43 @@ bool writePacketHead(ServerRun& run, const std::string& path, const std::string&
                      const std::string& subject) {
   const NetmailHeader& h = run.netmail;
   unsigned char head[kPacketHeaderSize] = {};
-  auto put16 = [&head](size_t at, int value) { plat::putLe16(head + at, static_cast<uint16_t>(value)); };
-  put16(0, h.ourNode);
-  put16(2, h.callerNode);
-  put16(4, h.year);
-  put16(6, h.month - 1);
-  put16(8, h.day);
-  put16(10, h.hour);
-  put16(12, h.minute);
-  put16(14, h.second);
-  put16(16, 0);
-  put16(18, 2);
-  put16(20, h.ourNet);
-  put16(22, h.callerNet);
+  put16(head, 0, h.ourNode);
+  put16(head, 2, h.callerNode);
+  put16(head, 4, h.year);
+  put16(head, 6, h.month - 1);
+  put16(head, 8, h.day);
+  put16(head, 10, h.hour);
+  put16(head, 12, h.minute);
+  put16(head, 14, h.second);
+  put16(head, 16, 0);
+  put16(head, 18, 2);
+  put16(head, 20, h.ourNet);
+  put16(head, 22, h.callerNet);
   head[24] = 0x1A;
   head[25] = 2;
   putPassword(head + 26, h.packetPassword);
-  put16(34, h.ourZone);
-  put16(36, h.callerZone);
-  put16(38, 0);
+  put16(head, 34, h.ourZone);
+  put16(head, 36, h.callerZone);
+  put16(head, 38, 0);
   head[40] = 0x00;
   head[41] = 0x01;
   head[42] = 0;
   head[43] = 0x5D;
   head[44] = 0x01;
   head[45] = 0x00;
-  put16(46, h.ourZone);
-  put16(48, h.callerZone);
-  put16(50, h.ourPoint);
-  put16(52, h.callerPoint);
+  put16(head, 46, h.ourZone);
+  put16(head, 48, h.callerZone);
+  put16(head, 50, h.ourPoint);
+  put16(head, 52, h.callerPoint);
 
   unsigned char message[kPackedMessageSize] = {};
-  auto putMsg16 = [&message](size_t at, int value) {
-    plat::putLe16(message + at, static_cast<uint16_t>(value));
-  };
-  putMsg16(0, 2);
-  putMsg16(2, h.ourNode);
-  putMsg16(4, h.callerNode);
-  putMsg16(6, h.ourNet);
-  putMsg16(8, h.callerNet);
-  putMsg16(10, 0x0081);
-  putMsg16(12, 0);
+  put16(message, 0, 2);
+  put16(message, 2, h.ourNode);
+  put16(message, 4, h.callerNode);
+  put16(message, 6, h.ourNet);
+  put16(message, 8, h.callerNet);
+  put16(message, 10, 0x0081);
+  put16(message, 12, 0);
   std::string date = messageDate(h);
   for (size_t i = 0; i < date.size() && i < 19; ++i) message[14 + i] = static_cast<unsigned char>(date[i]);
 
