@@ -1,24 +1,19 @@
 // PB2KST2 and CON2KST2 run as real processes on FILECFG.PRO and FAREAS.DAT files built
 // here from the record offsets: console bytes, exit codes and the area list byte for byte.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <sstream>
 
+#include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
 namespace {
 
+using kstest::CommandResult;
 using kstest::fileExists;
 using kstest::readFile;
 using kstest::TempDir;
 using kstest::writeFile;
-
-struct Result {
-  int code;
-  std::string out;
-};
 
 std::string quoted(const std::string& words) {
   std::string out;
@@ -30,19 +25,12 @@ std::string quoted(const std::string& words) {
 
 // Runs the program in dir; environment holds assignments, PB and CONCORD are unset first.
 // Arguments and assignments are blank-separated words, each passed as it stands.
-Result run(const TempDir& dir, const std::string& program, const std::string& args,
-           const std::string& environment = "") {
+CommandResult run(const TempDir& dir, const std::string& program, const std::string& args,
+                  const std::string& environment = "") {
   std::string command = "cd '" + dir.path() + "' && env -u PB -u CONCORD LANG=C LC_ALL=C" +
                         quoted(environment) + " " KESTAL_BIN_DIR "/" + program + quoted(args) +
                         " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result result{-1, ""};
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return kstest::runCommand(command);
 }
 
 void put(std::string& record, size_t offset, const std::string& bytes) {
@@ -110,20 +98,20 @@ TEST(ConverterProcess, UsageWithoutArgumentOrDirectory) {
       {"CON2KST2", "areas.txt", "PB=/tmp", kConStart + kConUsage},
   };
   for (const Case& c : cases) {
-    Result r = run(dir, c.program, c.args, c.environment);
+    CommandResult r = run(dir, c.program, c.args, c.environment);
     EXPECT_EQ(r.code, 0) << c.program << " " << c.args;
     EXPECT_EQ(r.out, c.out) << c.program << " " << c.args;
     EXPECT_FALSE(fileExists(dir / "areas.txt"));
   }
   // The console shows code page 850 as UTF-8 in a UTF-8 locale.
-  Result r = run(dir, "PB2KST2", "", "LC_ALL=C.UTF-8");
+  CommandResult r = run(dir, "PB2KST2", "", "LC_ALL=C.UTF-8");
   EXPECT_NE(r.out.find("Vollst\xC3\xA4ndige"), std::string::npos);
   EXPECT_NE(r.out.find("\xC2\xB4SET PB=X:\\PATH\xC2\xB4"), std::string::npos);
 }
 
 TEST(ConverterProcess, MissingSourceLeavesAnEmptyAreaList) {
   TempDir dir;
-  Result r = run(dir, "PB2KST2", "areas.txt " + dir.path() + "/nopb");
+  CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path() + "/nopb");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, kPbStart + " Konnte FILECFG.PRO im Verz: " + dir.path() +
                        "/nopb\\ nicht finden !\n\n");
@@ -156,13 +144,13 @@ TEST(ConverterProcess, ProBoardAreasHardDiskFirstThenCd) {
   // The directory from the argument, with or without its backslash, or from PB.
   for (const std::string& args : {"areas.txt " + dir.path(), "areas.txt " + dir.path() + "\\",
                                   std::string("areas.txt")}) {
-    Result r = run(dir, "PB2KST2", args, "PB=" + dir.path());
+    CommandResult r = run(dir, "PB2KST2", args, "PB=" + dir.path());
     EXPECT_EQ(r.code, 0) << args;
     EXPECT_EQ(r.out, console) << args;
     EXPECT_EQ(readFile(dir / "areas.txt"), areaList) << args;
   }
   // With two arguments PB is not looked at.
-  Result r = run(dir, "PB2KST2", "areas.txt " + dir.path() + "/elsewhere", "PB=" + dir.path());
+  CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path() + "/elsewhere", "PB=" + dir.path());
   EXPECT_EQ(r.code, 1);
 }
 
@@ -176,7 +164,7 @@ TEST(ConverterProcess, ConcordAreasWithLengthPrefixedTexts) {
                                     noDirectory + damaged +
                                     concordRecord("No list", "C:\\NOLIST", "") +
                                     concordRecord("Full", std::string(150, 'D'), std::string(79, 'L')));
-  Result r = run(dir, "CON2KST2", "areas.txt", "CONCORD=" + dir.path());
+  CommandResult r = run(dir, "CON2KST2", "areas.txt", "CONCORD=" + dir.path());
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, kConStart + "\n" + progress("HD", 1, "Utils") +
                        "  Satz 3: Textl\x84nge reicht \x81" "ber das Satzende, nicht umgesetzt\033[K\n" +
@@ -192,7 +180,7 @@ TEST(ConverterProcess, SourcesWithoutAreasOrWithBrokenSize) {
   TempDir dir;
   writeFile(dir / "FILECFG.PRO", "");
   writeFile(dir / "FAREAS.DAT", concordRecord("", "", ""));
-  Result r = run(dir, "PB2KST2", "pb.txt " + dir.path());
+  CommandResult r = run(dir, "PB2KST2", "pb.txt " + dir.path());
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, kPbStart + "\n\n\n\nDone.\n\n");
   EXPECT_EQ(readFile(dir / "pb.txt"), "\r\n");

@@ -16,7 +16,7 @@ void readDescriptionList(FILE* file, std::vector<std::string>& lines) {
     trimRight(line);
     if (line.empty()) continue;
     if (line.size() >= 2 && line[0] == '-' && static_cast<unsigned char>(line[1]) == 0xEB) continue;
-    lines.push_back(line);
+    lines.push_back(std::move(line));
   }
 }
 

@@ -2,11 +2,10 @@
 // index files byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdint>
 
+#include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -24,15 +23,8 @@ struct Result {
 Result runKsutil(const TempDir& dir, const std::string& args) {
   std::string command = "cd '" + dir.path() + "' && env LANG=C LC_ALL=C " KESTAL_BIN_DIR
                         "/ksutil " + args + " 2>stderr.txt";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result result{-1, "", ""};
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.err = readFile(dir / "stderr.txt");
-  return result;
+  kstest::CommandResult ran = kstest::runCommand(command);
+  return Result{ran.code, ran.out, readFile(dir / "stderr.txt")};
 }
 
 std::string banner() {

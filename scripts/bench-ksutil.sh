@@ -13,7 +13,7 @@ if [ ! -x "$ksutil" ]; then
   cmake --build "$root/build" -j2 --target ksutil >/dev/null
 fi
 work=$(mktemp -d /tmp/ksutil-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir -p "$work/idx" "$work/areas"
 
 {
