@@ -71,6 +71,12 @@ bool indexFilesCreatable(IndexRun& run) {
   return true;
 }
 
+// The area line as shown on the console: a password is not shown.
+std::string withoutPassword(const std::string& line) {
+  size_t bang = line.find('!');
+  return bang == std::string::npos ? line : line.substr(0, bang + 1) + "***";
+}
+
 void areaPass(IndexRun& run, FILE* config, IndexWriter& writer) {
   const std::string prefix = run.settings.areaPrefix();
   // Drive letters apply from their line on: the area pass maps them anew as it meets them.
@@ -82,7 +88,7 @@ void areaPass(IndexRun& run, FILE* config, IndexWriter& writer) {
     AreaLineError error = parseAreaLine(line, area);
     if (error != AreaLineError::None) {
       run.console.print("Err: Bereichszeile abgewiesen (%s): %s\n", areaLineErrorText(error),
-                        line.c_str());
+                        withoutPassword(line).c_str());
       return;
     }
     processArea(area, run.settings, run.files, run.console, writer);

@@ -179,7 +179,7 @@ TEST(KsutilProcess, AreaLinesThatDoNotFitAreRefused) {
                        "Err: Bereichszeile abgewiesen (Verzeichnis l\x84nger als 99 Zeichen): HD A " +
                        std::string(99, 'D') + " A.BBS\n" +
                        "Err: Bereichszeile abgewiesen (Passwort l\x84nger als 19 Zeichen): HD A D "
-                       "A.BBS !" + std::string(20, 'P') + "\n" +
+                       "A.BBS !***\n" +
                        "Err: Bereichszeile abgewiesen (schliessendes \" fehlt): HD A \"C:\\NO QUOTE "
                        "A.BBS\n" +
                        "A.BBS\n");
