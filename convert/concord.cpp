@@ -42,7 +42,8 @@ void convert(ConverterRun& run) {
     if (kind == ConcordRecord::NoDirectory) continue;
     if (kind == ConcordRecord::Damaged) {
       run.console.write("  Satz " + std::to_string(number) +
-                        ": Textl\x84nge reicht \x81" "ber das Satzende, nicht umgesetzt\033[K\n");
+                        ": Textl\x84nge reicht \x81"
+                        "ber das Satzende, nicht umgesetzt\033[K\n");
       continue;
     }
     run.write(areaListLine(false, area.directory, area.listName));

@@ -18,11 +18,12 @@ bool ConverterRun::readRecord(std::vector<unsigned char>& record) {
 
 namespace {
 
-int failure(ConverterRun& run, const std::string& message) {
+// Ends the run with the message; 2 is the code of every failure but a missing source.
+int stop(ConverterRun& run, const std::string& message, int code = 2) {
   run.console.write(message);
   run.files.closeAll();
   run.console.flush();
-  return 2;
+  return code;
 }
 
 // Whether the source holds whole records only; a size that does not fit means a layout
@@ -53,33 +54,34 @@ int runConverter(const std::vector<std::string>& args, const ConverterTexts& tex
       return 0;
     }
   }
-  if (run.systemDirectory.empty() || run.systemDirectory.back() != '\\') run.systemDirectory += '\\';
+  if (run.systemDirectory.empty() || run.systemDirectory.back() != '\\')
+    run.systemDirectory += '\\';
 
   run.areaList = run.files.open(run.outputName, "wb");
   if (!run.areaList)
-    return failure(run, " Kann die Ausgabedatei " + run.outputName + " nicht anlegen !\n\n");
+    return stop(run, " Kann die Ausgabedatei " + run.outputName + " nicht anlegen !\n\n");
   run.sourcePath = run.systemDirectory + texts.sourceName;
   run.source = run.files.open(run.sourcePath, "rb");
-  if (!run.source) {
-    run.console.write(std::string(" Konnte ") + texts.sourceName + " im Verz: " +
-                      run.systemDirectory + " nicht finden !\n\n");
-    run.files.closeAll();
-    run.console.flush();
-    return 1;
-  }
+  if (!run.source)
+    return stop(run,
+                std::string(" Konnte ") + texts.sourceName + " im Verz: " + run.systemDirectory +
+                    " nicht finden !\n\n",
+                1);
   if (!wholeRecords(run, texts.recordSize))
-    return failure(run, std::string(" ") + texts.sourceName + " besteht nicht aus ganzen S\x84tzen zu " +
-                            std::to_string(texts.recordSize) + " Bytes, nichts umgesetzt !\n\n");
+    return stop(run, std::string(" ") + texts.sourceName +
+                         " besteht nicht aus ganzen S\x84tzen zu " +
+                         std::to_string(texts.recordSize) + " Bytes, nichts umgesetzt !\n\n");
   run.console.write("\n");
 
   convert(run);
 
   run.files.close(run.source);
-  if (run.readFailed) return failure(run, std::string(" Fehler beim Lesen von ") + texts.sourceName + " !\n\n");
+  if (run.readFailed)
+    return stop(run, std::string(" Fehler beim Lesen von ") + texts.sourceName + " !\n\n");
   run.write(areaListEnd());
   if (std::fflush(run.areaList) != 0) run.writeFailed = true;
   run.files.close(run.areaList);
-  if (run.writeFailed) return failure(run, " Fehler beim Schreiben von " + run.outputName + " !\n\n");
+  if (run.writeFailed) return stop(run, " Fehler beim Schreiben von " + run.outputName + " !\n\n");
   run.console.write("\n\nDone.\n\n");
   run.console.flush();
   return 0;

@@ -113,8 +113,8 @@ TEST(ConverterProcess, MissingSourceLeavesAnEmptyAreaList) {
   TempDir dir;
   CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path() + "/nopb");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, kPbStart + " Konnte FILECFG.PRO im Verz: " + dir.path() +
-                       "/nopb\\ nicht finden !\n\n");
+  EXPECT_EQ(r.out,
+            kPbStart + " Konnte FILECFG.PRO im Verz: " + dir.path() + "/nopb\\ nicht finden !\n\n");
   EXPECT_EQ(readFile(dir / "areas.txt"), "");
   r = run(dir, "CON2KST2", "out.txt", "CONCORD=" + dir.path() + "/nocon\\");
   EXPECT_EQ(r.code, 1);
@@ -125,32 +125,36 @@ TEST(ConverterProcess, MissingSourceLeavesAnEmptyAreaList) {
 
 TEST(ConverterProcess, ProBoardAreasHardDiskFirstThenCd) {
   TempDir dir;
-  writeFile(dir / "filecfg.pro",
-            proBoardRecord("Utils", "C:\\PB\\UTILS.BBS", "C:\\FILES\\UTILS", 0) +
-                proBoardRecord("Disc One", "D:\\FILES.BBS", "D:\\", 1) +
-                proBoardRecord("No dir", "X.BBS", "", 0) +
-                proBoardRecord("Strange", "S.BBS", "C:\\S", 2) +
-                proBoardRecord("My Games", "c:\\pb\\games.bbs", "C:\\MY GAMES", 0) +
-                proBoardRecord(std::string(80, 'N'), std::string(80, 'L'), std::string(86, 'D'), 1));
+  writeFile(
+      dir / "filecfg.pro",
+      proBoardRecord("Utils", "C:\\PB\\UTILS.BBS", "C:\\FILES\\UTILS", 0) +
+          proBoardRecord("Disc One", "D:\\FILES.BBS", "D:\\", 1) +
+          proBoardRecord("No dir", "X.BBS", "", 0) +
+          proBoardRecord("Strange", "S.BBS", "C:\\S", 2) +
+          proBoardRecord("My Games", "c:\\pb\\games.bbs", "C:\\MY GAMES", 0) +
+          proBoardRecord(std::string(80, 'N'), std::string(80, 'L'), std::string(86, 'D'), 1));
   const std::string areaList =
       "HD A C:\\FILES\\UTILS C:\\PB\\UTILS.BBS\r\n"
       "HD A C:\\MY GAMES c:\\pb\\games.bbs\r\n"
       "CD A D:\\ D:\\FILES.BBS\r\n"
-      "CD A " + std::string(86, 'D') + " " + std::string(80, 'L') + "\r\n"
+      "CD A " +
+      std::string(86, 'D') + " " + std::string(80, 'L') +
+      "\r\n"
       "\r\n";
   const std::string console = kPbStart + "\n" + progress("HD", 1, "Utils") +
                               progress("HD", 5, "My Games") + "\n" + progress("CD", 2, "Disc One") +
                               progress("CD", 6, std::string(80, 'N')) + "\n\nDone.\n\n";
   // The directory from the argument, with or without its backslash, or from PB.
-  for (const std::string& args : {"areas.txt " + dir.path(), "areas.txt " + dir.path() + "\\",
-                                  std::string("areas.txt")}) {
+  for (const std::string& args :
+       {"areas.txt " + dir.path(), "areas.txt " + dir.path() + "\\", std::string("areas.txt")}) {
     CommandResult r = run(dir, "PB2KST2", args, "PB=" + dir.path());
     EXPECT_EQ(r.code, 0) << args;
     EXPECT_EQ(r.out, console) << args;
     EXPECT_EQ(readFile(dir / "areas.txt"), areaList) << args;
   }
   // With two arguments PB is not looked at.
-  CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path() + "/elsewhere", "PB=" + dir.path());
+  CommandResult r =
+      run(dir, "PB2KST2", "areas.txt " + dir.path() + "/elsewhere", "PB=" + dir.path());
   EXPECT_EQ(r.code, 1);
 }
 
@@ -160,20 +164,21 @@ TEST(ConverterProcess, ConcordAreasWithLengthPrefixedTexts) {
   noDirectory[161] = 'Z';  // bytes after a zero length byte do not count
   std::string damaged = concordRecord("Bad", "C:\\BAD", "");
   damaged[311] = static_cast<char>(80);  // one byte more than the record holds
-  writeFile(dir / "FAREAS.DAT", concordRecord("Utils", "C:\\FILES\\UTILS", "C:\\CON\\UTILS.BBS") +
-                                    noDirectory + damaged +
-                                    concordRecord("No list", "C:\\NOLIST", "") +
-                                    concordRecord("Full", std::string(150, 'D'), std::string(79, 'L')));
+  writeFile(dir / "FAREAS.DAT",
+            concordRecord("Utils", "C:\\FILES\\UTILS", "C:\\CON\\UTILS.BBS") + noDirectory +
+                damaged + concordRecord("No list", "C:\\NOLIST", "") +
+                concordRecord("Full", std::string(150, 'D'), std::string(79, 'L')));
   CommandResult r = run(dir, "CON2KST2", "areas.txt", "CONCORD=" + dir.path());
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, kConStart + "\n" + progress("HD", 1, "Utils") +
-                       "  Satz 3: Textl\x84nge reicht \x81" "ber das Satzende, nicht umgesetzt\033[K\n" +
-                       progress("HD", 4, "No list") + progress("HD", 5, "Full") +
-                       "\n\nDone.\n\n");
-  EXPECT_EQ(readFile(dir / "areas.txt"), "HD A C:\\FILES\\UTILS C:\\CON\\UTILS.BBS\r\n"
-                                         "HD A C:\\NOLIST \r\n"
-                                         "HD A " + std::string(150, 'D') + " " +
-                                             std::string(79, 'L') + "\r\n\r\n");
+                       "  Satz 3: Textl\x84nge reicht \x81"
+                       "ber das Satzende, nicht umgesetzt\033[K\n" +
+                       progress("HD", 4, "No list") + progress("HD", 5, "Full") + "\n\nDone.\n\n");
+  EXPECT_EQ(readFile(dir / "areas.txt"),
+            "HD A C:\\FILES\\UTILS C:\\CON\\UTILS.BBS\r\n"
+            "HD A C:\\NOLIST \r\n"
+            "HD A " +
+                std::string(150, 'D') + " " + std::string(79, 'L') + "\r\n\r\n");
 }
 
 TEST(ConverterProcess, SourcesWithoutAreasOrWithBrokenSize) {
@@ -192,8 +197,9 @@ TEST(ConverterProcess, SourcesWithoutAreasOrWithBrokenSize) {
   writeFile(dir / "FAREAS.DAT", std::string(390, '\0'));
   r = run(dir, "PB2KST2", "pb.txt " + dir.path());
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.out, kPbStart + " FILECFG.PRO besteht nicht aus ganzen S\x84tzen zu 266 Bytes, "
-                              "nichts umgesetzt !\n\n");
+  EXPECT_EQ(r.out, kPbStart +
+                       " FILECFG.PRO besteht nicht aus ganzen S\x84tzen zu 266 Bytes, "
+                       "nichts umgesetzt !\n\n");
   EXPECT_EQ(readFile(dir / "pb.txt"), "");
   r = run(dir, "CON2KST2", "con.txt " + dir.path());
   EXPECT_EQ(r.code, 2);

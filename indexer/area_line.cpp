@@ -62,12 +62,18 @@ AreaLineError parseAreaLine(const std::string& line, AreaLine& area) {
 
 const char* areaLineErrorText(AreaLineError error) {
   switch (error) {
-    case AreaLineError::None: return "";
-    case AreaLineError::NoListFile: return "keine Dateiliste";
-    case AreaLineError::NoClosingQuote: return "schliessendes \" fehlt";
-    case AreaLineError::DirectoryTooLong: return "Verzeichnis l\x84nger als 99 Zeichen";
-    case AreaLineError::PasswordTooLong: return "Passwort l\x84nger als 19 Zeichen";
-    case AreaLineError::ListNameTooLong: return "Dateiliste l\x84nger als 127 Zeichen";
+    case AreaLineError::None:
+      return "";
+    case AreaLineError::NoListFile:
+      return "keine Dateiliste";
+    case AreaLineError::NoClosingQuote:
+      return "schliessendes \" fehlt";
+    case AreaLineError::DirectoryTooLong:
+      return "Verzeichnis l\x84nger als 99 Zeichen";
+    case AreaLineError::PasswordTooLong:
+      return "Passwort l\x84nger als 19 Zeichen";
+    case AreaLineError::ListNameTooLong:
+      return "Dateiliste l\x84nger als 127 Zeichen";
   }
   return "";
 }

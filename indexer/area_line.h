@@ -17,8 +17,8 @@ struct AreaLine {
 
 enum class AreaLineError {
   None,
-  NoListFile,       // no blank after a plain directory, or nothing after the directory
-  NoClosingQuote,   // quoted directory without its closing quote
+  NoListFile,      // no blank after a plain directory, or nothing after the directory
+  NoClosingQuote,  // quoted directory without its closing quote
   DirectoryTooLong,
   PasswordTooLong,
   ListNameTooLong,

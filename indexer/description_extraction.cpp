@@ -82,8 +82,10 @@ bool DescriptionExtractor::extractEntry(std::string& text, ListEntry& entry) con
     entry.name = token.substr(0, kPlainNameLength);
     entry.directory.clear();
     size_t column = static_cast<size_t>(settings_.descBegin) - 1;
-    if (text.size() >= column + 2) entry.description = text.substr(column);
-    else entry.description.clear();
+    if (text.size() >= column + 2)
+      entry.description = text.substr(column);
+    else
+      entry.description.clear();
   }
   if (entry.name.empty()) return false;
   if (settings_.graphicsFilter) graphicsFilter(entry.description);
@@ -97,7 +99,8 @@ namespace {
 class AreaPaths {
  public:
   AreaPaths(const AreaLine& area, IndexWriter& writer)
-      : area_(area), writer_(writer),
+      : area_(area),
+        writer_(writer),
         areaNumber_(writer.addPathEntry(area.directory, area.password, area.accessLevel)),
         current_(areaNumber_) {}
 

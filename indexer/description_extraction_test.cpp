@@ -40,11 +40,13 @@ void expectEntry(const ListEntry& entry, const std::string& name, const std::str
 }
 
 TEST(DescriptionExtraction, PlainEntriesTakeTheDescriptionFromItsColumn) {
-  auto e = entriesOf("FILE1.ZIP    Tool\r\n"
-                     "averylongname_20char rest\n"
-                     "short.zip   x\n"
-                     "tiny.zip     y\n"
-                     "gr\x81" "n.zip     z\n");
+  auto e = entriesOf(
+      "FILE1.ZIP    Tool\r\n"
+      "averylongname_20char rest\n"
+      "short.zip   x\n"
+      "tiny.zip     y\n"
+      "gr\x81"
+      "n.zip     z\n");
   ASSERT_EQ(e.size(), 5u);
   expectEntry(e[0], "FILE1.ZIP", "", " Tool");
   expectEntry(e[1], "AVERYLONGNAM", "", "e_20char rest");
@@ -59,11 +61,12 @@ TEST(DescriptionExtraction, PlainEntriesTakeTheDescriptionFromItsColumn) {
 }
 
 TEST(DescriptionExtraction, DirectoryEntriesNameTheirOwnDirectory) {
-  auto e = entriesOf("d:\\cd1\\sub\\name.zip    Some tool   \n"
-                     "D:\\CD1\\ABCDEFGHIJKLMNOP.ZIP x\n"
-                     "D:\\CD1\\ONLYNAME.ZIP \n"
-                     "D:\\CD1\\ no name\n"
-                     "D:\\CD1\\EMPTY.ZIP  y\n");
+  auto e = entriesOf(
+      "d:\\cd1\\sub\\name.zip    Some tool   \n"
+      "D:\\CD1\\ABCDEFGHIJKLMNOP.ZIP x\n"
+      "D:\\CD1\\ONLYNAME.ZIP \n"
+      "D:\\CD1\\ no name\n"
+      "D:\\CD1\\EMPTY.ZIP  y\n");
   ASSERT_EQ(e.size(), 3u);
   expectEntry(e[0], "NAME.ZIP", "D:\\CD1\\SUB\\", "Some tool");
   expectEntry(e[1], "ABCDEFGHIJKLM", "D:\\CD1\\", "x");
@@ -71,11 +74,12 @@ TEST(DescriptionExtraction, DirectoryEntriesNameTheirOwnDirectory) {
 }
 
 TEST(DescriptionExtraction, ContinuationLinesJoinTheirEntry) {
-  auto bar = entriesOf("A.ZIP        First\n"
-                       "|  second\n"
-                       "      third\n"
-                       "B.ZIP        Other\n",
-                       {"|"});
+  auto bar = entriesOf(
+      "A.ZIP        First\n"
+      "|  second\n"
+      "      third\n"
+      "B.ZIP        Other\n",
+      {"|"});
   ASSERT_EQ(bar.size(), 2u);
   expectEntry(bar[0], "A.ZIP", "", " First second third");
   expectEntry(bar[1], "B.ZIP", "", " Other");
@@ -94,15 +98,18 @@ TEST(DescriptionExtraction, ContinuationLinesJoinTheirEntry) {
 }
 
 TEST(DescriptionExtraction, DroppedLinesAndEntries) {
-  auto e = entriesOf("   continued before any entry\n"
-                     "\n"
-                     "-\xEB separator line\n"
-                     "-- not a separator\n"
-                     "NODESC.ZIP\n"
-                     "   with a continuation it has a blank\n"
-                     "LONE.ZIP\n"
-                     "LAST.ZIP     end" + std::string(1, '\0') + "ignored\n"
-                     "FINAL.ZIP    fin");
+  auto e = entriesOf(
+      "   continued before any entry\n"
+      "\n"
+      "-\xEB separator line\n"
+      "-- not a separator\n"
+      "NODESC.ZIP\n"
+      "   with a continuation it has a blank\n"
+      "LONE.ZIP\n"
+      "LAST.ZIP     end" +
+      std::string(1, '\0') +
+      "ignored\n"
+      "FINAL.ZIP    fin");
   ASSERT_EQ(e.size(), 4u);
   expectEntry(e[0], "--", "", "arator");
   expectEntry(e[1], "NODESC.ZIP", "", "ith a continuation it has a blank");

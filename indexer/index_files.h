@@ -63,8 +63,7 @@ class IndexWriter {
       : main_(mainIndex), path_(pathIndex), desc_(descIndex), cd_(cd) {}
 
   // Appends a path entry and returns its number. Texts longer than their fields are cut.
-  int32_t addPathEntry(const std::string& directory, const std::string& password,
-                       int accessLevel);
+  int32_t addPathEntry(const std::string& directory, const std::string& password, int accessLevel);
   // Appends a file entry and its description (cut to kMaxDescLength bytes). A description
   // that would carry the running total past what a record can address is left out.
   void addFileEntry(const std::string& name, int32_t pathNumber, const std::string& description);

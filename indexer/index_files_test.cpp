@@ -34,8 +34,14 @@ TEST(IndexFiles, RecordsAreLittleEndianWithZeroPaddedFields) {
   std::string m = bytesOf(main);
   ASSERT_EQ(m.size(), 3 * kIndexEntrySize);
   EXPECT_EQ(m.substr(0, 36), std::string("A.ZIP\0\0\0\0\0\0\0\0\0\0\0"
-                                         "\x01\0\0\0" "\x01\0\0\0" "\x01\0" "\0\0"
-                                         "\0\0\0\0" "\x04\0" "\0\0", 36));
+                                         "\x01\0\0\0"
+                                         "\x01\0\0\0"
+                                         "\x01\0"
+                                         "\0\0"
+                                         "\0\0\0\0"
+                                         "\x04\0"
+                                         "\0\0",
+                                         36));
   // An empty description keeps the offset of the next record.
   EXPECT_EQ(m.substr(36 + 20, 16), std::string("\x02\0\0\0\x01\0\0\0\x04\0\0\0\0\0\0\0", 16));
   EXPECT_EQ(m.substr(72 + 28, 6), std::string("\x04\0\0\0\x2C\x01", 6));

@@ -108,7 +108,9 @@ int indexRun(IndexRun& run) {
   FILE* mainIndex = pathIndex ? run.files.open(s.mainIndex, "wb") : nullptr;
   FILE* descIndex = mainIndex ? run.files.open(s.descIndex, "wb") : nullptr;
   if (!descIndex) {
-    run.errors.write("\nDatei kann nicht ge\x94" "ffnet werden\n\n");
+    run.errors.write(
+        "\nDatei kann nicht ge\x94"
+        "ffnet werden\n\n");
     return 1;
   }
   IndexWriter writer(mainIndex, pathIndex, descIndex, s.cd);

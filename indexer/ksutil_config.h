@@ -11,13 +11,13 @@ constexpr size_t kContinuationCapacity = 262;
 constexpr size_t kIndexNameCapacity = 255;
 
 struct KsutilSettings {
-  bool cd = false;                  // run kind: CD run ("-C") or hard-disk run ("-H")
-  int descBegin = 13;               // DESCBEGIN, never below 1
-  std::string continuation;         // BEGINMEHRZEILE; a blank is added after reading
-  bool graphicsFilter = false;      // GRAFIKFILTER
-  std::string mainIndex;            // HDMAININDEX / CDMAININDEX
-  std::string descIndex;            // HDMAINDESCINDEX / CDMAINDESCINDEX
-  std::string pathIndex;            // HDMAINPATHINDEX / CDMAINPATHINDEX
+  bool cd = false;              // run kind: CD run ("-C") or hard-disk run ("-H")
+  int descBegin = 13;           // DESCBEGIN, never below 1
+  std::string continuation;     // BEGINMEHRZEILE; a blank is added after reading
+  bool graphicsFilter = false;  // GRAFIKFILTER
+  std::string mainIndex;        // HDMAININDEX / CDMAININDEX
+  std::string descIndex;        // HDMAINDESCINDEX / CDMAINDESCINDEX
+  std::string pathIndex;        // HDMAINPATHINDEX / CDMAINPATHINDEX
 
   const char* areaPrefix() const { return cd ? "CD " : "HD "; }
 };

@@ -23,15 +23,15 @@ TEST(KsutilConfig, DescriptionColumn) {
   struct Case {
     const char* line;
     int column;
-  } cases[] = {{"DESCBEGIN 20", 20}, {"DESCBEGIN 0", 1}, {"DESCBEGIN -4", 1},
+  } cases[] = {{"DESCBEGIN 20", 20}, {"DESCBEGIN 0", 1},  {"DESCBEGIN -4", 1},
                {"DESCBEGIN ABC", 1}, {"DESCBEGIN 7X", 7}, {"DESCBEGINN 5", 13}};
   for (const Case& c : cases) EXPECT_EQ(settingsFrom({c.line}).descBegin, c.column) << c.line;
 }
 
 TEST(KsutilConfig, KeywordsOfTheRunKind) {
-  KsutilSettings hd = settingsFrom({"HDMAININDEX A.IDX", "CDMAININDEX B.IDX", "HDMAINDESCINDEX A.DSC",
-                                    "HDMAINPATHINDEX A.PTH", "HDMAININDEX C.IDX", "GRAFIKFILTERX",
-                                    "BEGINMEHRZEILE |+", "HDMAININDEXX D.IDX"});
+  KsutilSettings hd = settingsFrom(
+      {"HDMAININDEX A.IDX", "CDMAININDEX B.IDX", "HDMAINDESCINDEX A.DSC", "HDMAINPATHINDEX A.PTH",
+       "HDMAININDEX C.IDX", "GRAFIKFILTERX", "BEGINMEHRZEILE |+", "HDMAININDEXX D.IDX"});
   EXPECT_EQ(hd.mainIndex, "C.IDX");
   EXPECT_EQ(hd.descIndex, "A.DSC");
   EXPECT_EQ(hd.pathIndex, "A.PTH");
@@ -41,8 +41,8 @@ TEST(KsutilConfig, KeywordsOfTheRunKind) {
   EXPECT_EQ(cd.mainIndex, "B.IDX");
   EXPECT_FALSE(cd.graphicsFilter);
 
-  KsutilSettings cut = settingsFrom({"BEGINMEHRZEILE " + std::string(300, '|'),
-                                     "HDMAININDEX " + std::string(300, 'N')});
+  KsutilSettings cut = settingsFrom(
+      {"BEGINMEHRZEILE " + std::string(300, '|'), "HDMAININDEX " + std::string(300, 'N')});
   EXPECT_EQ(cut.continuation, std::string(262, '|'));
   EXPECT_EQ(cut.mainIndex, std::string(255, 'N'));
 }

@@ -21,8 +21,9 @@ struct Result {
 };
 
 Result runKsutil(const TempDir& dir, const std::string& args) {
-  std::string command = "cd '" + dir.path() + "' && env LANG=C LC_ALL=C " KESTAL_BIN_DIR
-                        "/ksutil " + args + " 2>stderr.txt";
+  std::string command = "cd '" + dir.path() +
+                        "' && env LANG=C LC_ALL=C " KESTAL_BIN_DIR "/ksutil " + args +
+                        " 2>stderr.txt";
   kstest::CommandResult ran = kstest::runCommand(command);
   return Result{ran.code, ran.out, readFile(dir / "stderr.txt")};
 }
@@ -77,18 +78,22 @@ TEST(KsutilProcess, CommandLineForms) {
 TEST(KsutilProcess, IndexFilesThatCannotBeCreatedEndTheRun) {
   TempDir dir;
   // Only CD keywords: the hard-disk run names an empty main index.
-  writeFile(dir / "ksutil.cfg", "CDMAININDEX cd.idx\nCDMAINPATHINDEX cd.pth\nCDMAINDESCINDEX cd.dsc\n");
+  writeFile(dir / "ksutil.cfg",
+            "CDMAININDEX cd.idx\nCDMAINPATHINDEX cd.pth\nCDMAINDESCINDEX cd.dsc\n");
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, banner() + "Err: Ich kann die Datei  nicht oeffnen !?!\n"
-                              "     Ist der Pfad angelegt ?\n\n");
+  EXPECT_EQ(r.out, banner() +
+                       "Err: Ich kann die Datei  nicht oeffnen !?!\n"
+                       "     Ist der Pfad angelegt ?\n\n");
   // The main index is checked first and created empty; the missing directory stops the run.
-  writeFile(dir / "ksutil.cfg", "HDMAININDEX hd.idx\nHDMAINPATHINDEX nodir/hd.pth\n"
-                                "HDMAINDESCINDEX hd.dsc\n");
+  writeFile(dir / "ksutil.cfg",
+            "HDMAININDEX hd.idx\nHDMAINPATHINDEX nodir/hd.pth\n"
+            "HDMAINDESCINDEX hd.dsc\n");
   r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, banner() + "Err: Ich kann die Datei NODIR/HD.PTH nicht oeffnen !?!\n"
-                              "     Ist der Pfad angelegt ?\n\n");
+  EXPECT_EQ(r.out, banner() +
+                       "Err: Ich kann die Datei NODIR/HD.PTH nicht oeffnen !?!\n"
+                       "     Ist der Pfad angelegt ?\n\n");
   EXPECT_EQ(readFile(dir / "HD.IDX"), "");
   EXPECT_FALSE(kstest::fileExists(dir / "HD.DSC"));
 }
@@ -108,16 +113,19 @@ TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
             "D:\\CD1\\SUB2\\THREE.ZIP c\n"
             "D:\\CD1\\SUB1\\FOUR.ZIP d\n"
             "PLAIN.ZIP    e\n");
-  writeFile(dir / "ksutil.cfg",
-            std::string(kHdIndexes) +
-                "; a comment\n"
-                "BEGINMEHRZEILE |\n"
-                "HD A " + dir.path() + "/files " + dir.path() + "/files/files.bbs\n"
-                "HD K missing missing.bbs ! secret\n"
-                "CD A cd cd.bbs\n"
-                "hd p " + dir.path() + "/subs\\ b.bbs\n"
-                "HD A nolist\n"
-                "DESCBEGIN 14\n");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) +
+                                    "; a comment\n"
+                                    "BEGINMEHRZEILE |\n"
+                                    "HD A " +
+                                    dir.path() + "/files " + dir.path() +
+                                    "/files/files.bbs\n"
+                                    "HD K missing missing.bbs ! secret\n"
+                                    "CD A cd cd.bbs\n"
+                                    "hd p " +
+                                    dir.path() +
+                                    "/subs\\ b.bbs\n"
+                                    "HD A nolist\n"
+                                    "DESCBEGIN 14\n");
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
   std::string upperDir = dir.path();
@@ -134,11 +142,9 @@ TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
   // DESCBEGIN 14 applies to every area although it stands last.
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"),
             indexRecord("ONE.ZIP", 1, 1, 0, 0, 5) + indexRecord("TWO.ZIP", 1, 2, 0, 5, 11) +
-                indexRecord("THREE.ZIP", 1, 3, 0, 16, 5) +
-                indexRecord("ONE.ZIP", 4, 4, 0, 21, 1) + indexRecord("TWO.ZIP", 4, 5, 0, 22, 1) +
-                indexRecord("THREE.ZIP", 5, 6, 0, 23, 1) +
-                indexRecord("FOUR.ZIP", 6, 7, 0, 24, 1) +
-                indexRecord("PLAIN.ZIP", 3, 8, 0, 25, 0));
+                indexRecord("THREE.ZIP", 1, 3, 0, 16, 5) + indexRecord("ONE.ZIP", 4, 4, 0, 21, 1) +
+                indexRecord("TWO.ZIP", 4, 5, 0, 22, 1) + indexRecord("THREE.ZIP", 5, 6, 0, 23, 1) +
+                indexRecord("FOUR.ZIP", 6, 7, 0, 24, 1) + indexRecord("PLAIN.ZIP", 3, 8, 0, 25, 0));
   EXPECT_EQ(readFile(dir / "idx/HD.DSC"), "First Two joinedThirdabcd");
 }
 
@@ -148,17 +154,21 @@ TEST(KsutilProcess, CdRunWithDosPathsThroughADriveMapping) {
   mkdir((dir / "cdrom/Lists").c_str(), 0755);
   writeFile(dir / "cdrom/Lists/AREA1.BBS", "A.ZIP        \xC4\xC4 Alpha \xC4\xC4\n");
   writeFile(dir / "ksutil.cfg",
-            "DRIVE X: " + dir.path() + "\n"
-            "CDMAININDEX X:\\cd.idx\nCDMAINPATHINDEX X:\\cd.pth\nCDMAINDESCINDEX X:\\cd.dsc\n"
-            "GRAFIKFILTER\n"
-            "HD A X:\\HD X:\\HD\\FILES.BBS\n"
-            "CD A Y:\\ Y:\\CDROM\\LISTS\\AREA1.BBS\n"
-            "DRIVE Y: " + dir.path() + "\n"
-            "CD A Y:\\ Y:\\CDROM\\LISTS\\AREA1.BBS\n");
+            "DRIVE X: " + dir.path() +
+                "\n"
+                "CDMAININDEX X:\\cd.idx\nCDMAINPATHINDEX X:\\cd.pth\nCDMAINDESCINDEX X:\\cd.dsc\n"
+                "GRAFIKFILTER\n"
+                "HD A X:\\HD X:\\HD\\FILES.BBS\n"
+                "CD A Y:\\ Y:\\CDROM\\LISTS\\AREA1.BBS\n"
+                "DRIVE Y: " +
+                dir.path() +
+                "\n"
+                "CD A Y:\\ Y:\\CDROM\\LISTS\\AREA1.BBS\n");
   Result r = runKsutil(dir, "-c");
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, banner() + "Y:\\CDROM\\LISTS\\AREA1.BBS ???????\n"
-                              "Y:\\CDROM\\LISTS\\AREA1.BBS\n");
+  EXPECT_EQ(r.out, banner() +
+                       "Y:\\CDROM\\LISTS\\AREA1.BBS ???????\n"
+                       "Y:\\CDROM\\LISTS\\AREA1.BBS\n");
   EXPECT_EQ(readFile(dir / "CD.PTH"), pathRecord("Y:\\", "", 1) + pathRecord("Y:\\", "", 1));
   EXPECT_EQ(readFile(dir / "CD.IDX"), indexRecord("A.ZIP", 2, 1, 1, 0, 5));
   EXPECT_EQ(readFile(dir / "CD.DSC"), "Alpha");
@@ -169,22 +179,22 @@ TEST(KsutilProcess, AreaLinesThatDoNotFitAreRefused) {
   writeFile(dir / "a.bbs", "A.ZIP        x\n");
   writeFile(dir / "ksutil.cfg",
             std::string(kHdIndexes) + "HD A " + std::string(99, 'D') + " a.bbs\n" +
-                "HD A D a.bbs !" + std::string(20, 'P') + "\n" +
-                "HD A \"C:\\NO QUOTE a.bbs\n" + "HD A D" + std::string(92, 'D') + " a.bbs ! " +
-                std::string(19, 'P') + "\n");
+                "HD A D a.bbs !" + std::string(20, 'P') + "\n" + "HD A \"C:\\NO QUOTE a.bbs\n" +
+                "HD A D" + std::string(92, 'D') + " a.bbs ! " + std::string(19, 'P') + "\n");
   mkdir((dir / "idx").c_str(), 0755);
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, banner() +
-                       "Err: Bereichszeile abgewiesen (Verzeichnis l\x84nger als 99 Zeichen): HD A " +
-                       std::string(99, 'D') + " A.BBS\n" +
-                       "Err: Bereichszeile abgewiesen (Passwort l\x84nger als 19 Zeichen): HD A D "
-                       "A.BBS !***\n" +
-                       "Err: Bereichszeile abgewiesen (schliessendes \" fehlt): HD A \"C:\\NO QUOTE "
-                       "A.BBS\n" +
-                       "A.BBS\n");
-  EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(std::string(93, 'D') + "\\",
-                                                     std::string(19, 'P'), 1));
+  EXPECT_EQ(r.out,
+            banner() +
+                "Err: Bereichszeile abgewiesen (Verzeichnis l\x84nger als 99 Zeichen): HD A " +
+                std::string(99, 'D') + " A.BBS\n" +
+                "Err: Bereichszeile abgewiesen (Passwort l\x84nger als 19 Zeichen): HD A D "
+                "A.BBS !***\n" +
+                "Err: Bereichszeile abgewiesen (schliessendes \" fehlt): HD A \"C:\\NO QUOTE "
+                "A.BBS\n" +
+                "A.BBS\n");
+  EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
+            pathRecord(std::string(93, 'D') + "\\", std::string(19, 'P'), 1));
 }
 
 }  // namespace
