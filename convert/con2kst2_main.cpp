@@ -1,0 +1,10 @@
+#include <string>
+#include <vector>
+
+#include "convert/concord.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  ks::ConverterRun run;
+  return ks::runCon2kst2(args, run);
+}

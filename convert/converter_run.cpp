@@ -1,0 +1,90 @@
+#include "convert/converter_run.h"
+
+#include "convert/area_list.h"
+#include "platform/environment.h"
+
+namespace ks {
+
+void ConverterRun::write(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), areaList) != text.size()) writeFailed = true;
+}
+
+bool ConverterRun::readRecord(std::vector<unsigned char>& record) {
+  size_t n = std::fread(record.data(), 1, record.size(), source);
+  if (n == record.size()) return true;
+  if (std::ferror(source)) readFailed = true;
+  return false;
+}
+
+namespace {
+
+// Ends the run with the message; 2 is the code of every failure but a missing source.
+int stop(ConverterRun& run, const std::string& message, int code = 2) {
+  run.console.write(message);
+  run.files.closeAll();
+  run.console.flush();
+  return code;
+}
+
+// Whether the source holds whole records only; a size that does not fit means a layout
+// this converter does not know, and every offset would read the wrong bytes.
+bool wholeRecords(ConverterRun& run, size_t recordSize) {
+  plat::FileInfo info;
+  return run.files.stat(run.sourcePath, info) && info.size % static_cast<int64_t>(recordSize) == 0;
+}
+
+}  // namespace
+
+int runConverter(const std::vector<std::string>& args, const ConverterTexts& texts,
+                 ConverterRun& run, void (*convert)(ConverterRun& run)) {
+  run.console.write(std::string("\033[2J\n") + texts.banner + "\n");
+  size_t count = args.empty() ? 0 : args.size() - 1;
+  if (count == 0) {
+    run.console.write(texts.usage);
+    run.console.flush();
+    return 0;
+  }
+  run.outputName = args[1];
+  run.systemDirectory = count >= 2 ? args[2] : std::string();
+  if (count == 1) {
+    run.systemDirectory = plat::environmentValue(texts.environmentVariable);
+    if (run.systemDirectory.empty()) {
+      run.console.write(texts.usage);
+      run.console.flush();
+      return 0;
+    }
+  }
+  if (run.systemDirectory.empty() || run.systemDirectory.back() != '\\')
+    run.systemDirectory += '\\';
+
+  run.areaList = run.files.open(run.outputName, "wb");
+  if (!run.areaList)
+    return stop(run, " Kann die Ausgabedatei " + run.outputName + " nicht anlegen !\n\n");
+  run.sourcePath = run.systemDirectory + texts.sourceName;
+  run.source = run.files.open(run.sourcePath, "rb");
+  if (!run.source)
+    return stop(run,
+                std::string(" Konnte ") + texts.sourceName + " im Verz: " + run.systemDirectory +
+                    " nicht finden !\n\n",
+                1);
+  if (!wholeRecords(run, texts.recordSize))
+    return stop(run, std::string(" ") + texts.sourceName +
+                         " besteht nicht aus ganzen S\x84tzen zu " +
+                         std::to_string(texts.recordSize) + " Bytes, nichts umgesetzt !\n\n");
+  run.console.write("\n");
+
+  convert(run);
+
+  run.files.close(run.source);
+  if (run.readFailed)
+    return stop(run, std::string(" Fehler beim Lesen von ") + texts.sourceName + " !\n\n");
+  run.write(areaListEnd());
+  if (std::fflush(run.areaList) != 0) run.writeFailed = true;
+  run.files.close(run.areaList);
+  if (run.writeFailed) return stop(run, " Fehler beim Schreiben von " + run.outputName + " !\n\n");
+  run.console.write("\n\nDone.\n\n");
+  run.console.flush();
+  return 0;
+}
+
+}  // namespace ks

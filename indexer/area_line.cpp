@@ -1,0 +1,81 @@
+#include "indexer/area_line.h"
+
+#include "common/text.h"
+
+namespace ks {
+
+int accessLevelFor(char letter) {
+  if (letter == 'A') return 1;
+  if (letter == 'K') return 2;
+  return 3;
+}
+
+namespace {
+
+// Splits the directory part from the list part.
+AreaLineError splitDirectory(const std::string& rest, std::string& directory, std::string& list) {
+  if (!rest.empty() && rest[0] == '"') {
+    size_t close = rest.find('"', 1);
+    if (close == std::string::npos) return AreaLineError::NoClosingQuote;
+    directory = rest.substr(1, close - 1);
+    list = rest.substr(close + 1);
+    for (char& c : list)
+      if (c == '"') c = ' ';
+    trimBoth(list);
+    return AreaLineError::None;
+  }
+  size_t blank = rest.find(' ');
+  if (blank == std::string::npos) return AreaLineError::NoListFile;
+  directory = rest.substr(0, blank);
+  trimBoth(directory);
+  list = rest.substr(blank + 1);
+  trimBoth(list);
+  return AreaLineError::None;
+}
+
+}  // namespace
+
+AreaLineError parseAreaLine(const std::string& line, AreaLine& area) {
+  area = AreaLine();
+  area.accessLevel = accessLevelFor(line.size() > 3 ? line[3] : ' ');
+  std::string rest = line.size() > 4 ? line.substr(4) : std::string();
+  trimLeft(rest);
+  std::string list;
+  AreaLineError error = splitDirectory(rest, area.directory, list);
+  if (error != AreaLineError::None) return error;
+  if (area.directory.empty() || area.directory.back() != '\\') area.directory += '\\';
+
+  size_t bang = list.find('!');
+  if (bang != std::string::npos) {
+    area.password = list.substr(bang + 1);
+    trimBoth(area.password);
+    list.erase(bang);
+    trimBoth(list);
+  }
+  area.listFile = list;
+  if (area.listFile.empty()) return AreaLineError::NoListFile;
+  if (area.directory.size() > kAreaDirectoryLength) return AreaLineError::DirectoryTooLong;
+  if (area.password.size() > kAreaPasswordLength) return AreaLineError::PasswordTooLong;
+  if (area.listFile.size() > kListNameLength) return AreaLineError::ListNameTooLong;
+  return AreaLineError::None;
+}
+
+const char* areaLineErrorText(AreaLineError error) {
+  switch (error) {
+    case AreaLineError::None:
+      return "";
+    case AreaLineError::NoListFile:
+      return "keine Dateiliste";
+    case AreaLineError::NoClosingQuote:
+      return "schliessendes \" fehlt";
+    case AreaLineError::DirectoryTooLong:
+      return "Verzeichnis l\x84nger als 99 Zeichen";
+    case AreaLineError::PasswordTooLong:
+      return "Passwort l\x84nger als 19 Zeichen";
+    case AreaLineError::ListNameTooLong:
+      return "Dateiliste l\x84nger als 127 Zeichen";
+  }
+  return "";
+}
+
+}  // namespace ks

@@ -1,0 +1,37 @@
+// Area lines of ksutil.cfg: kind, access letter, directory, list file and password.
+#pragma once
+#include <string>
+
+namespace ks {
+
+constexpr size_t kAreaDirectoryLength = 99;
+constexpr size_t kAreaPasswordLength = 19;
+constexpr size_t kListNameLength = 127;
+
+struct AreaLine {
+  int accessLevel = 3;
+  std::string directory;  // ends with a backslash
+  std::string listFile;
+  std::string password;
+};
+
+enum class AreaLineError {
+  None,
+  NoListFile,      // no blank after a plain directory, or nothing after the directory
+  NoClosingQuote,  // quoted directory without its closing quote
+  DirectoryTooLong,
+  PasswordTooLong,
+  ListNameTooLong,
+};
+
+// Access level of the letter in column 4: "A" 1, "K" 2, anything else 3.
+int accessLevelFor(char letter);
+
+// Parses a trimmed, upper-cased area line ("HD " or "CD " in columns 1 to 3). Values that do
+// not fit their fields refuse the line rather than store a different directory or password.
+AreaLineError parseAreaLine(const std::string& line, AreaLine& area);
+
+// Why a line was refused, for the console.
+const char* areaLineErrorText(AreaLineError error);
+
+}  // namespace ks

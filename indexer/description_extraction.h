@@ -1,0 +1,58 @@
+// Description lists of the file areas: reading a list, forming entries from entry lines and
+// continuation lines, and taking name, directory and description from each entry.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "indexer/area_line.h"
+#include "indexer/index_files.h"
+#include "indexer/ksutil_config.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace ks {
+
+constexpr size_t kListLineLength = 2039;
+constexpr size_t kContinuedLength = 2041;  // entry text plus continuation, before the blank
+
+// Reads the kept lines of a list: at most 2039 bytes each, cut at a zero byte, trailing
+// blanks removed; empty lines and lines beginning with "-" and 0xEB are dropped.
+void readDescriptionList(FILE* file, std::vector<std::string>& lines);
+
+// One entry as it goes into the index.
+struct ListEntry {
+  std::string name;
+  std::string directory;  // empty for an entry in the area directory
+  std::string description;
+};
+
+class DescriptionExtractor {
+ public:
+  // settings.continuation must already hold the blank that the run adds.
+  explicit DescriptionExtractor(const KsutilSettings& settings);
+
+  bool isContinuation(const std::string& line) const {
+    return !line.empty() && member_[static_cast<unsigned char>(line[0])];
+  }
+  // Forms the entries of a list and hands each complete entry text to emit. Continuation
+  // lines before the first entry line are dropped.
+  void formEntries(const std::vector<std::string>& lines,
+                   const std::function<void(std::string&)>& emit) const;
+  // Takes name, directory and description from an entry text; false when the entry has no
+  // blank or no file name.
+  bool extractEntry(std::string& text, ListEntry& entry) const;
+
+ private:
+  void stripContinuation(std::string& line) const;
+
+  const KsutilSettings& settings_;
+  bool member_[256] = {};
+};
+
+// Processes one area line: its path entry, its list and the entries of the list.
+void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
+                 plat::Console& console, IndexWriter& writer);
+
+}  // namespace ks

@@ -1,0 +1,119 @@
+#include "indexer/index_files.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/byte_order.h"
+
+namespace ks {
+
+std::string fieldText(const char* field, size_t width) {
+  size_t n = 0;
+  while (n < width && field[n] != '\0') ++n;
+  return std::string(field, n);
+}
+
+void setField(char* field, size_t width, const std::string& text) {
+  std::memset(field, 0, width);
+  std::memcpy(field, text.data(), text.size() < width ? text.size() : width - 1);
+}
+
+void encodeIndexEntry(const IndexEntry& entry, unsigned char* out) {
+  std::memcpy(out, entry.name, kNameField);
+  plat::putLe32(out + 16, static_cast<uint32_t>(entry.pathNumber));
+  plat::putLe32(out + 20, static_cast<uint32_t>(entry.entryNumber));
+  plat::putLe16(out + 24, static_cast<uint16_t>(entry.cdFlag));
+  plat::putLe16(out + 26, static_cast<uint16_t>(entry.reserved1));
+  plat::putLe32(out + 28, static_cast<uint32_t>(entry.descOffset));
+  plat::putLe16(out + 32, static_cast<uint16_t>(entry.descLength));
+  plat::putLe16(out + 34, static_cast<uint16_t>(entry.reserved2));
+}
+
+IndexEntry decodeIndexEntry(const unsigned char* in) {
+  IndexEntry entry;
+  std::memcpy(entry.name, in, kNameField);
+  entry.pathNumber = static_cast<int32_t>(plat::getLe32(in + 16));
+  entry.entryNumber = static_cast<int32_t>(plat::getLe32(in + 20));
+  entry.cdFlag = static_cast<int16_t>(plat::getLe16(in + 24));
+  entry.reserved1 = static_cast<int16_t>(plat::getLe16(in + 26));
+  entry.descOffset = static_cast<int32_t>(plat::getLe32(in + 28));
+  entry.descLength = static_cast<int16_t>(plat::getLe16(in + 32));
+  entry.reserved2 = static_cast<int16_t>(plat::getLe16(in + 34));
+  return entry;
+}
+
+void encodePathEntry(const PathEntry& entry, unsigned char* out) {
+  std::memcpy(out, entry.path, kPathField);
+  std::memcpy(out + kPathField, entry.password, kPasswordField);
+  plat::putLe32(out + 120, static_cast<uint32_t>(entry.accessLevel));
+}
+
+PathEntry decodePathEntry(const unsigned char* in) {
+  PathEntry entry;
+  std::memcpy(entry.path, in, kPathField);
+  std::memcpy(entry.password, in + kPathField, kPasswordField);
+  entry.accessLevel = static_cast<int32_t>(plat::getLe32(in + 120));
+  return entry;
+}
+
+bool readIndexEntry(FILE* mainIndex, IndexEntry& entry) {
+  unsigned char bytes[kIndexEntrySize];
+  if (!mainIndex || std::fread(bytes, 1, sizeof bytes, mainIndex) != sizeof bytes) return false;
+  entry = decodeIndexEntry(bytes);
+  return true;
+}
+
+bool readPathEntry(FILE* pathIndex, int32_t number, PathEntry& entry) {
+  unsigned char bytes[kPathEntrySize];
+  if (!pathIndex || number < 1) return false;
+  if (std::fseek(pathIndex, static_cast<long>(number - 1) * static_cast<long>(kPathEntrySize),
+                 SEEK_SET) != 0)
+    return false;
+  if (std::fread(bytes, 1, sizeof bytes, pathIndex) != sizeof bytes) return false;
+  entry = decodePathEntry(bytes);
+  return true;
+}
+
+std::string readDescription(FILE* descIndex, const IndexEntry& entry) {
+  if (!descIndex || entry.descLength <= 0 || entry.descOffset < 0) return std::string();
+  std::string text(static_cast<size_t>(entry.descLength), '\0');
+  if (std::fseek(descIndex, entry.descOffset, SEEK_SET) != 0 ||
+      std::fread(&text[0], 1, text.size(), descIndex) != text.size())
+    return std::string();
+  return text;
+}
+
+int32_t IndexWriter::addPathEntry(const std::string& directory, const std::string& password,
+                                  int accessLevel) {
+  PathEntry entry;
+  setField(entry.path, kPathField, directory);
+  setField(entry.password, kPasswordField, password);
+  entry.accessLevel = accessLevel;
+  unsigned char bytes[kPathEntrySize];
+  encodePathEntry(entry, bytes);
+  std::fwrite(bytes, 1, sizeof bytes, path_);
+  return ++pathCount_;
+}
+
+void IndexWriter::addFileEntry(const std::string& name, int32_t pathNumber,
+                               const std::string& description) {
+  size_t length = description.size() < kMaxDescLength ? description.size() : kMaxDescLength;
+  const uint32_t limit = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+  if (length > limit - descTotal_) length = 0;
+  IndexEntry entry;
+  setField(entry.name, kNameField, name);
+  entry.pathNumber = pathNumber;
+  entry.entryNumber = ++entryCount_;
+  entry.cdFlag = cd_ ? 1 : 0;
+  entry.reserved1 = 0;
+  entry.descOffset = static_cast<int32_t>(descTotal_);
+  entry.descLength = static_cast<int16_t>(length);
+  entry.reserved2 = 0;
+  unsigned char bytes[kIndexEntrySize];
+  encodeIndexEntry(entry, bytes);
+  std::fwrite(bytes, 1, sizeof bytes, main_);
+  if (length > 0) std::fwrite(description.data(), 1, length, desc_);
+  descTotal_ += static_cast<uint32_t>(length);
+}
+
+}  // namespace ks

@@ -1,0 +1,85 @@
+// Records of the three area index files (main, path and description index), their
+// little-endian encoding, and the reader and writer the index builder and the server share.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace ks {
+
+constexpr size_t kIndexEntrySize = 36;
+constexpr size_t kPathEntrySize = 124;
+constexpr size_t kNameField = 16;
+constexpr size_t kPathField = 100;
+constexpr size_t kPasswordField = 20;
+constexpr size_t kPlainNameLength = 12;      // name of an entry in the area directory
+constexpr size_t kDirectoryNameLength = 13;  // name of an entry that names its directory
+constexpr size_t kMaxDescLength = 2042;
+
+// Main index record.
+struct IndexEntry {
+  char name[kNameField];
+  int32_t pathNumber;   // 1-based number of the PathEntry with the file's directory
+  int32_t entryNumber;  // 1-based position of this record
+  int16_t cdFlag;       // 1 written by a CD run, 0 by a hard-disk run
+  int16_t reserved1;
+  int32_t descOffset;  // offset of the description in the description index
+  int16_t descLength;  // 0 for none
+  int16_t reserved2;
+};
+static_assert(sizeof(IndexEntry) == kIndexEntrySize, "main index record is 36 bytes");
+
+// Path index record.
+struct PathEntry {
+  char path[kPathField];  // ends with a backslash
+  char password[kPasswordField];
+  int32_t accessLevel;  // 1, 2 or 3
+};
+static_assert(sizeof(PathEntry) == kPathEntrySize, "path index record is 124 bytes");
+
+// Text of a fixed-width field: up to its zero byte, at most width bytes.
+std::string fieldText(const char* field, size_t width);
+// Stores text zero-terminated and zero-padded, cut to width - 1 bytes.
+void setField(char* field, size_t width, const std::string& text);
+
+void encodeIndexEntry(const IndexEntry& entry, unsigned char* out);
+IndexEntry decodeIndexEntry(const unsigned char* in);
+void encodePathEntry(const PathEntry& entry, unsigned char* out);
+PathEntry decodePathEntry(const unsigned char* in);
+
+// Reads the next main index record; false when no whole record is left.
+bool readIndexEntry(FILE* mainIndex, IndexEntry& entry);
+// Reads path entry number (1-based); false when there is no such whole record.
+bool readPathEntry(FILE* pathIndex, int32_t number, PathEntry& entry);
+// The description of an entry; empty when it cannot be read completely.
+std::string readDescription(FILE* descIndex, const IndexEntry& entry);
+
+// Appends records to the three files of one run. Counters and the running description
+// total start at 0 and run on across areas.
+class IndexWriter {
+ public:
+  IndexWriter(FILE* mainIndex, FILE* pathIndex, FILE* descIndex, bool cd)
+      : main_(mainIndex), path_(pathIndex), desc_(descIndex), cd_(cd) {}
+
+  // Appends a path entry and returns its number. Texts longer than their fields are cut.
+  int32_t addPathEntry(const std::string& directory, const std::string& password, int accessLevel);
+  // Appends a file entry and its description (cut to kMaxDescLength bytes). A description
+  // that would carry the running total past what a record can address is left out.
+  void addFileEntry(const std::string& name, int32_t pathNumber, const std::string& description);
+
+  int32_t pathCount() const { return pathCount_; }
+  int32_t entryCount() const { return entryCount_; }
+  uint32_t descTotal() const { return descTotal_; }
+
+ private:
+  FILE* main_;
+  FILE* path_;
+  FILE* desc_;
+  bool cd_;
+  int32_t pathCount_ = 0;
+  int32_t entryCount_ = 0;
+  uint32_t descTotal_ = 0;
+};
+
+}  // namespace ks

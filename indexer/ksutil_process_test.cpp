@@ -1,0 +1,200 @@
+// ksutil run as a real process: command-line forms, console bytes, exit codes and the
+// index files byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "tests/run_command.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+using kstest::readFile;
+using kstest::TempDir;
+using kstest::writeFile;
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Result runKsutil(const TempDir& dir, const std::string& args) {
+  std::string command = "cd '" + dir.path() +
+                        "' && env LANG=C LC_ALL=C " KESTAL_BIN_DIR "/ksutil " + args +
+                        " 2>stderr.txt";
+  kstest::CommandResult ran = kstest::runCommand(command);
+  return Result{ran.code, ran.out, readFile(dir / "stderr.txt")};
+}
+
+std::string banner() {
+  std::string title = " KsUtil V1.03a";
+  title.resize(64, ' ');
+  title += "(C) Kestal-Team";
+  return "\033[2J\033[44m" + title + "\033[40m\n" + std::string(79, '\xC4') + "\n";
+}
+
+const std::string kUsage =
+    "\n\nAufruf z.B.: ksUtil -H (Erstellt die HD-Indexdateien)"
+    "\n\nAufruf z.B.: ksUtil -C (Erstellt die CD-Indexdateien)\n\n\n";
+
+std::string le32(uint32_t v) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+std::string field(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), '\0');
+}
+
+std::string indexRecord(const std::string& name, uint32_t path, uint32_t entry, int cd,
+                        uint32_t offset, uint32_t length) {
+  return field(name, 16) + le32(path) + le32(entry) + le32(cd ? 1 : 0) + le32(offset) +
+         le32(length);
+}
+
+std::string pathRecord(const std::string& path, const std::string& password, uint32_t level) {
+  return field(path, 100) + field(password, 20) + le32(level);
+}
+
+const char* const kHdIndexes =
+    "HDMAININDEX idx/hd.idx\nHDMAINPATHINDEX idx/hd.pth\nHDMAINDESCINDEX idx/hd.dsc\n";
+
+TEST(KsutilProcess, CommandLineForms) {
+  TempDir dir;
+  for (const char* args : {"", "-X", "-H -C", "H"}) {
+    Result r = runKsutil(dir, args);
+    EXPECT_EQ(r.code, 0) << args;
+    EXPECT_EQ(r.out, banner() + kUsage) << args;
+  }
+  // The argument is upper-cased: -h is a hard-disk run, which needs ksutil.cfg.
+  Result r = runKsutil(dir, "-h");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() + "Err: Ich kann die Datei ksutil.cfg nicht oeffnen !?!\n");
+}
+
+TEST(KsutilProcess, IndexFilesThatCannotBeCreatedEndTheRun) {
+  TempDir dir;
+  // Only CD keywords: the hard-disk run names an empty main index.
+  writeFile(dir / "ksutil.cfg",
+            "CDMAININDEX cd.idx\nCDMAINPATHINDEX cd.pth\nCDMAINDESCINDEX cd.dsc\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() +
+                       "Err: Ich kann die Datei  nicht oeffnen !?!\n"
+                       "     Ist der Pfad angelegt ?\n\n");
+  // The main index is checked first and created empty; the missing directory stops the run.
+  writeFile(dir / "ksutil.cfg",
+            "HDMAININDEX hd.idx\nHDMAINPATHINDEX nodir/hd.pth\n"
+            "HDMAINDESCINDEX hd.dsc\n");
+  r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() +
+                       "Err: Ich kann die Datei NODIR/HD.PTH nicht oeffnen !?!\n"
+                       "     Ist der Pfad angelegt ?\n\n");
+  EXPECT_EQ(readFile(dir / "HD.IDX"), "");
+  EXPECT_FALSE(kstest::fileExists(dir / "HD.DSC"));
+}
+
+TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  mkdir((dir / "Files").c_str(), 0755);
+  writeFile(dir / "Files/files.bbs",
+            "ONE.ZIP      First\r\n"
+            "TWO.ZIP       Two\r\n"
+            "| joined\r\n"
+            "THREE.ZIP    Third\r\n");
+  writeFile(dir / "b.bbs",
+            "d:\\cd1\\sub1\\one.zip a\n"
+            "D:\\CD1\\SUB1\\TWO.ZIP b\n"
+            "D:\\CD1\\SUB2\\THREE.ZIP c\n"
+            "D:\\CD1\\SUB1\\FOUR.ZIP d\n"
+            "PLAIN.ZIP    e\n");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) +
+                                    "; a comment\n"
+                                    "BEGINMEHRZEILE |\n"
+                                    "HD A " +
+                                    dir.path() + "/files " + dir.path() +
+                                    "/files/files.bbs\n"
+                                    "HD K missing missing.bbs ! secret\n"
+                                    "CD A cd cd.bbs\n"
+                                    "hd p " +
+                                    dir.path() +
+                                    "/subs\\ b.bbs\n"
+                                    "HD A nolist\n"
+                                    "DESCBEGIN 14\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  std::string upperDir = dir.path();
+  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(r.out, banner() + upperDir + "/FILES/FILES.BBS\n" + "MISSING.BBS ???????\n" +
+                       "B.BBS\n" +
+                       "Err: Bereichszeile abgewiesen (keine Dateiliste): HD A NOLIST\n");
+  EXPECT_EQ(r.err, "");
+
+  EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
+            pathRecord(upperDir + "/FILES\\", "", 1) + pathRecord("MISSING\\", "SECRET", 2) +
+                pathRecord(upperDir + "/SUBS\\", "", 3) + pathRecord("D:\\CD1\\SUB1\\", "", 3) +
+                pathRecord("D:\\CD1\\SUB2\\", "", 3) + pathRecord("D:\\CD1\\SUB1\\", "", 3));
+  // DESCBEGIN 14 applies to every area although it stands last.
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"),
+            indexRecord("ONE.ZIP", 1, 1, 0, 0, 5) + indexRecord("TWO.ZIP", 1, 2, 0, 5, 11) +
+                indexRecord("THREE.ZIP", 1, 3, 0, 16, 5) + indexRecord("ONE.ZIP", 4, 4, 0, 21, 1) +
+                indexRecord("TWO.ZIP", 4, 5, 0, 22, 1) + indexRecord("THREE.ZIP", 5, 6, 0, 23, 1) +
+                indexRecord("FOUR.ZIP", 6, 7, 0, 24, 1) + indexRecord("PLAIN.ZIP", 3, 8, 0, 25, 0));
+  EXPECT_EQ(readFile(dir / "idx/HD.DSC"), "First Two joinedThirdabcd");
+}
+
+TEST(KsutilProcess, CdRunWithDosPathsThroughADriveMapping) {
+  TempDir dir;
+  mkdir((dir / "cdrom").c_str(), 0755);
+  mkdir((dir / "cdrom/Lists").c_str(), 0755);
+  writeFile(dir / "cdrom/Lists/AREA1.BBS", "A.ZIP        \xC4\xC4 Alpha \xC4\xC4\n");
+  writeFile(dir / "ksutil.cfg",
+            "DRIVE X: " + dir.path() +
+                "\n"
+                "CDMAININDEX X:\\cd.idx\nCDMAINPATHINDEX X:\\cd.pth\nCDMAINDESCINDEX X:\\cd.dsc\n"
+                "GRAFIKFILTER\n"
+                "HD A X:\\HD X:\\HD\\FILES.BBS\n"
+                "CD A Y:\\ Y:\\CDROM\\LISTS\\AREA1.BBS\n"
+                "DRIVE Y: " +
+                dir.path() +
+                "\n"
+                "CD A Y:\\ Y:\\CDROM\\LISTS\\AREA1.BBS\n");
+  Result r = runKsutil(dir, "-c");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, banner() +
+                       "Y:\\CDROM\\LISTS\\AREA1.BBS ???????\n"
+                       "Y:\\CDROM\\LISTS\\AREA1.BBS\n");
+  EXPECT_EQ(readFile(dir / "CD.PTH"), pathRecord("Y:\\", "", 1) + pathRecord("Y:\\", "", 1));
+  EXPECT_EQ(readFile(dir / "CD.IDX"), indexRecord("A.ZIP", 2, 1, 1, 0, 5));
+  EXPECT_EQ(readFile(dir / "CD.DSC"), "Alpha");
+}
+
+TEST(KsutilProcess, AreaLinesThatDoNotFitAreRefused) {
+  TempDir dir;
+  writeFile(dir / "a.bbs", "A.ZIP        x\n");
+  writeFile(dir / "ksutil.cfg",
+            std::string(kHdIndexes) + "HD A " + std::string(99, 'D') + " a.bbs\n" +
+                "HD A D a.bbs !" + std::string(20, 'P') + "\n" + "HD A \"C:\\NO QUOTE a.bbs\n" +
+                "HD A D" + std::string(92, 'D') + " a.bbs ! " + std::string(19, 'P') + "\n");
+  mkdir((dir / "idx").c_str(), 0755);
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out,
+            banner() +
+                "Err: Bereichszeile abgewiesen (Verzeichnis l\x84nger als 99 Zeichen): HD A " +
+                std::string(99, 'D') + " A.BBS\n" +
+                "Err: Bereichszeile abgewiesen (Passwort l\x84nger als 19 Zeichen): HD A D "
+                "A.BBS !***\n" +
+                "Err: Bereichszeile abgewiesen (schliessendes \" fehlt): HD A \"C:\\NO QUOTE "
+                "A.BBS\n" +
+                "A.BBS\n");
+  EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
+            pathRecord(std::string(93, 'D') + "\\", std::string(19, 'P'), 1));
+}
+
+}  // namespace
