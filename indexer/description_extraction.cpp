@@ -130,10 +130,10 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
   AreaPaths paths(area, writer);
   FILE* list = files.open(area.listFile, "r");
   if (!list) {
-    console.print("%s ???????\n", area.listFile.c_str());
+    console.print("%s ???????\n", files.shown(area.listFile).c_str());
     return;
   }
-  console.print("%s\n", area.listFile.c_str());
+  console.print("%s\n", files.shown(area.listFile).c_str());
   std::vector<std::string> lines;
   try {
     readDescriptionList(list, lines);

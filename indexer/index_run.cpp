@@ -26,7 +26,7 @@ void writeUsage(plat::Console& console) {
 }
 
 void cannotOpen(IndexRun& run, const std::string& name) {
-  run.console.print("Err: Ich kann die Datei %s nicht oeffnen !?!\n", name.c_str());
+  run.console.print("Err: Ich kann die Datei %s nicht oeffnen !?!\n", run.files.shown(name).c_str());
 }
 
 // Reads the configuration lines, trimmed and upper-cased, handing each non-comment line

@@ -130,8 +130,9 @@ TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
   EXPECT_EQ(r.code, 0);
   std::string upperDir = dir.path();
   for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(r.out, banner() + upperDir + "/FILES/FILES.BBS\n" + "MISSING.BBS ???????\n" +
-                       "B.BBS\n" +
+  // List files are shown as the Linux paths they resolve to.
+  EXPECT_EQ(r.out, banner() + dir.path() + "/Files/files.bbs\n" + "MISSING.BBS ???????\n" +
+                       "b.bbs\n" +
                        "Err: Bereichszeile abgewiesen (keine Dateiliste): HD A NOLIST\n");
   EXPECT_EQ(r.err, "");
 
@@ -167,8 +168,8 @@ TEST(KsutilProcess, CdRunWithDosPathsThroughADriveMapping) {
   Result r = runKsutil(dir, "-c");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, banner() +
-                       "Y:\\CDROM\\LISTS\\AREA1.BBS ???????\n"
-                       "Y:\\CDROM\\LISTS\\AREA1.BBS\n");
+                       "Y:\\CDROM\\LISTS\\AREA1.BBS ???????\n" + dir.path() +
+                       "/cdrom/Lists/AREA1.BBS\n");
   EXPECT_EQ(readFile(dir / "CD.PTH"), pathRecord("Y:\\", "", 1) + pathRecord("Y:\\", "", 1));
   EXPECT_EQ(readFile(dir / "CD.IDX"), indexRecord("A.ZIP", 2, 1, 1, 0, 5));
   EXPECT_EQ(readFile(dir / "CD.DSC"), "Alpha");
@@ -192,7 +193,7 @@ TEST(KsutilProcess, AreaLinesThatDoNotFitAreRefused) {
                 "A.BBS !***\n" +
                 "Err: Bereichszeile abgewiesen (schliessendes \" fehlt): HD A \"C:\\NO QUOTE "
                 "A.BBS\n" +
-                "A.BBS\n");
+                "a.bbs\n");
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
             pathRecord(std::string(93, 'D') + "\\", std::string(19, 'P'), 1));
 }

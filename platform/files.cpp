@@ -26,6 +26,11 @@ std::string FileTable::native(const std::string& text) const {
   return path;
 }
 
+std::string FileTable::shown(const std::string& text) const {
+  std::string path = native(text);
+  return path.empty() ? text : path;
+}
+
 std::string FileTable::absolute(const std::string& text) const {
   std::string path = native(text);
   if (path.empty() || path[0] == '/') return path;

@@ -7,7 +7,7 @@ bool readLine(FILE* file, std::string& line, size_t maxChars, bool keepLineFeed)
   if (!file) return false;
   bool any = false;
   while (line.size() < maxChars) {
-    int c = std::fgetc(file);
+    int c = getc_unlocked(file);
     if (c == EOF) return any;
     any = true;
     if (c == '\n') {
@@ -15,7 +15,7 @@ bool readLine(FILE* file, std::string& line, size_t maxChars, bool keepLineFeed)
       return true;
     }
     if (c == '\r') {
-      int next = std::fgetc(file);
+      int next = getc_unlocked(file);
       if (next == '\n') {
         if (keepLineFeed) line += '\n';
         return true;

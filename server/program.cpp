@@ -47,7 +47,7 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
   if (cfg.delRequestList) {
     const std::string& list = run.session.requestList;
     run.files.remove(list);
-    std::string shown = run.shownPath(list);
+    std::string shown = run.files.shown(list);
     run.log.write(shown, 31);
     run.console.print("Remove   %s\n", shown.c_str());
   }

@@ -2,14 +2,9 @@
 
 namespace ks {
 
-std::string ServerRun::shownPath(const std::string& text) const {
-  std::string native = files.native(text);
-  return native.empty() ? text : native;
-}
-
 void ServerRun::fileError(const char* number, const std::string& path) {
   console.print("\nErr:%s. Ich kann die Datei %s nicht oeffnen !?!\n", number,
-                shownPath(path).c_str());
+                files.shown(path).c_str());
 }
 
 void fatalEnd(ServerRun& run) {

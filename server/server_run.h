@@ -40,8 +40,6 @@ struct ServerRun {
   // The packet of the report or refusal notice: its eight-character name and its path.
   std::string packetName, packetPath;
 
-  // Path as it is shown in messages: native when it resolves, else as written.
-  std::string shownPath(const std::string& text) const;
   // Console "Err" message for a file that cannot be opened, e.g. number " 8".
   void fileError(const char* number, const std::string& path);
 };
