@@ -332,7 +332,7 @@ TEST(KestaledProcess, Utf8TerminalShowsBoxesAndUmlautsAndTypesThem) {
   EXPECT_TRUE(editor.waitFor("\xE2\x94\x8C" + line + "\xE2\x94\x90"));  // the leave box
   EXPECT_TRUE(editor.waitFor("     Thank's for using KestalEd/2     "));
   EXPECT_EQ(editor.finish(), 1);
-  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 21), "\033[0;37;40m\r\n\r\n\r\n\033[0m");
+  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 20), "\033[0;37;40m\r\n\r\n\r\n\033[0m");
   EXPECT_TRUE(editor.terminalRestored());
   std::string file = kstest::readFile(dir / "kestal.usr");
   ASSERT_EQ(file.size(), kCallerRecordSize);
