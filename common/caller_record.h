@@ -55,11 +55,11 @@ CallerRecord emptyCallerRecord();
 void decodeCallerRecord(const unsigned char* bytes, CallerRecord& record);
 void encodeCallerRecord(const CallerRecord& record, unsigned char* bytes);
 
-// The text of a field: up to its zero byte, never past the field.
+// The text of a field: up to its zero byte, at most N - 1 characters.
 template <size_t N>
 std::string fieldText(const char (&field)[N]) {
   size_t n = 0;
-  while (n < N && field[n] != '\0') ++n;
+  while (n < N - 1 && field[n] != '\0') ++n;
   return std::string(field, n);
 }
 

@@ -70,7 +70,7 @@ TEST(CallerRecord, LongTextsAreCutAndNeverReadPastTheField) {
   setFieldText(r.callerName, std::string(60, 'N'));
   EXPECT_EQ(fieldText(r.callerName), std::string(35, 'N'));
   EXPECT_EQ(r.callerAka[0], 'Z');  // the neighbour is untouched
-  EXPECT_EQ(fieldText(r.callerAka), std::string(25, 'Z'));
+  EXPECT_EQ(fieldText(r.callerAka), std::string(24, 'Z'));
   setFieldText(r.ticPassword, std::string(80, 'P'));
   EXPECT_EQ(fieldText(r.ticPassword).size(), 49u);
   EXPECT_EQ(r.editorMark, 0);

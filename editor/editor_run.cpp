@@ -111,7 +111,6 @@ void EditorRun::deleteChosen(int number) {
   screen_.textAt(24, 1, std::string(kScreenWidth, ' '));
   if (!readRecord(number)) return;
   std::string name = fieldText(record_.callerName);
-  screen_.colour(0, 3);
   screen_.textAt(24, 1, "L\x94sche User: " + name);
   if (!deleteRecord(files_, path_, tempPath_, number)) {
     failWith(kDeleteFailure);
