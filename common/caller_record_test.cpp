@@ -1,12 +1,10 @@
 #include "common/caller_record.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 
+#include "common/caller_file_holder.h"
 #include "tests/temp_dir.h"
 
 namespace ks {
@@ -157,21 +155,8 @@ TEST_F(CallerFileTest, ShortRestIsIgnoredAndOverwrittenByAnAppend) {
 // A second update open fails at once while another process holds the file.
 TEST_F(CallerFileTest, UpdateOpenExcludesOtherProcessesAndDoesNotWait) {
   kstest::writeFile(path, recordBytes(named("A", "1:1/1")));
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    plat::FileTable own;
-    CallerFile held(own, path);
-    char c = held.openForUpdate() ? 'y' : 'n';
-    if (write(ready[1], &c, 1) != 1) _exit(2);
-    if (read(release[0], &c, 1) != 1) _exit(2);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  CallerFileHolder server(path);
+  ASSERT_TRUE(server.holding());
 
   auto start = std::chrono::steady_clock::now();
   CallerFile second(files, path);
@@ -182,9 +167,7 @@ TEST_F(CallerFileTest, UpdateOpenExcludesOtherProcessesAndDoesNotWait) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   EXPECT_EQ(kstest::readFile(path), recordBytes(named("A", "1:1/1")));
 
-  ASSERT_EQ(write(release[1], "x", 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
+  server.release();
   EXPECT_TRUE(second.openForUpdate());
   EXPECT_EQ(files.openCount(), 1u);
 }

@@ -1,9 +1,7 @@
 #include "editor/file_operations.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "common/caller_file_holder.h"
 #include "common/caller_record.h"
 #include "tests/temp_dir.h"
 
@@ -64,24 +62,11 @@ TEST_F(DeleteRecordTest, RemovesOneRecordAndKeepsTheOthersInOrder) {
 
 TEST_F(DeleteRecordTest, FailsAtOnceWhileAnotherProcessHoldsTheFile) {
   kstest::writeFile(path, records("ABC"));
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    plat::FileTable own;
-    CallerFile held(own, path);
-    char c = held.openForUpdate() ? 'y' : 'n';
-    if (write(ready[1], &c, 1) != 1 || read(release[0], &c, 1) != 1) _exit(2);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  CallerFileHolder server(path);
+  ASSERT_TRUE(server.holding());
   EXPECT_FALSE(deleteRecord(files, path, temp, 2));
   EXPECT_EQ(kstest::readFile(path), records("ABC"));
-  ASSERT_EQ(write(release[1], "x", 1), 1);
-  waitpid(child, nullptr, 0);
+  server.release();
   EXPECT_TRUE(deleteRecord(files, path, temp, 2));
   EXPECT_EQ(kstest::readFile(path), records("AC"));
 }
