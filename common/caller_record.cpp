@@ -9,14 +9,54 @@ namespace ks {
 
 namespace {
 
-template <size_t N>
-void copyIn(char (&field)[N], const unsigned char* bytes, size_t offset) {
-  std::memcpy(field, bytes + offset, N);
-}
+// Reads the fields out of the file bytes.
+struct FieldReader {
+  const unsigned char* bytes;
+  template <size_t N>
+  void raw(char (&field)[N], size_t offset) { std::memcpy(field, bytes + offset, N); }
+  template <size_t N>
+  void raw(unsigned char (&field)[N], size_t offset) { std::memcpy(field, bytes + offset, N); }
+  void raw(unsigned char& field, size_t offset) { field = bytes[offset]; }
+  void number(int16_t& value, size_t offset) { value = static_cast<int16_t>(plat::getLe16(bytes + offset)); }
+  void number(int32_t& value, size_t offset) { value = static_cast<int32_t>(plat::getLe32(bytes + offset)); }
+};
 
-template <size_t N>
-void copyOut(const char (&field)[N], unsigned char* bytes, size_t offset) {
-  std::memcpy(bytes + offset, field, N);
+// Writes the fields into the file bytes.
+struct FieldWriter {
+  unsigned char* bytes;
+  template <size_t N>
+  void raw(char (&field)[N], size_t offset) { std::memcpy(bytes + offset, field, N); }
+  template <size_t N>
+  void raw(unsigned char (&field)[N], size_t offset) { std::memcpy(bytes + offset, field, N); }
+  void raw(unsigned char& field, size_t offset) { bytes[offset] = field; }
+  void number(int16_t& value, size_t offset) { plat::putLe16(bytes + offset, static_cast<uint16_t>(value)); }
+  void number(int32_t& value, size_t offset) { plat::putLe32(bytes + offset, static_cast<uint32_t>(value)); }
+};
+
+// The file layout: every field with its offset, in one list for both directions.
+template <typename Mover>
+void eachField(CallerRecord& r, Mover mover) {
+  mover.raw(r.callerName, 0);
+  mover.raw(r.callerAka, 36);
+  mover.raw(r.setupDate, 61);
+  mover.raw(r.setupTime, 72);
+  mover.raw(r.lastRequestDate, 81);
+  mover.raw(r.lastRequestTime, 92);
+  mover.raw(r.areaName, 101);
+  mover.number(r.reportSwitch, 126);
+  mover.number(r.bbsSwitch, 128);
+  mover.number(r.ticSwitch, 130);
+  mover.number(r.ticPathSwitch, 132);
+  mover.number(r.ticLdescSwitch, 134);
+  mover.number(r.ticCrcSwitch, 136);
+  mover.raw(r.reserved138, 138);
+  mover.number(r.kbToday, 140);
+  mover.number(r.requestsToday, 144);
+  mover.number(r.kbTotal, 148);
+  mover.number(r.requestsTotal, 152);
+  mover.raw(r.ticPassword, 156);
+  mover.raw(r.editorMark, 206);
+  mover.raw(r.reserved207, 207);
 }
 
 long recordOffset(int number) { return static_cast<long>(number - 1) * kCallerRecordSize; }
@@ -29,44 +69,13 @@ CallerRecord emptyCallerRecord() {
   return record;
 }
 
-void decodeCallerRecord(const unsigned char* b, CallerRecord& r) {
-  copyIn(r.callerName, b, 0);
-  copyIn(r.callerAka, b, 36);
-  copyIn(r.setupDate, b, 61);
-  copyIn(r.setupTime, b, 72);
-  copyIn(r.lastRequestDate, b, 81);
-  copyIn(r.lastRequestTime, b, 92);
-  copyIn(r.areaName, b, 101);
-  int16_t* switches[] = {&r.reportSwitch,  &r.bbsSwitch,      &r.ticSwitch,
-                         &r.ticPathSwitch, &r.ticLdescSwitch, &r.ticCrcSwitch};
-  for (int i = 0; i < 6; ++i) *switches[i] = static_cast<int16_t>(plat::getLe16(b + 126 + 2 * i));
-  r.reserved138[0] = b[138];
-  r.reserved138[1] = b[139];
-  int32_t* counters[] = {&r.kbToday, &r.requestsToday, &r.kbTotal, &r.requestsTotal};
-  for (int i = 0; i < 4; ++i) *counters[i] = static_cast<int32_t>(plat::getLe32(b + 140 + 4 * i));
-  copyIn(r.ticPassword, b, 156);
-  r.editorMark = b[206];
-  r.reserved207 = b[207];
+void decodeCallerRecord(const unsigned char* bytes, CallerRecord& record) {
+  eachField(record, FieldReader{bytes});
 }
 
-void encodeCallerRecord(const CallerRecord& r, unsigned char* b) {
-  copyOut(r.callerName, b, 0);
-  copyOut(r.callerAka, b, 36);
-  copyOut(r.setupDate, b, 61);
-  copyOut(r.setupTime, b, 72);
-  copyOut(r.lastRequestDate, b, 81);
-  copyOut(r.lastRequestTime, b, 92);
-  copyOut(r.areaName, b, 101);
-  const int16_t switches[] = {r.reportSwitch,  r.bbsSwitch,      r.ticSwitch,
-                              r.ticPathSwitch, r.ticLdescSwitch, r.ticCrcSwitch};
-  for (int i = 0; i < 6; ++i) plat::putLe16(b + 126 + 2 * i, static_cast<uint16_t>(switches[i]));
-  b[138] = r.reserved138[0];
-  b[139] = r.reserved138[1];
-  const int32_t counters[] = {r.kbToday, r.requestsToday, r.kbTotal, r.requestsTotal};
-  for (int i = 0; i < 4; ++i) plat::putLe32(b + 140 + 4 * i, static_cast<uint32_t>(counters[i]));
-  copyOut(r.ticPassword, b, 156);
-  b[206] = r.editorMark;
-  b[207] = r.reserved207;
+void encodeCallerRecord(const CallerRecord& record, unsigned char* bytes) {
+  CallerRecord copy = record;
+  eachField(copy, FieldWriter{bytes});
 }
 
 bool belongsToCaller(const CallerRecord& record, const std::string& name, const std::string& aka) {
