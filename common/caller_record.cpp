@@ -13,24 +13,40 @@ namespace {
 struct FieldReader {
   const unsigned char* bytes;
   template <size_t N>
-  void raw(char (&field)[N], size_t offset) { std::memcpy(field, bytes + offset, N); }
+  void raw(char (&field)[N], size_t offset) {
+    std::memcpy(field, bytes + offset, N);
+  }
   template <size_t N>
-  void raw(unsigned char (&field)[N], size_t offset) { std::memcpy(field, bytes + offset, N); }
+  void raw(unsigned char (&field)[N], size_t offset) {
+    std::memcpy(field, bytes + offset, N);
+  }
   void raw(unsigned char& field, size_t offset) { field = bytes[offset]; }
-  void number(int16_t& value, size_t offset) { value = static_cast<int16_t>(plat::getLe16(bytes + offset)); }
-  void number(int32_t& value, size_t offset) { value = static_cast<int32_t>(plat::getLe32(bytes + offset)); }
+  void number(int16_t& value, size_t offset) {
+    value = static_cast<int16_t>(plat::getLe16(bytes + offset));
+  }
+  void number(int32_t& value, size_t offset) {
+    value = static_cast<int32_t>(plat::getLe32(bytes + offset));
+  }
 };
 
 // Writes the fields into the file bytes.
 struct FieldWriter {
   unsigned char* bytes;
   template <size_t N>
-  void raw(char (&field)[N], size_t offset) { std::memcpy(bytes + offset, field, N); }
+  void raw(char (&field)[N], size_t offset) {
+    std::memcpy(bytes + offset, field, N);
+  }
   template <size_t N>
-  void raw(unsigned char (&field)[N], size_t offset) { std::memcpy(bytes + offset, field, N); }
+  void raw(unsigned char (&field)[N], size_t offset) {
+    std::memcpy(bytes + offset, field, N);
+  }
   void raw(unsigned char& field, size_t offset) { bytes[offset] = field; }
-  void number(int16_t& value, size_t offset) { plat::putLe16(bytes + offset, static_cast<uint16_t>(value)); }
-  void number(int32_t& value, size_t offset) { plat::putLe32(bytes + offset, static_cast<uint32_t>(value)); }
+  void number(int16_t& value, size_t offset) {
+    plat::putLe16(bytes + offset, static_cast<uint16_t>(value));
+  }
+  void number(int32_t& value, size_t offset) {
+    plat::putLe32(bytes + offset, static_cast<uint32_t>(value));
+  }
 };
 
 // The file layout: every field with its offset, in one list for both directions.

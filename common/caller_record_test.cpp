@@ -1,6 +1,7 @@
 #include "common/caller_record.h"
 
 #include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstring>
 
@@ -86,13 +87,12 @@ TEST(CallerRecord, NameMatchesWithoutCaseAddressByteForByte) {
     const char* aka;
     bool belongs;
   } cases[] = {
-      {"J\x9ARGEN M\x99LLER", "2:246/13", true},
-      {"j\x81rgen m\x94ller", "2:246/13", true},
-      {"J\x9ARGEN M\x99LLER", "2:246/13.1", false},
-      {"J\x9ARGEN M\x99LLER", "2:246/13 ", false},
+      {"J\x9ARGEN M\x99LLER", "2:246/13", true},    {"j\x81rgen m\x94ller", "2:246/13", true},
+      {"J\x9ARGEN M\x99LLER", "2:246/13.1", false}, {"J\x9ARGEN M\x99LLER", "2:246/13 ", false},
       {"JURGEN MOLLER", "2:246/13", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(belongsToCaller(r, c.name, c.aka), c.belongs) << c.name << c.aka;
+  for (const Case& c : cases)
+    EXPECT_EQ(belongsToCaller(r, c.name, c.aka), c.belongs) << c.name << c.aka;
 }
 
 class CallerFileTest : public ::testing::Test {

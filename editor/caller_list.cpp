@@ -49,7 +49,8 @@ int entryRecordNumber(const std::string& entry) {
   return readNumber(rightText(entry, 10));
 }
 
-std::vector<std::string> buildCallerList(const std::vector<CallerRecord>& records, SortOrder order) {
+std::vector<std::string> buildCallerList(const std::vector<CallerRecord>& records,
+                                         SortOrder order) {
   std::vector<std::string> list(1);
   list.reserve(records.size() + 1);
   const size_t keyWidth = 14;

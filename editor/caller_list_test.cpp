@@ -32,8 +32,10 @@ std::vector<std::string> names(const std::vector<std::string>& list) {
 
 TEST(CallerList, SortsByNameWithoutCaseOrByLatestRequestFirst) {
   std::vector<CallerRecord> records = {
-      caller("zora", "01.02.2000", "10:00:00"),   caller("Anna", "31.12.1999", "23:59:59"),
-      caller("bernd", "01.02.2000", "10:00:01"),  caller("Carl", "15.06.2001", "08:00:00"),
+      caller("zora", "01.02.2000", "10:00:00"),
+      caller("Anna", "31.12.1999", "23:59:59"),
+      caller("bernd", "01.02.2000", "10:00:01"),
+      caller("Carl", "15.06.2001", "08:00:00"),
       caller("Dora", "", ""),
   };
   std::vector<std::string> alpha = buildCallerList(records, SortOrder::Alphabetical);

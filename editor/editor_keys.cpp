@@ -18,7 +18,8 @@ int utf8Character(plat::Keyboard& keyboard, int lead) {
   if (!keyboard.keyWaiting()) return lead;
   int next = keyboard.readCode();
   if (next < 0x80 || next > 0xBF) return next < 0 ? -1 : 0;
-  unsigned codePoint = (static_cast<unsigned>(lead & 0x1F) << 6) | static_cast<unsigned>(next & 0x3F);
+  unsigned codePoint =
+      (static_cast<unsigned>(lead & 0x1F) << 6) | static_cast<unsigned>(next & 0x3F);
   return plat::unicodeToCp850(codePoint);
 }
 

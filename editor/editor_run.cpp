@@ -15,7 +15,9 @@ const int kLeaveCode = 1;
 }  // namespace
 
 EditorRun::EditorRun(plat::Console& console, plat::Keyboard& keyboard, EditorSettings settings)
-    : screen_(console), keyboard_(keyboard), utf8Input_(console.utf8()),
+    : screen_(console),
+      keyboard_(keyboard),
+      utf8Input_(console.utf8()),
       settings_(std::move(settings)) {}
 
 int EditorRun::readKey() { return readEditorKey(keyboard_, utf8Input_); }
@@ -54,11 +56,11 @@ void EditorRun::drawListFrame() {
   screen_.textAt(3, 3, count);
   screen_.textAt(3, 60, todayText() + " " + timeText());
   screen_.colour(15, 3);
-  screen_.centred(3, order_ == SortOrder::Alphabetical ? "Sort-Alpha-Ausgabe"
-                                                       : "Sort-LetztRequest-Ausgabe");
+  screen_.centred(
+      3, order_ == SortOrder::Alphabetical ? "Sort-Alpha-Ausgabe" : "Sort-LetztRequest-Ausgabe");
   screen_.colour(14, 1);
-  screen_.textAt(5, 1,
-                 "  UserName                            AKA                     Letzt.Req  Req.Az ");
+  screen_.textAt(
+      5, 1, "  UserName                            AKA                     Letzt.Req  Req.Az ");
   screen_.box(6, 1, 23, 79, 0, 1);
   screen_.status(5);
 }
@@ -74,16 +76,15 @@ bool EditorRun::listScreen() {
     }
     screen_.status(1);
     switch (result) {
-      case SelectorResult::Leave:
-        leaveProgram();
-        return false;
+      case SelectorResult::Leave: leaveProgram(); return false;
       case SelectorResult::New:
         setFormToNewDefaults(form_, record_, settings_.defaultTicPassword);
         screen_.status(4);
         mode_ = EditMode::New;
         return true;
       case SelectorResult::SwitchSort:
-        order_ = order_ == SortOrder::Alphabetical ? SortOrder::LastRequest : SortOrder::Alphabetical;
+        order_ =
+            order_ == SortOrder::Alphabetical ? SortOrder::LastRequest : SortOrder::Alphabetical;
         loadCallerList();
         break;
       case SelectorResult::Delete:
@@ -97,8 +98,7 @@ bool EditorRun::listScreen() {
         fillFormFromRecord(form_, record_);
         mode_ = EditMode::Edit;
         return true;
-      case SelectorResult::None:
-        break;
+      case SelectorResult::None: break;
     }
     if (ended()) return false;
   }
@@ -128,7 +128,8 @@ bool EditorRun::editRecordForm() {
   screen_.colour(14, 1);
   for (int i = 1; i <= kFormFields; ++i) screen_.textAt(formRow(i), kFormLabelColumn, formLabel(i));
   screen_.colour(7, 1);
-  for (int i = 1; i <= kFormFields; ++i) screen_.textAt(formRow(i), kFormValueColumn, form_.field(i));
+  for (int i = 1; i <= kFormFields; ++i)
+    screen_.textAt(formRow(i), kFormValueColumn, form_.field(i));
   int current = 1;
   bool leaving = false;
   while (!leaving) {
@@ -149,7 +150,8 @@ bool EditorRun::editRecordForm() {
     }
   }
   screen_.colour(15, 1);
-  for (int i = 1; i <= kFormFields; ++i) screen_.textAt(formRow(i), kFormValueColumn, form_.field(i));
+  for (int i = 1; i <= kFormFields; ++i)
+    screen_.textAt(formRow(i), kFormValueColumn, form_.field(i));
   screen_.text("\n\n");
   screen_.flush();
   return true;

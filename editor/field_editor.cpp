@@ -25,7 +25,8 @@ FieldEnd FieldEditor::applyKey(int key) {
     return FieldEnd::None;
   }
   switch (key) {
-    case kKeyReturn: case kKeyDown: return FieldEnd::Next;
+    case kKeyReturn:
+    case kKeyDown: return FieldEnd::Next;
     case kKeyUp: return FieldEnd::Previous;
     case kKeyEsc: return FieldEnd::Cancel;
     case kKeyF10: return FieldEnd::Save;
@@ -37,8 +38,12 @@ FieldEnd FieldEditor::applyKey(int key) {
       p_ = lastChar != std::string::npos && lastChar >= 1 ? static_cast<int>(lastChar) + 2 : 1;
       break;
     }
-    case kKeyLeft: if (p_ > 1) --p_; break;
-    case kKeyRight: if (p_ < w) ++p_; break;
+    case kKeyLeft:
+      if (p_ > 1) --p_;
+      break;
+    case kKeyRight:
+      if (p_ < w) ++p_;
+      break;
     case kKeyDel: deleteAt(p_); break;
     case kKeyBackspace:
       if (p_ > 1) deleteAt(--p_);

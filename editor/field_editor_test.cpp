@@ -44,7 +44,7 @@ TEST(FieldEditor, EndingKeysAndTheBell) {
     int key;
     FieldEnd end;
   } cases[] = {
-      {kKeyReturn, FieldEnd::Next}, {kKeyDown, FieldEnd::Next}, {kKeyUp, FieldEnd::Previous},
+      {kKeyReturn, FieldEnd::Next}, {kKeyDown, FieldEnd::Next},  {kKeyUp, FieldEnd::Previous},
       {kKeyF10, FieldEnd::Save},    {kKeyEsc, FieldEnd::Cancel}, {kKeyAltX, FieldEnd::Quit},
   };
   for (const Case& c : cases) {

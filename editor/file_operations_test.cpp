@@ -1,6 +1,7 @@
 #include "editor/file_operations.h"
 
 #include <gtest/gtest.h>
+
 #include "common/caller_file_holder.h"
 #include "common/caller_record.h"
 #include "tests/temp_dir.h"

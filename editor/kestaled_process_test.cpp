@@ -28,15 +28,19 @@ const std::string kAltX = "\033x", kTab = "\t", kReturn = "\r";
 class Editor {
  public:
   Editor(const TempDir& dir, const std::string& lang = "C", const char* ticPassword = nullptr) {
-    struct winsize size{25, 80, 0, 0};
+    struct winsize size {
+      25, 80, 0, 0
+    };
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       for (int fd = 3; fd < 1024; ++fd) close(fd);  // no lock of the test leaks into the editor
       if (chdir(dir.path().c_str()) != 0) _exit(126);
       setenv("LANG", lang.c_str(), 1);
       setenv("LC_ALL", lang.c_str(), 1);
-      if (ticPassword) setenv("KESTALED_TICPASSWORD", ticPassword, 1);
-      else unsetenv("KESTALED_TICPASSWORD");
+      if (ticPassword)
+        setenv("KESTALED_TICPASSWORD", ticPassword, 1);
+      else
+        unsetenv("KESTALED_TICPASSWORD");
       execl(KESTAL_BIN_DIR "/kestaled", "kestaled", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -62,7 +66,8 @@ class Editor {
         return true;
       }
       int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      end - std::chrono::steady_clock::now()).count());
+                                      end - std::chrono::steady_clock::now())
+                                      .count());
       if (left <= 0 || !readSome(left)) return false;
     }
   }
@@ -98,7 +103,9 @@ class Editor {
 
  private:
   bool readSome(int timeoutMs) {
-    struct pollfd p{master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, timeoutMs) <= 0) return false;
     char buffer[4096];
     ssize_t n = read(master_, buffer, sizeof buffer);
@@ -160,7 +167,8 @@ std::string fiveRecords() {
 }
 
 std::string withoutRecord(const std::string& all, int number) {
-  return std::string(all).erase(static_cast<size_t>(number - 1) * kCallerRecordSize, kCallerRecordSize);
+  return std::string(all).erase(static_cast<size_t>(number - 1) * kCallerRecordSize,
+                                kCallerRecordSize);
 }
 
 TEST(KestaledProcess, ListKeysChooseTheRecordThatIsDeleted) {
@@ -195,7 +203,8 @@ TEST(KestaledProcess, ListKeysChooseTheRecordThatIsDeleted) {
     EXPECT_TRUE(editor.waitFor("Thank's for using KestalEd/2")) << c.what;
     EXPECT_EQ(editor.finish(), 1) << c.what;
     EXPECT_TRUE(editor.terminalRestored());
-    EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), withoutRecord(fiveRecords(), c.deleted)) << c.what;
+    EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), withoutRecord(fiveRecords(), c.deleted))
+        << c.what;
     EXPECT_FALSE(kstest::fileExists(dir / "kestaled.$$$"));
     if (c.keys.begin()->front() == '\t') {
       EXPECT_NE(editor.screen().find("Sort-LetztRequest-Ausgabe"), std::string::npos);
@@ -224,7 +233,8 @@ TEST(KestaledProcess, NewRecordIsAppendedWithItsDefaults) {
   std::string expected(kCallerRecordSize, '\0');
   expected.replace(0, 10, "Neu M\x81ller");  // saved without its trailing blanks
   expected.replace(36, 7, "2:240/9");
-  for (int offset : {61, 81}) expected.replace(static_cast<size_t>(offset), 10, std::string(10, ' '));
+  for (int offset : {61, 81})
+    expected.replace(static_cast<size_t>(offset), 10, std::string(10, ' '));
   for (int offset : {72, 92}) expected.replace(static_cast<size_t>(offset), 8, std::string(8, ' '));
   expected.replace(101, 7, "MUCUEST");
   expected.replace(126, 12, std::string("\xFF\xFF\x01\0\x01\0\x01\0\x01\0\xFF\xFF", 12));
@@ -332,7 +342,8 @@ TEST(KestaledProcess, Utf8TerminalShowsBoxesAndUmlautsAndTypesThem) {
   EXPECT_TRUE(editor.waitFor("\xE2\x94\x8C" + line + "\xE2\x94\x90"));  // the leave box
   EXPECT_TRUE(editor.waitFor("     Thank's for using KestalEd/2     "));
   EXPECT_EQ(editor.finish(), 1);
-  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 20), "\033[0;37;40m\r\n\r\n\r\n\033[0m");
+  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 20),
+            "\033[0;37;40m\r\n\r\n\r\n\033[0m");
   EXPECT_TRUE(editor.terminalRestored());
   std::string file = kstest::readFile(dir / "kestal.usr");
   ASSERT_EQ(file.size(), kCallerRecordSize);

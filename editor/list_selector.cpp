@@ -38,7 +38,8 @@ void ListSelector::searchLetter(int key) {
   for (int step = 1; step <= n; ++step) {
     int i = (current_ - 1 + step) % n + 1;
     const std::string& entry = entries_[static_cast<size_t>(i)];
-    if (entry.empty() || upperAscii(static_cast<unsigned char>(entry[0])) != upperAscii(key)) continue;
+    if (entry.empty() || upperAscii(static_cast<unsigned char>(entry[0])) != upperAscii(key))
+      continue;
     if (i < first_ || i > last()) first_ = i > n - visible_ ? n - visible_ + 1 : i;
     current_ = i;
     return;
@@ -52,21 +53,30 @@ SelectorResult ListSelector::applyKey(int key) {
     switch (key) {
       case kKeyIns: return SelectorResult::New;
       case kKeyTab: return SelectorResult::SwitchSort;
-      case kKeyEsc: case kKeyAltX: case 'q': case 'Q': return SelectorResult::Leave;
+      case kKeyEsc:
+      case kKeyAltX:
+      case 'q':
+      case 'Q': return SelectorResult::Leave;
       default: return SelectorResult::None;
     }
   }
   int v = visible_;
   switch (key) {
     case kKeyUp:
-      if (current_ > first_) --current_;
-      else if (current_ > 1) --first_, --current_;
-      else showLast();
+      if (current_ > first_)
+        --current_;
+      else if (current_ > 1)
+        --first_, --current_;
+      else
+        showLast();
       break;
     case kKeyDown:
-      if (current_ < last()) ++current_;
-      else if (current_ < n) ++first_, ++current_;
-      else first_ = current_ = 1;
+      if (current_ < last())
+        ++current_;
+      else if (current_ < n)
+        ++first_, ++current_;
+      else
+        first_ = current_ = 1;
       break;
     case kKeyHome: first_ = current_ = 1; break;
     case kKeyEnd: showLast(); break;
@@ -97,7 +107,10 @@ SelectorResult ListSelector::applyKey(int key) {
     case kKeyDel: return SelectorResult::Delete;
     case kKeyIns: return SelectorResult::New;
     case kKeyTab: return SelectorResult::SwitchSort;
-    case kKeyEsc: case kKeyAltX: case 'q': case 'Q': return SelectorResult::Leave;
+    case kKeyEsc:
+    case kKeyAltX:
+    case 'q':
+    case 'Q': return SelectorResult::Leave;
     default:
       if (isSearchKey(key)) searchLetter(key);
       break;

@@ -76,9 +76,8 @@ TEST(ListSelector, LetterJumpsToTheNextEntryStartingWithIt) {
     std::vector<int> keys;
     Position expected;
   } cases[] = {
-      {{'m'}, {1, 2}},           {{'m', 'M'}, {5, 20}},  {{'m', 'm', 'm'}, {2, 2}},
-      {{'B'}, {1, 3}},           {{'9'}, {1, 1}},        {{'p'}, {5, 17}},
-      {{kKeyEnd, 'c'}, {4, 4}},  {{'k', 'a'}, {1, 1}},
+      {{'m'}, {1, 2}}, {{'m', 'M'}, {5, 20}}, {{'m', 'm', 'm'}, {2, 2}}, {{'B'}, {1, 3}},
+      {{'9'}, {1, 1}}, {{'p'}, {5, 17}},      {{kKeyEnd, 'c'}, {4, 4}},  {{'k', 'a'}, {1, 1}},
   };
   for (const Case& c : cases) {
     Position p = after(list, c.keys);

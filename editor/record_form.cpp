@@ -12,8 +12,10 @@ const char* const kLabels[kFormFields + 1] = {
     "",
     "Username                :",
     "AKA                     :",
-    "Datum Anlage/\x8E" "nderung   :",
-    "Uhrzeit Anlage/\x8E" "nderung :",
+    "Datum Anlage/\x8E"
+    "nderung   :",
+    "Uhrzeit Anlage/\x8E"
+    "nderung :",
     "Datum letzer Request    :",
     "Uhrzeit letzter Request :",
     "AreaName                :",

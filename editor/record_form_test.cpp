@@ -15,7 +15,10 @@ std::string bytesOf(const CallerRecord& record) {
 
 TEST(RecordForm, LabelsStandAtTheirRowsAndWipeOldValues) {
   EXPECT_EQ(formLabel(1), "Username                :" + std::string(40, ' '));
-  EXPECT_EQ(formLabel(3), "Datum Anlage/\x8E" "nderung   :" + std::string(13, ' '));
+  EXPECT_EQ(formLabel(3),
+            "Datum Anlage/\x8E"
+            "nderung   :" +
+                std::string(13, ' '));
   EXPECT_EQ(formLabel(18), "Tic-Passwort            :" + std::string(13, ' '));
   EXPECT_EQ(formRow(1), 3);
   EXPECT_EQ(formRow(18), 20);
@@ -74,8 +77,12 @@ TEST(RecordForm, SavingConvertsSwitchesCountersAndCase) {
   form.field(18) = "geheim12";
   saveFormToRecord(form, record);
   EXPECT_EQ(fieldText(record.callerName), "hans");
-  EXPECT_EQ(form.field(7), "M\x9AN" "CHEN");
-  EXPECT_EQ(fieldText(record.areaName), "M\x9AN" "CHEN");
+  EXPECT_EQ(form.field(7),
+            "M\x9AN"
+            "CHEN");
+  EXPECT_EQ(fieldText(record.areaName),
+            "M\x9AN"
+            "CHEN");
   EXPECT_EQ(record.reportSwitch, kSwitchOff);
   EXPECT_EQ(record.bbsSwitch, kSwitchOn);
   EXPECT_EQ(record.ticSwitch, kSwitchOff);
