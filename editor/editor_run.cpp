@@ -1,5 +1,8 @@
 #include "editor/editor_run.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "common/dates.h"
 #include "editor/editor_keys.h"
 #include "editor/field_editor.h"
