@@ -64,6 +64,13 @@ std::string cp850ToUtf8(const std::string& text) {
   return out;
 }
 
+int unicodeToCp850(unsigned codePoint) {
+  if (codePoint < 0x80) return static_cast<int>(codePoint);
+  for (int i = 0; i < 128; ++i)
+    if (kCp850High[i] == codePoint) return 0x80 + i;
+  return 0;
+}
+
 Console::Console(FILE* out) : out_(out), utf8_(localeIsUtf8()) {}
 
 void Console::write(const std::string& text) {

@@ -14,6 +14,13 @@ TEST(Cp850, ConvertsUmlautsBoxesAndKeepsAsciiAndControls) {
   EXPECT_EQ(cp850ToUtf8("\xEF\xFF"), "\xC2\xB4\xC2\xA0");
 }
 
+TEST(Cp850, UnicodeCharactersFindTheirByte) {
+  EXPECT_EQ(unicodeToCp850(0xFC), 0x81);   // ü
+  EXPECT_EQ(unicodeToCp850(0xDF), 0xE1);   // ß
+  EXPECT_EQ(unicodeToCp850('A'), 'A');
+  EXPECT_EQ(unicodeToCp850(0x20AC), 0);    // the euro sign is not in the code page
+}
+
 TEST(Console, WritesBytesUnchangedOutsideUtf8) {
   char* buffer = nullptr;
   size_t size = 0;

@@ -1,0 +1,20 @@
+#include <new>
+
+#include "editor/editor_run.h"
+#include "editor/terminal_colours.h"
+
+int main() {
+  plat::Console console;
+  plat::Keyboard keyboard(0);
+  ks::resetColoursOnSignals();
+  int code = 255;
+  try {
+    ks::EditorRun run(console, keyboard, ks::readEditorSettings());
+    code = run.run();
+  } catch (const std::bad_alloc&) {
+    console.write("\n\nSpeicherfehler !");
+  }
+  console.write(ks::kDefaultColours);
+  console.flush();
+  return code;
+}
