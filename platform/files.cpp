@@ -11,6 +11,11 @@
 namespace plat {
 
 namespace {
+// Opens with close-on-exec, so that programs the server starts inherit no file or lock.
+FILE* openNative(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
+}
+
 void fill(const struct stat& st, FileInfo& info) {
   info.size = static_cast<int64_t>(st.st_size);
   info.modified = st.st_mtime;
@@ -46,7 +51,7 @@ std::string FileTable::absolute(const std::string& text) const {
 FILE* FileTable::open(const std::string& text, const char* mode) {
   std::string path = native(text);
   if (path.empty()) return nullptr;
-  FILE* file = std::fopen(path.c_str(), mode);
+  FILE* file = openNative(path, mode);
   if (file) open_.push_back(file);
   return file;
 }
@@ -55,7 +60,7 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::string path = native(text);
     if (path.empty()) return nullptr;
-    FILE* file = std::fopen(path.c_str(), mode);
+    FILE* file = openNative(path, mode);
     if (!file) return nullptr;
     if (lock != Lock::None) {
       int how = (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
