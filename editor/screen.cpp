@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/copyright.h"
+
 namespace ks {
 
 namespace {
@@ -75,7 +77,7 @@ void EditorScreen::title() {
   colour(7, 0);
   clear();
   colour(15, 1);
-  std::string notice = "(C) Kestal-Team ";
+  std::string notice = std::string(kCopyrightNotice) + " ";
   std::string line = padded(" KestalEd/2 V0.01c", kScreenWidth - notice.size()) + notice;
   textAt(1, 1, line);
   flush();

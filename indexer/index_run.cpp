@@ -1,5 +1,6 @@
 #include "indexer/index_run.h"
 
+#include "common/copyright.h"
 #include "common/text.h"
 #include "indexer/area_line.h"
 #include "indexer/description_extraction.h"
@@ -11,12 +12,11 @@ namespace ks {
 namespace {
 
 const char* const kTitle = " KsUtil V1.03a";
-const char* const kCopyright = "(C) Kestal-Team";
 
 void writeBanner(plat::Console& console) {
   std::string title = kTitle;
-  title.resize(79 - std::string(kCopyright).size(), ' ');
-  title += kCopyright;
+  title.resize(79 - std::string(kCopyrightNotice).size(), ' ');
+  title += kCopyrightNotice;
   console.write("\033[2J\033[44m" + title + "\033[40m\n" + std::string(79, '\xC4') + "\n");
 }
 

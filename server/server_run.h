@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/copyright.h"
 #include "common/names.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -16,8 +17,6 @@
 namespace ks {
 
 constexpr const char* kVersionText = "Kestal V1.12l Gamma";
-// Shown in the console title, the PID kludge and the tear line of refusal notices.
-constexpr const char* kCopyrightNotice = "(C) Kestal-Team";
 
 // Thrown to end the program with an exit code once the run has closed its files.
 struct ProgramExit {
