@@ -3,13 +3,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" >/dev/null
-cmake --build "$root/build" -j2 --target kestal >/dev/null
+cmake --build "$root/build" -j2 --target kestal ksutil >/dev/null
 work="$root/build/sample-run"
 rm -rf "$work"
 cp -r "$root/samples" "$work"
 cd "$work"
 kestal="$root/build/bin/kestal"
 
+echo "== ksutil -H (area indexes of the sample file area)"
+"$root/build/bin/ksutil" -H || echo "exit code $?"
+ls -l "$work"/index/HD.*
+echo
 echo "== kestal CFG (configuration test)"
 "$kestal" CFG || echo "exit code $?"
 echo
