@@ -9,29 +9,19 @@
 #include <array>
 #include <cstdio>
 
+#include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
 namespace {
 
 using kstest::TempDir;
 
-struct Result {
-  int code;
-  std::string out;
-};
+using Result = kstest::CommandResult;
 
 // Runs kestal in dir with the arguments; LANG=C keeps the console bytes unconverted.
 Result runKestal(const TempDir& dir, const std::string& args, const std::string& env = "LANG=C LC_ALL=C") {
-  std::string command = "cd '" + dir.path() + "' && env " + env + " " KESTAL_BIN_DIR "/kestal " +
-                        args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result result{-1, ""};
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return kstest::runCommand("cd '" + dir.path() + "' && env " + env + " " KESTAL_BIN_DIR "/kestal " +
+                            args + " 2>&1");
 }
 
 std::string banner() {

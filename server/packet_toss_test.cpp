@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -31,17 +32,6 @@ bool onPath(const std::string& program) {
     start = end + 1;
   }
   return false;
-}
-
-// Runs a shell command line; returns its exit code and collects stdout and stderr.
-int runCommand(const std::string& command, std::string& output) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {
@@ -156,11 +146,10 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
     if (c.srifPassword) srif += "PASSWORD " + std::string(c.srifPassword) + "\n";
     kstest::writeFile(dir / "call.srf", srif);
 
-    std::string console;
-    int code = runCommand("cd '" + dir.path() + "' && env LANG=C LC_ALL=C faketime '" + kFakeTime +
-                              "' " KESTAL_BIN_DIR "/kestal call.srf 1",
-                          console);
-    ASSERT_EQ(code, 5) << console;
+    kstest::CommandResult call =
+        kstest::runCommand("cd '" + dir.path() + "' && env LANG=C LC_ALL=C faketime '" + kFakeTime +
+                           "' " KESTAL_BIN_DIR "/kestal call.srf 1 2>&1");
+    ASSERT_EQ(call.code, 5) << call.out;
 
     // The response list names the packet, to be sent and deleted by the mailer.
     std::string response = kstest::readFile(dir / "caller.rsp");
@@ -177,9 +166,10 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
       fs::create_directories(tosser + "/" + sub);
     fs::copy_file(packetDir + packetName, tosser + "/inbound/" + packetName);
     kstest::writeFile(tosser + "/crashmail.prefs", tosserConfig(tosser, c.tosserAka, c.tosserPassword));
-    std::string tossOutput;
-    code = runCommand("cd '" + tosser + "' && crashmail SETTINGS crashmail.prefs TOSS", tossOutput);
-    ASSERT_EQ(code, 0) << tossOutput;
+    kstest::CommandResult toss =
+        kstest::runCommand("cd '" + tosser + "' && crashmail SETTINGS crashmail.prefs TOSS 2>&1");
+    ASSERT_EQ(toss.code, 0) << toss.out;
+    const std::string& tossOutput = toss.out;
 
     // Origin, header date and the type 2+ capability word ("4d") as crashmail read them.
     size_t tossing = tossOutput.find("Tossing " + packetName + " (");
