@@ -47,19 +47,17 @@ void ListSelector::searchLetter(int key) {
 }
 
 SelectorResult ListSelector::applyKey(int key) {
-  int n = count();
-  if (n < 1) {
-    // Nothing to move over or act on.
-    switch (key) {
-      case kKeyIns: return SelectorResult::New;
-      case kKeyTab: return SelectorResult::SwitchSort;
-      case kKeyEsc:
-      case kKeyAltX:
-      case 'q':
-      case 'Q': return SelectorResult::Leave;
-      default: return SelectorResult::None;
-    }
+  switch (key) {
+    case kKeyIns: return SelectorResult::New;
+    case kKeyTab: return SelectorResult::SwitchSort;
+    case kKeyEsc:
+    case kKeyAltX:
+    case 'q':
+    case 'Q': return SelectorResult::Leave;
+    default: break;
   }
+  int n = count();
+  if (n < 1) return SelectorResult::None;  // nothing to move over or act on
   int v = visible_;
   switch (key) {
     case kKeyUp:
@@ -105,12 +103,6 @@ SelectorResult ListSelector::applyKey(int key) {
       break;
     case kKeyReturn: return SelectorResult::Edit;
     case kKeyDel: return SelectorResult::Delete;
-    case kKeyIns: return SelectorResult::New;
-    case kKeyTab: return SelectorResult::SwitchSort;
-    case kKeyEsc:
-    case kKeyAltX:
-    case 'q':
-    case 'Q': return SelectorResult::Leave;
     default:
       if (isSearchKey(key)) searchLetter(key);
       break;
