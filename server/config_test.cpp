@@ -9,7 +9,6 @@
 namespace ks {
 namespace {
 
-using kstest::TempDir;
 
 class ConfigTest : public RunFixture {
  protected:

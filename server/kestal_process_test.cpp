@@ -1,12 +1,8 @@
 // kestal run as a real process: command-line forms, console bytes, exit codes and logs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "tests/run_command.h"
