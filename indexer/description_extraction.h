@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "indexer/area_line.h"
-#include "indexer/index_files.h"
+#include "common/index_files.h"
 #include "indexer/ksutil_config.h"
 #include "platform/console.h"
 #include "platform/files.h"

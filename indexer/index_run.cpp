@@ -4,7 +4,7 @@
 #include "common/text.h"
 #include "indexer/area_line.h"
 #include "indexer/description_extraction.h"
-#include "indexer/index_files.h"
+#include "common/index_files.h"
 #include "platform/text_file.h"
 
 namespace ks {

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "common/caller_record.h"
 #include "common/copyright.h"
 #include "common/names.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "server/activity_log.h"
 #include "server/macros.h"
+#include "server/output_buffers.h"
 #include "server/report.h"
 #include "server/server_config.h"
 #include "server/session.h"
@@ -38,6 +40,11 @@ struct ServerRun {
   NetmailHeader netmail;
   // The packet of the report or refusal notice: its eight-character name and its path.
   std::string packetName, packetPath;
+  // The outputs of the request run and the caller's record as the caller commands left it.
+  ResponseBuffer responses;
+  ReportBuffer report;
+  BbsListBuffer bbsList;
+  CallerRecord caller = emptyCallerRecord();
 
   // Console "Err" message for a file that cannot be opened, e.g. number " 8".
   void fileError(const char* number, const std::string& path);

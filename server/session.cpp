@@ -124,7 +124,7 @@ void SrifReader::handle(const std::string& line) {
   run.packetPath = run.cfg.pktPath + run.packetName + ".pkt";
   FILE* response = run.files.open(run.session.responseList, "a");
   if (response) {
-    std::string line = (run.cfg.mailerKind == 9 ? "-" : "^") + run.files.absolute(run.packetPath) + "\n";
+    std::string line = temporaryFileMark(run.cfg) + run.files.absolute(run.packetPath) + "\n";
     std::fwrite(line.data(), 1, line.size(), response);
     run.files.close(response);
   }

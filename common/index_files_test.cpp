@@ -1,4 +1,4 @@
-#include "indexer/index_files.h"
+#include "common/index_files.h"
 
 #include <gtest/gtest.h>
 

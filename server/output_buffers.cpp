@@ -1,0 +1,29 @@
+#include "server/output_buffers.h"
+
+#include "server/server_config.h"
+
+namespace ks {
+
+namespace {
+constexpr int kMailerXenia = 2;
+constexpr int kMailerBinkd = 9;
+constexpr size_t kBbsEntryCapacity = 2048;
+}  // namespace
+
+void BbsListBuffer::add(const std::string& name, const std::string& description) {
+  Entry entry{name, description};
+  if (entry.name.size() > kBbsEntryCapacity) entry.name.resize(kBbsEntryCapacity);
+  size_t room = kBbsEntryCapacity - entry.name.size();
+  if (entry.description.size() > room) entry.description.resize(room);
+  entries.push_back(std::move(entry));
+}
+
+const char* temporaryFileMark(const ServerConfig& cfg) {
+  return cfg.mailerKind == kMailerBinkd ? "-" : "^";
+}
+
+const char* keptFileMark(const ServerConfig& cfg) {
+  return cfg.mailerKind == kMailerXenia || cfg.mailerKind == kMailerBinkd ? "+" : "";
+}
+
+}  // namespace ks
