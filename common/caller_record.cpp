@@ -126,7 +126,7 @@ bool CallerFile::openForAppend() {
   return file_ != nullptr;
 }
 
-void CallerFile::close() { files_.close(file_); }
+bool CallerFile::close() { return files_.close(file_); }
 
 int CallerFile::recordCount() {
   if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) return 0;

@@ -81,12 +81,14 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
   return nullptr;
 }
 
-void FileTable::close(FILE*& file) {
-  if (!file) return;
+bool FileTable::close(FILE*& file) {
+  if (!file) return true;
   auto it = std::find(open_.begin(), open_.end(), file);
   if (it != open_.end()) open_.erase(it);
-  std::fclose(file);
+  bool ok = !std::ferror(file);
+  if (std::fclose(file) != 0) ok = false;
   file = nullptr;
+  return ok;
 }
 
 int FileTable::closeAll() {
@@ -112,6 +114,11 @@ bool FileTable::rename(const std::string& from, const std::string& to) {
 bool FileTable::makeDirectory(const std::string& text) {
   std::string path = native(text);
   return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool FileTable::removeDirectory(const std::string& text) {
+  std::string path = native(text);
+  return !path.empty() && ::rmdir(path.c_str()) == 0;
 }
 
 bool FileTable::stat(const std::string& text, FileInfo& info) const {

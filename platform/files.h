@@ -46,13 +46,16 @@ class FileTable {
   // Opens and takes a non-blocking advisory lock; fails at once when the lock is taken.
   // Checks afterwards that the locked file is still the one at the path.
   FILE* openLocked(const std::string& text, const char* mode, Lock lock);
-  void close(FILE*& file);
+  // Closes and forgets the file; false when the close failed (data not written).
+  bool close(FILE*& file);
   int closeAll();
   size_t openCount() const { return open_.size(); }
 
   bool remove(const std::string& text);
   bool rename(const std::string& from, const std::string& to);
   bool makeDirectory(const std::string& text);
+  // Removes an empty directory.
+  bool removeDirectory(const std::string& text);
   bool stat(const std::string& text, FileInfo& info) const;
   // Entries of a directory (without "." and ".."), sorted by name; empty on failure.
   std::vector<DirEntry> list(const std::string& directoryText) const;

@@ -88,4 +88,37 @@ bool copyFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
+namespace {
+// Renames without replacing an existing target.
+bool renameNoReplace(const std::string& from, const std::string& to, bool& exists) {
+  exists = false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) {
+    exists = true;
+    return false;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the flag: a hard link fails on an existing name as well.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    exists = errno == EEXIST;
+    return false;
+  }
+  ::unlink(from.c_str());
+  return true;
+}
+}  // namespace
+
+PlaceResult copyIntoPlace(const std::string& from, const std::string& to) {
+  size_t slash = to.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
+                     ".kestal-copy-XXXXXX";
+  int fd = ::mkstemp(&temp[0]);
+  if (fd < 0) return PlaceResult::Failed;
+  ::close(fd);
+  bool exists = false;
+  if (copyFile(from, temp) && renameNoReplace(temp, to, exists)) return PlaceResult::Placed;
+  ::unlink(temp.c_str());
+  return exists ? PlaceResult::Exists : PlaceResult::Failed;
+}
+
 }  // namespace plat

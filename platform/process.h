@@ -16,4 +16,10 @@ std::vector<std::string> splitCommandLine(const std::string& line);
 // Copies the file byte for byte, replacing the target. Native paths.
 bool copyFile(const std::string& from, const std::string& to);
 
+enum class PlaceResult { Placed, Exists, Failed };
+
+// Copies the file under a temporary name in the target's directory and puts it in place
+// only when it is complete, never over an existing file. Nothing is left behind on failure.
+PlaceResult copyIntoPlace(const std::string& from, const std::string& to);
+
 }  // namespace plat

@@ -8,6 +8,17 @@
 
 namespace ks {
 
+// Message classes of the activity log.
+namespace LogClass {
+constexpr int FatalEnd = 1, Missing = 2, Sent = 3, Caller = 4, Event = 5, NotFound = 6,
+              SentMagic = 7, FileError = 8, MaxFiles = 9, MaxKilos = 10, MaxMinutes = 11,
+              SentService = 12, PasswordError = 13, NoAccess = 14, OurAka = 15,
+              OutOfMemory = 16, NoRequest = 17, Requested = 18, Mailer = 19, End = 21,
+              SentRequestMail = 22, SentSendFile = 23, SentSendMail = 24,
+              NoResponseList = 25, NoBbsList = 26, SentBbsList = 27, NoTicFile = 28,
+              SentTicFile = 29, Command = 30, Removed = 31;
+}  // namespace LogClass
+
 class ActivityLog {
  public:
   explicit ActivityLog(plat::FileTable& files) : files_(files) {}

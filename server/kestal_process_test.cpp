@@ -110,9 +110,14 @@ class KestalCall : public ::testing::Test {
                       "PASSWORDFILE nein\n"
                       "NOREQTEMPLATE noreq.txt\n"
                       "NOREQTIME * 22:00 23:30\n"
-                      "CRAZYHOUR * 08:00 12:00 1 2 2 1.5\n");
+                      "CRAZYHOUR * 08:00 12:00 1 2 2 1.5\n"
+                      "KSHEADER head.txt\nKSFOOTER foot.txt\n"
+                      "HDMAININDEX hd.idx\nHDMAINPATHINDEX hd.pth\nHDMAINDESCINDEX hd.dsc\n");
     kstest::writeFile(dir_ / "NOREQ.TXT", "Jetzt nicht, @YOURNAME.\n");
+    for (const char* name : {"head.txt", "foot.txt", "hd.idx", "hd.pth", "hd.dsc", "call.req"})
+      kstest::writeFile(dir_ / name, "");
     kstest::writeFile(dir_ / "call.srf", "Sysop Hans\nAKA 2:246/13@fidonet\nBaud 33600\n"
+                                         "RequestList call.req\n"
                                          "ResponseList call.rsp\nRemoteStatus PROTECTED\n");
     mkdir((dir_ / "out").c_str(), 0755);
   }
@@ -128,12 +133,14 @@ TEST_F(KestalCall, NoRequestTimeRefusesWithANotice) {
   struct Case {
     const char* when;
     int code;
-  } cases[] = {{"1999-03-05 22:00:00", 5}, {"1999-03-05 23:30:59", 5}, {"1999-03-05 23:31:00", 0}};
+  } cases[] = {{"1999-03-05 23:31:00", 0}, {"1999-03-05 22:00:00", 5}, {"1999-03-05 23:30:59", 5}};
   for (const Case& c : cases) {
     Result r = callAt(c.when);
     EXPECT_EQ(r.code, c.code) << c.when;
     EXPECT_EQ(r.out.find("\nEvent kein Request...\n") != std::string::npos, c.code == 5) << c.when;
+    if (c.code == 0) std::remove((dir_ / "call.rsp").c_str());
   }
+  // Each refusal appends its packet.
   std::string response = kstest::readFile(dir_ / "call.rsp");
   ASSERT_EQ(std::count(response.begin(), response.end(), '\n'), 2);
   EXPECT_EQ(response[0], '^');
@@ -164,9 +171,8 @@ TEST_F(KestalCall, CrazyHourOnItsDayAndTimeOnly) {
 TEST_F(KestalCall, DeletesTheRequestListWhenTold) {
   std::string cfg = kstest::readFile(dir_ / "kestal.cfg");
   kstest::writeFile(dir_ / "kestal.cfg", cfg + "DELREQUESTLIST 1\n");
-  kstest::writeFile(dir_ / "call.srf", kstest::readFile(dir_ / "call.srf") + "RequestList call.req\n");
-  kstest::writeFile(dir_ / "call.req", "FILES\n");
-  for (int run = 0; run < 2; ++run) {  // the second time the list is already gone
+  for (int run = 0; run < 2; ++run) {
+    kstest::writeFile(dir_ / "call.req", "FILES\n");
     Result r = callAt("1999-03-05 12:00:00");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("Remove   call.req\n\n\nDas war's...\n"), std::string::npos);

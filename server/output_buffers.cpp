@@ -5,8 +5,6 @@
 namespace ks {
 
 namespace {
-constexpr int kMailerXenia = 2;
-constexpr int kMailerBinkd = 9;
 constexpr size_t kBbsEntryCapacity = 2048;
 }  // namespace
 

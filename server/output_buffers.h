@@ -37,6 +37,9 @@ struct BbsListBuffer {
 
 struct ServerConfig;
 
+constexpr int kMailerXenia = 2;
+constexpr int kMailerBinkd = 9;
+
 // Marks of the response lines: a file made for this call only (to be deleted once sent)
 // gets "-" for binkd (mailer kind 9) and "^" otherwise; an existing file that stays gets
 // "+" for XENIA and binkd and no mark otherwise.

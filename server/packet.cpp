@@ -1,5 +1,6 @@
 #include "server/packet.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "common/text.h"
@@ -44,6 +45,22 @@ std::string zeroEnded(std::string text, size_t limit) {
 }
 
 }  // namespace
+
+std::string reservePacketFile(ServerRun& run, std::string& serial) {
+  constexpr int kAttempts = 100;
+  std::string path;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    serial = run.names.uniqueName();
+    path = run.cfg.pktPath + serial + ".pkt";
+    FILE* file = run.files.open(path, "wbx");
+    if (file) {
+      run.files.close(file);
+      return path;
+    }
+    if (errno != EEXIST) break;
+  }
+  return path;
+}
 
 bool writePacketHead(ServerRun& run, const std::string& path, const std::string& serial,
                      const std::string& subject) {
@@ -100,48 +117,47 @@ bool writePacketHead(ServerRun& run, const std::string& path, const std::string&
   bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head &&
             std::fwrite(message, 1, sizeof message, file) == sizeof message &&
             std::fwrite(rest.data(), 1, rest.size(), file) == rest.size();
-  run.files.close(file);
-  return ok;
+  return run.files.close(file) && ok;
 }
 
 PacketText::PacketText(ServerRun& run, const std::string& path)
-    : run_(run), file_(run.files.open(path, "ab")) {
-  if (!file_) {
-    run_.fileError(" 5", path);
-    run_.log.write(" 5", 8);
-  }
-}
+    : run_(run), file_(run.files.open(path, "ab")), ok_(file_ != nullptr) {}
 
 void PacketText::write(const std::string& text) {
-  if (file_) plat::writeText(file_, text, plat::LineEnd::CrLf);
+  if (file_ && !plat::writeText(file_, text, plat::LineEnd::CrLf)) ok_ = false;
 }
 
-void PacketText::finish(TearLine kind) {
+bool PacketText::finish(TearLine kind) {
   if (kind == TearLine::Report) write("\n--- Kestal/2 V1.12l\r\n");
   else write(std::string("\n--- Kestal/2 ") + kCopyrightNotice + "\r\n");
-  if (file_) std::fwrite("\0\0\0", 1, 3, file_);
-  close();
+  if (file_ && std::fwrite("\0\0\0", 1, 3, file_) != 3) ok_ = false;
+  if (!run_.files.close(file_)) ok_ = false;
+  return ok_;
 }
 
 void PacketText::close() { run_.files.close(file_); }
 
 std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
                                 const std::string& textPath) {
-  std::string serial = run.names.uniqueName();
-  std::string path = run.cfg.pktPath + serial + ".pkt";
-  if (!writePacketHead(run, path, serial, subject)) {
+  std::string serial;
+  std::string path = reservePacketFile(run, serial);
+  bool ok = writePacketHead(run, path, serial, subject);
+  if (ok) {
+    PacketText text(run, path);
+    FILE* in = run.files.open(textPath, "r");
+    if (in) {
+      std::string line;
+      while (plat::readLine(in, line, kServiceLineLength, true)) text.write(line);
+      run.files.close(in);
+    }
+    ok = text.finish(TearLine::Report);
+  }
+  if (!ok) {
+    run.files.remove(path);
     run.fileError(" 22", path);
-    run.log.write("22", 8);
+    run.log.write("22", LogClass::FileError);
     fatalEnd(run);
   }
-  PacketText text(run, path);
-  FILE* in = run.files.open(textPath, "r");
-  if (in) {
-    std::string line;
-    while (plat::readLine(in, line, kServiceLineLength, true)) text.write(line);
-    run.files.close(in);
-  }
-  text.finish(TearLine::Report);
   return path;
 }
 

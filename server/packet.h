@@ -15,6 +15,12 @@ constexpr size_t kNetmailSubjectLength = 71;
 
 enum class TearLine { Report, Refusal };
 
+// Chooses a new eight-character name in PKTPATH and creates the packet file exclusively
+// under it, so that no other run takes the same name; returns the path and sets serial.
+// When the directory cannot be written the path is returned all the same and the write
+// of the packet reports the failure.
+std::string reservePacketFile(ServerRun& run, std::string& serial);
+
 // Creates the packet and writes its header, the message header, names, subject and the
 // kludge lines up to the PID line. False when the file cannot be created.
 bool writePacketHead(ServerRun& run, const std::string& path, const std::string& serial,
@@ -26,13 +32,15 @@ class PacketText {
   PacketText(ServerRun& run, const std::string& path);
   ~PacketText() { close(); }
   void write(const std::string& text);
-  // Writes the tear line and the end marks and closes the file.
-  void finish(TearLine kind);
+  // Writes the tear line and the end marks and closes the file; false when anything of
+  // the text could not be written.
+  bool finish(TearLine kind);
   void close();
 
  private:
   ServerRun& run_;
   FILE* file_;
+  bool ok_;
 };
 
 // Writes a whole service netmail into a new packet and returns the packet's path.

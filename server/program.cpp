@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "server/config.h"
+#include "server/request_run.h"
 #include "server/session.h"
 
 namespace ks {
@@ -38,10 +39,7 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
   if (cfg.musik) run.console.write("\a\a");
   readSession(run);
 
-  // Answering the requests is not part of this build: say so rather than leave the
-  // mailer believing the request was answered.
-  run.console.print("\nkestal: Request-Bearbeitung ist in dieser Version nicht enthalten, "
-                    "nichts wurde beantwortet.\n");
+  runRequests(run);
 
   run.log.closeRequestFiles();
   if (cfg.delRequestList) {

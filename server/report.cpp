@@ -83,22 +83,48 @@ void prepareReport(ServerRun& run) {
   h.msgidPrefix = "\x01" "MSGID: " + h.ourAddress + " ";
 }
 
+namespace {
+
+// A packet that could not be written completely is removed, so that nothing names it.
+[[noreturn]] void packetFailed(ServerRun& run, const std::string& path) {
+  run.files.remove(path);
+  run.fileError(" 5", path);
+  run.log.write(" 5", LogClass::FileError);
+  fatalEnd(run);
+}
+
+}  // namespace
+
+bool reportWanted(const ServerRun& run) {
+  return run.caller.reportSwitch == kSwitchOn || run.netmail.reportForced;
+}
+
+void writeReport(ServerRun& run) {
+  if (!reportWanted(run)) {
+    run.files.remove(run.packetPath);  // the name reserved for it
+    return;
+  }
+  if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
+    packetFailed(run, run.packetPath);
+  PacketText text(run, run.packetPath);
+  for (const std::string& fragment : run.report.fragments) text.write(fragment);
+  if (!text.finish(TearLine::Report)) packetFailed(run, run.packetPath);
+}
+
 void writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
   if (run.netmail.year < 1900) prepareReport(run);
-  if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject)) {
-    run.fileError(" 5", run.packetPath);
-    run.log.write(" 5", 8);
-    fatalEnd(run);
-  }
+  if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
+    packetFailed(run, run.packetPath);
   PacketText text(run, run.packetPath);
   bool opened = readTemplate(run, templatePath, [&](const std::string& line) { text.write(line); });
   if (!opened) {
     text.close();
+    run.files.remove(run.packetPath);
     run.fileError(" 6", templatePath);
-    run.log.write(" 6", 8);
+    run.log.write(" 6", LogClass::FileError);
     fatalEnd(run);
   }
-  text.finish(TearLine::Refusal);
+  if (!text.finish(TearLine::Refusal)) packetFailed(run, run.packetPath);
 }
 
 }  // namespace ks

@@ -24,6 +24,13 @@ void splitAddress(const std::string& address, int& zone, int& net, int& node);
 
 void chooseOurAddress(ServerRun& run);
 void prepareReport(ServerRun& run);
+// Writes the refusal notice into the run's packet; a packet that cannot be written
+// completely ends the run (and is removed).
 void writeRefusalNotice(ServerRun& run, const std::string& templatePath);
+
+// Whether the report goes out: the caller wants it, or the not-found template forced it.
+bool reportWanted(const ServerRun& run);
+// Writes the report packet when it goes out, and releases its reserved name otherwise.
+void writeReport(ServerRun& run);
 
 }  // namespace ks

@@ -12,6 +12,7 @@
 #include "server/macros.h"
 #include "server/output_buffers.h"
 #include "server/report.h"
+#include "server/request_entries.h"
 #include "server/server_config.h"
 #include "server/session.h"
 #include "server/time_windows.h"
@@ -45,6 +46,9 @@ struct ServerRun {
   ReportBuffer report;
   BbsListBuffer bbsList;
   CallerRecord caller = emptyCallerRecord();
+  RunTotals totals;
+  // Refusal lines of the magic-name, service and request-mail stages.
+  std::vector<std::string> extraRefusals;
 
   // Console "Err" message for a file that cannot be opened, e.g. number " 8".
   void fileError(const char* number, const std::string& path);

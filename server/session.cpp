@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "server/macros.h"
+#include "server/packet.h"
 #include "server/report.h"
 #include "server/server_run.h"
 #include "server/time_windows.h"
@@ -120,17 +121,17 @@ void SrifReader::handle(const std::string& line) {
 // Sends the caller the refusal notice and ends the run with exit code 5.
 [[noreturn]] void refuseCaller(ServerRun& run, const std::string& templatePath,
                                const char* logText) {
-  run.packetName = run.names.uniqueName();
-  run.packetPath = run.cfg.pktPath + run.packetName + ".pkt";
+  run.packetPath = reservePacketFile(run, run.packetName);
+  writeRefusalNotice(run, templatePath);
+  // The response list names the packet only once it is complete.
   FILE* response = run.files.open(run.session.responseList, "a");
   if (response) {
     std::string line = temporaryFileMark(run.cfg) + run.files.absolute(run.packetPath) + "\n";
     std::fwrite(line.data(), 1, line.size(), response);
     run.files.close(response);
   }
-  writeRefusalNotice(run, templatePath);
-  run.log.write(logText, 5);
-  run.log.write(std::string(), 21);
+  run.log.write(logText, LogClass::Event);
+  run.log.write(std::string(), LogClass::End);
   endProgram(run, 5);
 }
 

@@ -1,0 +1,175 @@
+#include "server/caller_commands.h"
+
+#include "common/dates.h"
+#include "common/text.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+
+enum class Field { AreaName, Password, Report, Bbs, Tic, TicPath, TicLdesc, TicCrc };
+
+struct Command {
+  const char* text;
+  bool prefix;  // the line begins with the text; otherwise it equals it
+  Field field;
+  int16_t value;  // for the switches
+};
+
+// Tested in this order; the first that fits decides.
+const Command kCommands[] = {
+    {"%TICAREA ", true, Field::AreaName, 0},
+    {"%AREA ", true, Field::AreaName, 0},
+    {"%AREA_", true, Field::AreaName, 0},
+    {"%TICAREA_", true, Field::AreaName, 0},
+    {"%REPORT ON", false, Field::Report, kSwitchOn},
+    {"%REPORT", false, Field::Report, kSwitchOn},
+    {"%REPORT OFF", false, Field::Report, kSwitchOff},
+    {"%RESP ON", false, Field::Report, kSwitchOn},
+    {"%RESP", false, Field::Report, kSwitchOn},
+    {"%RESP OFF", false, Field::Report, kSwitchOff},
+    {"%BBS ON", false, Field::Bbs, kSwitchOn},
+    {"%BBS", false, Field::Bbs, kSwitchOn},
+    {"%BBS OFF", false, Field::Bbs, kSwitchOff},
+    {"%TIC ON", false, Field::Tic, kSwitchOn},
+    {"%TIC", false, Field::Tic, kSwitchOn},
+    {"%TIC OFF", false, Field::Tic, kSwitchOff},
+    {"%TICPATH ON", false, Field::TicPath, kSwitchOn},
+    {"%TICPATH", false, Field::TicPath, kSwitchOn},
+    {"%TICPATH OFF", false, Field::TicPath, kSwitchOff},
+    {"%TICLDESC ON", false, Field::TicLdesc, kSwitchOn},
+    {"%TICLDESC", false, Field::TicLdesc, kSwitchOn},
+    {"%TICLDESC OFF", false, Field::TicLdesc, kSwitchOff},
+    {"%TICCRC ON", false, Field::TicCrc, kSwitchOn},
+    {"%TICCRC", false, Field::TicCrc, kSwitchOn},
+    {"%TICCRC OFF", false, Field::TicCrc, kSwitchOff},
+    {"%REPORT_ON", false, Field::Report, kSwitchOn},
+    {"%REPORT_OFF", false, Field::Report, kSwitchOff},
+    {"%RESP_ON", false, Field::Report, kSwitchOn},
+    {"%RESP_OFF", false, Field::Report, kSwitchOff},
+    {"%BBS_ON", false, Field::Bbs, kSwitchOn},
+    {"%BBS_OFF", false, Field::Bbs, kSwitchOff},
+    {"%TIC_ON", false, Field::Tic, kSwitchOn},
+    {"%TIC_OFF", false, Field::Tic, kSwitchOff},
+    {"%TICPATH_ON", false, Field::TicPath, kSwitchOn},
+    {"%TICPATH_OFF", false, Field::TicPath, kSwitchOff},
+    {"%TICLDESC_ON", false, Field::TicLdesc, kSwitchOn},
+    {"%TICLDESC_OFF", false, Field::TicLdesc, kSwitchOff},
+    {"%TICCRC_ON", false, Field::TicCrc, kSwitchOn},
+    {"%TICCRC_OFF", false, Field::TicCrc, kSwitchOff},
+    {"%PASSWORD ", true, Field::Password, 0},
+    {"%PASSWORT ", true, Field::Password, 0},
+    {"%TICPASSWORT ", true, Field::Password, 0},
+    {"%TICPASSWORD ", true, Field::Password, 0},
+    {"%PASSWORD_", true, Field::Password, 0},
+    {"%PASSWORT_", true, Field::Password, 0},
+    {"%TICPASSWORT_", true, Field::Password, 0},
+    {"%TICPASSWORD_", true, Field::Password, 0},
+};
+static_assert(sizeof kCommands / sizeof kCommands[0] == 47, "47 caller commands");
+
+int16_t* switchOf(CallerRecord& record, Field field) {
+  switch (field) {
+    case Field::Report: return &record.reportSwitch;
+    case Field::Bbs: return &record.bbsSwitch;
+    case Field::Tic: return &record.ticSwitch;
+    case Field::TicPath: return &record.ticPathSwitch;
+    case Field::TicLdesc: return &record.ticLdescSwitch;
+    case Field::TicCrc: return &record.ticCrcSwitch;
+    default: return nullptr;
+  }
+}
+
+bool fits(const Command& command, const std::string& line) {
+  std::string text = command.text;
+  return command.prefix ? line.compare(0, text.size(), text) == 0 : line == text;
+}
+
+}  // namespace
+
+bool applyCallerCommand(CallerRecord& record, const std::string& line) {
+  for (const Command& command : kCommands) {
+    if (!fits(command, line)) continue;
+    std::string argument = line.substr(std::string(command.text).size());
+    trimLeft(argument);
+    if (command.field == Field::AreaName) setFieldText(record.areaName, argument);
+    else if (command.field == Field::Password) setFieldText(record.ticPassword, argument);
+    else *switchOf(record, command.field) = command.value;
+    return true;
+  }
+  return false;
+}
+
+CallerRecord newCallerRecord(const ServerConfig& cfg, const std::string& name,
+                             const std::string& aka, const std::string& date,
+                             const std::string& time) {
+  CallerRecord record = emptyCallerRecord();
+  setFieldText(record.callerName, name);
+  setFieldText(record.callerAka, aka);
+  setFieldText(record.setupDate, date);
+  setFieldText(record.setupTime, time);
+  setFieldText(record.lastRequestDate, date);
+  setFieldText(record.lastRequestTime, time);
+  setFieldText(record.areaName, cfg.userAreaName);
+  record.reportSwitch = cfg.userResponse;
+  record.bbsSwitch = cfg.userBbs;
+  record.ticSwitch = cfg.userTic;
+  record.ticPathSwitch = cfg.userPath;
+  record.ticLdescSwitch = cfg.userLdesc;
+  record.ticCrcSwitch = cfg.userCrc;
+  return record;
+}
+
+std::string recordName(const ServerRun& run) {
+  CallerRecord record;
+  setFieldText(record.callerName, run.session.callerName);
+  return fieldText(record.callerName);
+}
+
+std::string recordAka(const ServerRun& run) {
+  CallerRecord record;
+  setFieldText(record.callerAka, run.macros.values[kYourAka]);
+  return fieldText(record.callerAka);
+}
+
+void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands) {
+  std::string name = recordName(run);
+  std::string aka = recordAka(run);
+  std::string date = todayText();
+  std::string time = timeText();
+  CallerFile file(run.files);
+  if (!file.openForUpdate()) {
+    run.caller = newCallerRecord(run.cfg, name, aka, date, time);
+    if (!file.openForAppend() || !file.appendRecord(run.caller) || !file.close()) {
+      run.console.print("Datei kestal.usr kann nicht angelegt werden\n");
+    }
+    return;
+  }
+  file.close();
+  if (!file.openForUpdate()) {
+    run.console.print("Derzeit keine \x8Enderung m\x94glich\n");
+    run.caller = emptyCallerRecord();
+    return;
+  }
+  int number = file.findCaller(name, aka);
+  bool written;
+  if (number > 0) {
+    file.readRecord(number, run.caller);
+    bool changed = false;
+    for (const std::string& line : commands) changed = applyCallerCommand(run.caller, line) || changed;
+    if (changed) {
+      setFieldText(run.caller.setupDate, date);
+      setFieldText(run.caller.setupTime, time);
+    }
+    written = file.writeRecord(number, run.caller);
+  } else {
+    run.caller = newCallerRecord(run.cfg, name, aka, date, time);
+    written = file.appendRecord(run.caller);
+  }
+  if (!file.close() || !written) {
+    run.console.print("Datei kestal.usr kann nicht angelegt werden\n");
+  }
+}
+
+}  // namespace ks

@@ -1,0 +1,30 @@
+// The caller's record in a run: found or created in kestal.usr, changed by the "%" command
+// lines of the request.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/caller_record.h"
+
+namespace ks {
+
+struct ServerConfig;
+struct ServerRun;
+
+// Applies one command line to the record; false when the line is no command.
+bool applyCallerCommand(CallerRecord& record, const std::string& line);
+
+// A record for a first-time caller with the configured defaults.
+CallerRecord newCallerRecord(const ServerConfig& cfg, const std::string& name,
+                             const std::string& aka, const std::string& date,
+                             const std::string& time);
+
+// The caller's name and address as its record holds them.
+std::string recordName(const ServerRun& run);
+std::string recordAka(const ServerRun& run);
+
+// Finds the caller's record or appends a new one, applies the commands to a found record,
+// writes it back and keeps it as the run's caller record.
+void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands);
+
+}  // namespace ks

@@ -1,0 +1,146 @@
+#include "server/delivery.h"
+
+#include <cinttypes>
+
+#include "common/dates.h"
+#include "common/text.h"
+#include "platform/process.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+
+constexpr size_t kPieceLength = 54;
+constexpr const char* kContinuation = "                        ";
+
+bool hasWhiteSpace(const std::string& text) {
+  return text.find_first_of(" \t\n\v\f\r") != std::string::npos;
+}
+
+std::string firstLine(const std::string& name, int64_t size, const std::string& piece) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%-12s %9" PRId64 "  ", name.c_str(), size);
+  return text + piece + "\n";
+}
+
+}  // namespace
+
+bool FileMainIndex::next(IndexEntry& entry) {
+  if (filled_ - at_ < kIndexEntrySize) {
+    size_t rest = filled_ - at_;
+    std::copy(buffer_.begin() + static_cast<long>(at_), buffer_.begin() + static_cast<long>(filled_),
+              buffer_.begin());
+    filled_ = rest + std::fread(buffer_.data() + rest, 1, buffer_.size() - rest, file_);
+    at_ = 0;
+    if (filled_ < kIndexEntrySize) return false;
+  }
+  entry = decodeIndexEntry(buffer_.data() + at_);
+  at_ += kIndexEntrySize;
+  return true;
+}
+
+void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_t size,
+                           const std::string& description) {
+  std::string rest = description;
+  bool written = false;
+  while (rest.size() > kPieceLength - 1) {
+    size_t cut;
+    if (rest[kPieceLength - 1] == ' ') {
+      cut = kPieceLength;
+    } else {
+      size_t blank = rest.find_last_of(' ', kPieceLength - 1);
+      cut = blank == std::string::npos ? kPieceLength - 1 : blank + 1;
+    }
+    std::string piece = rest.substr(0, cut);
+    trimRight(piece);
+    report.add(written ? kContinuation + piece + "\n" : firstLine(name, size, piece));
+    written = true;
+    rest.erase(0, cut);
+    trimLeft(rest);
+  }
+  trimRight(rest);
+  if (!written) report.add(firstLine(name, size, rest));
+  else if (!rest.empty()) report.add(kContinuation + rest + "\n");
+}
+
+DeliveryOutcome AreaDelivery::missing(const std::string& fullPath, const std::string& why) {
+  std::string shown = run_.files.shown(fullPath);
+  run_.console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
+  run_.log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
+  return DeliveryOutcome::Missing;
+}
+
+std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::string& name,
+                                       const std::string& fullPath) {
+  const ServerConfig& cfg = run_.cfg;
+  if (entry.cdFlag != 1 || cfg.tempDir.empty())
+    return keptFileMark(cfg) + run_.files.absolute(fullPath);
+  std::string source = run_.files.native(fullPath);
+  std::string directory = run_.files.absolute(cfg.tempDir);
+  std::string target = directory + "/" + name;
+  plat::PlaceResult placed = plat::copyIntoPlace(source, target);
+  if (placed == plat::PlaceResult::Exists) {
+    // Another call of the same task still sends a copy of this name: this call's copy
+    // goes into a directory of its own, under the same name.
+    for (int attempt = 0; attempt < 10 && placed == plat::PlaceResult::Exists; ++attempt) {
+      std::string own = directory + "/" + run_.names.uniqueName();
+      if (!run_.files.makeDirectory(own)) continue;
+      target = own + "/" + name;
+      placed = plat::copyIntoPlace(source, target);
+      if (placed != plat::PlaceResult::Placed) run_.files.removeDirectory(own);
+    }
+  }
+  if (placed != plat::PlaceResult::Placed) return std::string();
+  return temporaryFileMark(cfg) + target;
+}
+
+DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& requestPassword) {
+  std::string name = fieldText(entry.name, kNameField);
+  run_.console.print("\nFile     %s", name.c_str());
+  if (!set_.path) {
+    run_.fileError(" 1", set_.pathName);
+    run_.log.write(" 1", LogClass::FileError);
+    fatalEnd(run_);
+  }
+  PathEntry area{};
+  bool haveArea = readPathEntry(set_.path, entry.pathNumber, area);
+  if (!set_.desc) {
+    run_.fileError(" 9", set_.descName);
+    run_.log.write(" 9", LogClass::FileError);
+    fatalEnd(run_);
+  }
+  if (haveArea && area.accessLevel > run_.session.callerClass) return DeliveryOutcome::NoAccess;
+  std::string areaPassword = fieldText(area.password, kPasswordField);
+  trimBoth(areaPassword);
+  if (haveArea && !passwordAccepted(areaPassword, requestPassword))
+    return DeliveryOutcome::PasswordError;
+  std::string description = readDescription(set_.desc, entry);
+  std::string fullPath = fieldText(area.path, kPathField) + name;
+  if (!haveArea) return missing(fullPath, std::string());
+
+  plat::FileInfo info;
+  FILE* file = run_.files.open(fullPath, "rb");
+  if (!file) return missing(fullPath, std::string());
+  run_.files.close(file);
+  if (!run_.files.stat(fullPath, info) || info.isDirectory) return missing(fullPath, std::string());
+  bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
+  std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) : run_.files.absolute(fullPath);
+  if (run_.cfg.mailerKind == kMailerBinkd && hasWhiteSpace(listed))
+    return missing(fullPath, "(Leerzeichen im Pfad: binkd kann die Datei nicht senden)");
+  std::string line = responsePath(entry, name, fullPath);
+  if (line.empty()) return missing(fullPath, "(Kopie ins TEMPDIR fehlgeschlagen)");
+
+  run_.totals.totalBytes += info.size;
+  run_.totals.limitBytes += info.size;
+  run_.log.sentSize = info.size;
+  std::string shown = run_.files.shown(fullPath);
+  run_.log.write(shown, LogClass::Sent);
+  run_.responses.add(line + "\n");
+  if (run_.log.requestFilesActive()) run_.log.writeRequestFile(run_.files.absolute(fullPath));
+  run_.bbsList.add(name, description);
+  addDescribedFileLines(run_.report, name, info.size, description);
+  return DeliveryOutcome::Delivered;
+}
+
+}  // namespace ks

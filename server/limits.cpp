@@ -1,0 +1,109 @@
+#include "server/limits.h"
+
+#include <cstdio>
+
+#include "platform/text_file.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+
+constexpr int kBytesPerKilobyte = 1000;
+
+struct RefusalKind {
+  RequestStatus status;
+  std::string ServerConfig::*text;
+  int logClass;
+  const char* consoleTag;
+};
+
+const RefusalKind kRefusals[] = {
+    {RequestStatus::NotFound, &ServerConfig::textFileNotFound, LogClass::NotFound, "\nNotSend  %s"},
+    {RequestStatus::MaxFiles, &ServerConfig::textLimFiles, LogClass::MaxFiles, "\nMaxFiles %s"},
+    {RequestStatus::MaxKilo, &ServerConfig::textLimKilob, LogClass::MaxKilos, "\nMaxKilo  %s"},
+    {RequestStatus::MaxMinit, &ServerConfig::textLimMinut, LogClass::MaxMinutes, "\nMaxMinit %s"},
+    {RequestStatus::PassErr, &ServerConfig::textPwError, LogClass::PasswordError, "\nPassErr  %s"},
+    {RequestStatus::NoAccess, &ServerConfig::textNoAccess, LogClass::NoAccess, "\nNoAccess %s"},
+    {RequestStatus::NoReq, &ServerConfig::textNoReq, LogClass::NoRequest, "\nNoReq    %s"},
+};
+
+const RefusalKind* refusalKind(RequestStatus status) {
+  for (const RefusalKind& kind : kRefusals)
+    if (kind.status == status) return &kind;
+  return nullptr;
+}
+
+std::string rightAligned8(int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%8d", value);
+  return text;
+}
+
+}  // namespace
+
+int transferRate(int baud) {
+  int rate = baud / 10;
+  return rate < 1 ? 1 : rate;
+}
+
+CallerLimits callerLimits(int files, int minutes, int kilobytes, int baud) {
+  CallerLimits limits;
+  limits.files = files;
+  limits.kilobytes = kilobytes;
+  limits.seconds = static_cast<int64_t>(minutes) * 60;
+  limits.rate = transferRate(baud);
+  return limits;
+}
+
+RequestStatus checkLimits(const RunTotals& totals, const CallerLimits& limits) {
+  if (static_cast<int64_t>(totals.indexFiles) + 1 > limits.files) return RequestStatus::MaxFiles;
+  if (totals.limitBytes / kBytesPerKilobyte > limits.kilobytes) return RequestStatus::MaxKilo;
+  if (totals.limitBytes / limits.rate > limits.seconds) return RequestStatus::MaxMinit;
+  return RequestStatus::Answered;
+}
+
+void applyCrazyHour(ServerRun& run) {
+  SessionInfo& s = run.session;
+  const TimeWindows& w = run.windows;
+  int files = static_cast<int>(s.fileLimit * w.filesFactor);
+  int minutes = static_cast<int>(s.minuteLimit * w.minutesFactor);
+  int kilobytes = static_cast<int>(s.kilobyteLimit * w.kilobytesFactor);
+  setMacroValue(run.macros, kChFiles, rightAligned8(files));
+  setMacroValue(run.macros, kChMinut, rightAligned8(minutes));
+  setMacroValue(run.macros, kChKilob, rightAligned8(kilobytes));
+  bool opened = readTemplate(run, run.cfg.crazyTemplate,
+                             [&](const std::string& line) { run.report.add(line); });
+  if (!opened) {
+    run.fileError(" 20", run.cfg.crazyTemplate);
+    run.log.write("20", LogClass::FileError);
+  }
+  s.fileLimit = files;
+  s.minuteLimit = minutes;
+  s.kilobyteLimit = kilobytes;
+}
+
+std::string refusalLine(const std::string& text, const std::string& reason) {
+  std::string line = text;
+  if (line.size() < 13) line.resize(13, ' ');
+  return line + " " + reason;
+}
+
+std::vector<std::string> listRefusals(ServerRun& run, std::vector<RequestEntry>& entries,
+                                      FILE* notFoundList) {
+  std::vector<std::string> lines;
+  for (RequestEntry& entry : entries) {
+    const RefusalKind* kind = refusalKind(entry.status);
+    if (!kind) continue;
+    entry.text = withoutPassword(entry.text);
+    if (notFoundList) plat::writeText(notFoundList, entry.text + "\n", plat::LineEnd::Lf);
+    std::string line = refusalLine(entry.text, std::string());
+    run.log.write(line, kind->logClass);
+    line += run.cfg.*(kind->text);
+    run.console.print(kind->consoleTag, line.c_str());
+    lines.push_back(line + "\n");
+  }
+  return lines;
+}
+
+}  // namespace ks

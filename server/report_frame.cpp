@@ -1,0 +1,68 @@
+#include "server/report_frame.h"
+
+#include "server/macros.h"
+#include "server/request_entries.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+
+constexpr char kRule = '\xC4';
+constexpr const char* kBullet = "\xFE";
+
+// Appends every expanded line of a template; false when it cannot be opened.
+bool addTemplate(ServerRun& run, const std::string& path) {
+  return readTemplate(run, path, [&](const std::string& line) { run.report.add(line); });
+}
+
+void templateMissing(ServerRun& run, const std::string& path, const char* number,
+                     const char* logText) {
+  run.fileError(number, path);
+  run.log.write(logText, LogClass::FileError);
+}
+
+}  // namespace
+
+void addHeader(ServerRun& run) {
+  if (addTemplate(run, run.cfg.ksHeader)) return;
+  templateMissing(run, run.cfg.ksHeader, " 6", " 6");
+  fatalEnd(run);
+}
+
+void addRequestEcho(ServerRun& run, const std::vector<std::string>& requests) {
+  run.report.add(std::string(kBullet) + " Dein Requestauftrag:\n");
+  for (const std::string& line : requests) {
+    std::string shown = withoutPassword(line);
+    run.report.add("\n  -->  " + shown);
+    run.log.write(shown, LogClass::Requested);
+  }
+}
+
+void addAnsweredHeading(ServerRun& run) {
+  run.report.add(std::string("\n\n") + kBullet + " wurde wie folgt ausgefuehrt:\n\n");
+  run.report.add("File-Name     Groesse   File-Info\n");
+  run.report.add(std::string(12, kRule) + "  " + std::string(8, kRule) + "  " +
+                 std::string(53, kRule) + "\n");
+}
+
+void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals) {
+  run.report.add("\n\n");
+  run.report.add(std::string(kBullet) +
+                 " Der Request folgender Files konnte nicht durchgefuehrt werden:\n\n");
+  run.report.add("File-Name     Grund\n");
+  run.report.add(std::string(12, kRule) + "  " + std::string(63, kRule) + "\n");
+  for (const std::string& line : refusals) run.report.add(line);
+  for (const std::string& line : run.extraRefusals) run.report.add(line);
+  if (run.cfg.ksNotFound.empty()) return;
+  if (!addTemplate(run, run.cfg.ksNotFound)) templateMissing(run, run.cfg.ksNotFound, " 13", "13");
+  run.netmail.reportForced = true;
+}
+
+void addFooter(ServerRun& run) {
+  if (addTemplate(run, run.cfg.ksFooter)) return;
+  templateMissing(run, run.cfg.ksFooter, " 11", "11");
+  fatalEnd(run);
+}
+
+}  // namespace ks

@@ -1,0 +1,20 @@
+// The frame of the report text around the per-file lines: templates, request echo,
+// the table of answered requests and the refusal section.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ks {
+
+struct ServerRun;
+
+void addHeader(ServerRun& run);
+// "Dein Requestauftrag" and one line per request, without passwords; each is logged.
+void addRequestEcho(ServerRun& run, const std::vector<std::string>& requests);
+void addAnsweredHeading(ServerRun& run);
+// Refusal lines of the index search, then those of the other stages, then the not-found
+// template, which makes the report go out.
+void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals);
+void addFooter(ServerRun& run);
+
+}  // namespace ks

@@ -1,0 +1,60 @@
+#include "server/request_entries.h"
+
+#include <unordered_set>
+
+#include "common/text.h"
+#include "platform/text_file.h"
+
+namespace ks {
+
+bool normaliseRequestLine(std::string& line) {
+  trimBoth(line);
+  if (line.find_first_of(":\\/") != std::string::npos) return false;
+  if (line.empty()) return false;
+  upperCaseDe(line);
+  size_t comma = line.find(',');
+  if (comma != std::string::npos) line.resize(comma);
+  return true;
+}
+
+RequestLines readRequestLines(FILE* file) {
+  RequestLines lines;
+  std::string line;
+  while (plat::readLine(file, line, kRequestPieceLength)) {
+    if (!normaliseRequestLine(line)) continue;
+    if (line[0] == '%') lines.commands.push_back(line);
+    else lines.requests.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests) {
+  std::vector<RequestEntry> entries;
+  std::unordered_set<std::string> seen;
+  for (const std::string& line : requests) {
+    if (line.empty() || !seen.insert(line).second) continue;
+    RequestEntry entry;
+    entry.line = entry.text = line;
+    entry.name = withoutPassword(line);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::string withoutPassword(const std::string& line) {
+  size_t mark = line.find(" !");
+  return mark == std::string::npos ? line : line.substr(0, mark);
+}
+
+std::string requestPasswordOf(const std::string& line) {
+  size_t mark = line.find(" !");
+  return mark == std::string::npos ? std::string() : line.substr(mark + 2);
+}
+
+bool passwordAccepted(const std::string& expected, const std::string& requestPassword) {
+  if (expected.empty()) return true;
+  if (requestPassword.size() > kRequestPasswordLength) return false;
+  return expected == requestPassword;
+}
+
+}  // namespace ks

@@ -1,0 +1,64 @@
+// The requests of a run: the request list read and normalised, the distinct requests,
+// how each ended, the run's counters and the passwords that come with a request.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ks {
+
+// A request list line is read in pieces of this many bytes; each piece is one request.
+constexpr size_t kRequestPieceLength = 79;
+// A request password holds at most this many characters; a longer one matches nothing.
+constexpr size_t kRequestPasswordLength = 19;
+
+enum class RequestStatus {
+  Answered = 1,
+  NotFound = 2,
+  MaxFiles = 3,
+  MaxKilo = 4,
+  MaxMinit = 5,
+  PassErr = 6,
+  NoAccess = 7,
+  NoReq = 8,
+};
+
+// One distinct request line.
+struct RequestEntry {
+  std::string line;  // as read, never changed; source of the request password
+  std::string text;  // name shown in refusal lines
+  std::string name;  // what magic names, services and the index search compare
+  RequestStatus status = RequestStatus::NotFound;
+};
+
+struct RunTotals {
+  int answeredFiles = 0;    // every file answered: area, magic, service
+  int indexFiles = 0;       // area files only: the file limit
+  int64_t limitBytes = 0;   // area files only: the kilobyte and minute limits
+  int64_t totalBytes = 0;   // area and magic files: totals and statistics
+};
+
+struct RequestLines {
+  std::vector<std::string> requests;  // in file order, duplicates kept
+  std::vector<std::string> commands;  // lines beginning with "%"
+};
+
+// Normalises one piece of a request list line in place. False when the line is dropped:
+// empty, or naming a drive or directory (":", "\" or "/").
+bool normaliseRequestLine(std::string& line);
+// Reads the whole request list.
+RequestLines readRequestLines(FILE* file);
+// One entry per distinct line (byte-wise), in the order of first appearance.
+std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests);
+
+// The line up to its first " !" (what the echo and the log show).
+std::string withoutPassword(const std::string& line);
+// The text after the first " !" of the line; empty without one.
+std::string requestPasswordOf(const std::string& line);
+// Whether a request with this password may have something protected by expected (already
+// trimmed). An empty expected password lets everyone in; an over-long request password
+// matches none.
+bool passwordAccepted(const std::string& expected, const std::string& requestPassword);
+
+}  // namespace ks

@@ -1,0 +1,200 @@
+#include "server/request_run.h"
+
+#include <cstdio>
+
+#include "common/text.h"
+#include "platform/process.h"
+#include "server/caller_commands.h"
+#include "server/delivery.h"
+#include "server/index_search.h"
+#include "server/limits.h"
+#include "server/packet.h"
+#include "server/report_frame.h"
+#include "server/response_list.h"
+#include "server/server_run.h"
+#include "server/statistics.h"
+
+namespace ks {
+
+namespace {
+
+constexpr const char* kYes = "Ja  ";
+constexpr const char* kNo = "Nein";
+
+const char* yesNo(int16_t value) { return value == kSwitchOn ? kYes : kNo; }
+
+RequestLines readRequestList(ServerRun& run) {
+  const std::string& path = run.session.requestList;
+  FILE* file = run.files.open(path, "r");
+  if (!file) {
+    run.fileError(" 2", path);
+    run.log.write(" 2", LogClass::FileError);
+    fatalEnd(run);
+  }
+  RequestLines lines = readRequestLines(file);
+  run.files.close(file);
+  return lines;
+}
+
+void setCallerMacros(ServerRun& run) {
+  const CallerRecord& c = run.caller;
+  MacroTable& m = run.macros;
+  setMacroValue(m, kUDatumUserSetup, fieldText(c.setupDate));
+  setMacroValue(m, kUUhrUserSetup, fieldText(c.setupTime));
+  setMacroValue(m, kUDatumLetztReq, fieldText(c.lastRequestDate));
+  setMacroValue(m, kUUhrLetztReq, fieldText(c.lastRequestTime));
+  setMacroValue(m, kUAreaName, fieldText(c.areaName));
+  std::string password = fieldText(c.ticPassword);
+  trimRight(password);
+  setMacroValue(m, kUPassword, password.empty() ? kNo : kYes);
+  setMacroValue(m, kUResponse, yesNo(c.reportSwitch));
+  setMacroValue(m, kUBbs, yesNo(c.bbsSwitch));
+  setMacroValue(m, kUTic, yesNo(c.ticSwitch));
+  setMacroValue(m, kUPath, yesNo(c.ticPathSwitch));
+  setMacroValue(m, kULdesc, yesNo(c.ticLdescSwitch));
+  setMacroValue(m, kUCrc, yesNo(c.ticCrcSwitch));
+}
+
+// Opens the three index files of one kind; the main index is nullptr when it is missing.
+IndexSet openIndexSet(ServerRun& run, bool cd) {
+  const ServerConfig& cfg = run.cfg;
+  IndexSet set;
+  set.mainName = cd ? cfg.cdMainIndex : cfg.hdMainIndex;
+  set.descName = cd ? cfg.cdMainDescIndex : cfg.hdMainDescIndex;
+  set.pathName = cd ? cfg.cdMainPathIndex : cfg.hdMainPathIndex;
+  set.main = run.files.open(set.mainName, "rb");
+  if (!set.main) return set;
+  set.desc = run.files.open(set.descName, "rb");
+  set.path = run.files.open(set.pathName, "rb");
+  return set;
+}
+
+void closeIndexSet(ServerRun& run, IndexSet& set) {
+  run.files.close(set.main);
+  run.files.close(set.desc);
+  run.files.close(set.path);
+}
+
+void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd) {
+  const SessionInfo& s = run.session;
+  IndexSearch search(entries, run.cfg.noRequest, run.cfg.firstSend, run.totals);
+  search.prepare();
+  CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
+  {
+    FileMainIndex index(hd.main);
+    AreaDelivery delivery(run, hd);
+    search.pass(index, delivery, limits);
+    closeIndexSet(run, hd);
+  }
+  IndexSet cd = openIndexSet(run, true);
+  if (!cd.main) return;
+  if (search.cdPassNeeded()) {
+    FileMainIndex index(cd.main);
+    AreaDelivery delivery(run, cd);
+    search.pass(index, delivery, limits);
+  }
+  closeIndexSet(run, cd);
+}
+
+// The not-found program and the list it is given.
+struct NotFoundProgram {
+  std::string command, listName;
+  FILE* list = nullptr;
+};
+
+void notFoundListFailed(ServerRun& run, const std::string& name) {
+  std::string shown = run.files.shown(name);
+  run.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, FILEPROBEXTERN entfaellt !\n",
+                    shown.c_str());
+  run.log.write("FILEPROBEXTERN " + shown, LogClass::FileError);
+}
+
+NotFoundProgram openNotFoundList(ServerRun& run) {
+  NotFoundProgram program;
+  std::string value = run.cfg.fileProbExtern;
+  if (value.empty()) return program;
+  size_t blank = value.find(' ');
+  program.command = value.substr(0, blank);
+  program.listName = blank == std::string::npos ? std::string() : value.substr(blank + 1);
+  trimLeft(program.listName);
+  trimRight(program.command);
+  if (program.listName.empty()) program.listName = "notfound.dat";
+  program.list = run.files.open(program.listName, "w");
+  if (!program.list) notFoundListFailed(run, program.listName);
+  return program;
+}
+
+void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
+  if (!program.list) return;  // without its list the program has nothing to work on
+  if (!run.files.close(program.list)) {
+    notFoundListFailed(run, program.listName);
+    return;
+  }
+  std::string command = program.command;
+  plat::FileInfo info;
+  if (command.find_first_of(":\\/") != std::string::npos && run.files.stat(command, info))
+    command = run.files.absolute(command);
+  std::string list = run.files.absolute(program.listName);
+  std::string response = run.files.absolute(run.session.responseList);
+  run.log.write(command + " " + list + " " + response + "\n", LogClass::Command);
+  plat::runProgram({command, list, response});
+}
+
+void setTotalMacros(ServerRun& run, size_t refused) {
+  const RunTotals& t = run.totals;
+  int64_t minutes = t.totalBytes / transferRate(run.session.baud) / 60;
+  if (minutes < 1) minutes = 1;
+  setMacroValue(run.macros, kEsFiles, std::to_string(t.answeredFiles));
+  setMacroValue(run.macros, kNoFiles, std::to_string(refused));
+  setMacroValue(run.macros, kEsKilob, std::to_string(t.totalBytes / 1000));
+  setMacroValue(run.macros, kEsMinut, std::to_string(minutes));
+}
+
+void createSemaphore(ServerRun& run) {
+  if (run.cfg.fileProbSem.empty()) return;
+  FILE* file = run.files.open(run.cfg.fileProbSem, "w");
+  run.files.close(file);
+}
+
+}  // namespace
+
+void runRequests(ServerRun& run) {
+  RequestLines lines = readRequestList(run);
+  std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
+  findOrCreateCaller(run, lines.commands);
+  setCallerMacros(run);
+
+  IndexSet hd = openIndexSet(run, false);
+  if (!hd.main) {
+    run.fileError(" 3", hd.mainName);
+    run.log.write(" 3 keine HD-Files?", LogClass::FileError);
+    fatalEnd(run);
+  }
+  startResponseList(run);
+  run.packetPath = reservePacketFile(run, run.packetName);
+  prepareReport(run);
+  NotFoundProgram notFound = openNotFoundList(run);
+
+  addHeader(run);
+  if (run.windows.crazyActive) applyCrazyHour(run);
+  addRequestEcho(run, lines.requests);
+  addAnsweredHeading(run);
+  run.responses.add("@" + run.files.absolute(run.packetPath) + "\n");
+
+  searchIndexes(run, entries, hd);
+
+  std::vector<std::string> refusals = listRefusals(run, entries, notFound.list);
+  setTotalMacros(run, refusals.size() + run.extraRefusals.size());
+  if (!refusals.empty() || !run.extraRefusals.empty()) {
+    createSemaphore(run);
+    addRefusalSection(run, refusals);
+  }
+  addFooter(run);
+  addRequestStatistics(run, run.totals.totalBytes);
+  writeReport(run);
+  writeResponseList(run);
+  if (!refusals.empty()) startNotFoundProgram(run, notFound);
+  run.files.close(notFound.list);
+}
+
+}  // namespace ks

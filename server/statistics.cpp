@@ -1,0 +1,58 @@
+#include "server/statistics.h"
+
+#include <cstdint>
+
+#include "common/dates.h"
+#include "server/caller_commands.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+// Counters stop at their largest value instead of turning negative.
+int32_t added(int32_t counter, int64_t amount) {
+  int64_t sum = static_cast<int64_t>(counter) + amount;
+  return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
+}
+}  // namespace
+
+void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& today,
+                        const std::string& now) {
+  int64_t kilobytes = bytes / 1000;
+  if (fieldText(record.lastRequestDate) == today) {
+    record.kbToday = added(record.kbToday, kilobytes);
+    record.requestsToday = added(record.requestsToday, 1);
+  } else {
+    record.kbToday = added(0, kilobytes);
+    record.requestsToday = 1;
+  }
+  record.kbTotal = added(record.kbTotal, kilobytes);
+  record.requestsTotal = added(record.requestsTotal, 1);
+  setFieldText(record.lastRequestDate, today);
+  setFieldText(record.lastRequestTime, now);
+}
+
+void addRequestStatistics(ServerRun& run, int64_t bytes) {
+  CallerFile file(run.files);
+  if (!file.openForUpdate()) {
+    run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+    return;
+  }
+  std::string name = recordName(run);
+  std::string aka = recordAka(run);
+  std::string today = todayText();
+  std::string now = timeText();
+  bool written = true;
+  int count = file.recordCount();
+  for (int number = 1; number <= count; ++number) {
+    CallerRecord record;
+    if (!file.readRecord(number, record)) break;
+    if (!belongsToCaller(record, name, aka)) continue;
+    addRequestToRecord(record, bytes, today, now);
+    written = file.writeRecord(number, record) && written;
+  }
+  if (!file.close() || !written)
+    run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+}
+
+}  // namespace ks
