@@ -10,28 +10,48 @@ cp -r "$root/samples" "$work"
 cd "$work"
 kestal="$root/build/bin/kestal"
 
+# Texts in templates, lists and packets are code page 850; shown here as UTF-8.
+cp850() { iconv -f CP850 -t UTF-8; }
+# The message text of a packet: after the 58-byte packet header and the 34-byte message
+# header, with kludge lines shown after "@".
+packet_text() { tail -c +93 "$1" | tr -d '\n' | tr '\r\000\001' '\n\n@' | cp850; }
+
 echo "== ksutil -H (area indexes of the sample file area)"
 "$root/build/bin/ksutil" -H || echo "exit code $?"
 ls -l "$work"/index/HD.*
 echo
 echo "== kestal CFG (configuration test)"
-"$kestal" CFG || echo "exit code $?"
+LC_ALL=C "$kestal" CFG | cp850 || echo "exit code $?"
 echo
-echo "== kestal call.srf 1 (a protected caller on task 1)"
-rc=0; "$kestal" "$work/call.srf" 1 || rc=$?
-echo "exit code $rc"
+echo "== request list of the admitted caller"
+cat "$work/inbound/00f004d2.req"
+for call in 1 2; do
+  echo
+  echo "== kestal call.srf 1 (a protected caller on task 1, call $call)"
+  rc=0; LC_ALL=C "$kestal" "$work/call.srf" 1 | cp850 || rc=$?
+  echo "exit code $rc"
+done
+echo
+echo "== response list of the admitted caller (second call)"
+cat "$work/inbound/00f004d2.rsp"
+echo
+echo "== report netmail of the second call"
+packet_text "$(head -n 1 "$work/inbound/00f004d2.rsp" | cut -c 2-)"
+echo
+echo "== caller record in kestal.usr (the %TICAREA command of the second call applied)"
+od -A d -c "$work/kestal.usr"
 echo
 echo "== kestal twit.srf 2BINKD (a refused caller on task 2 of binkd)"
-rc=0; "$kestal" "$work/twit.srf" 2BINKD || rc=$?
+rc=0; LC_ALL=C "$kestal" "$work/twit.srf" 2BINKD | cp850 || rc=$?
 echo "exit code $rc"
 echo
 echo "== response list of the refused caller"
 cat "$work/inbound/03e70001.rsp"
 echo
-echo "== refusal netmail packet"
-od -A d -c "$(ls "$work"/out/*.pkt | head -n 1)"
+echo "== refusal netmail"
+packet_text "$(cut -c 2- "$work/inbound/03e70001.rsp" | head -n 1)"
 echo
-for log in "$work"/log/KESTAL1.LOG "$work"/log/KESTAL2.LOG; do
-  echo "== activity log $log"
-  cat "$log"
+for log in "$work"/log/KESTAL1.LOG "$work"/log/KESTAL2.LOG "$work"/log/REQFILES.LOG; do
+  echo "== log $log"
+  cp850 < "$log"
 done
