@@ -81,12 +81,13 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
   return nullptr;
 }
 
-void FileTable::close(FILE*& file) {
-  if (!file) return;
+bool FileTable::close(FILE*& file) {
+  if (!file) return true;
   auto it = std::find(open_.begin(), open_.end(), file);
   if (it != open_.end()) open_.erase(it);
-  std::fclose(file);
+  bool ok = std::fclose(file) == 0;
   file = nullptr;
+  return ok;
 }
 
 int FileTable::closeAll() {

@@ -46,7 +46,8 @@ class FileTable {
   // Opens and takes a non-blocking advisory lock; fails at once when the lock is taken.
   // Checks afterwards that the locked file is still the one at the path.
   FILE* openLocked(const std::string& text, const char* mode, Lock lock);
-  void close(FILE*& file);
+  // False when the file was open and closing it failed (data not written).
+  bool close(FILE*& file);
   int closeAll();
   size_t openCount() const { return open_.size(); }
 
