@@ -45,6 +45,8 @@ struct ServerRun {
   ReportBuffer report;
   BbsListBuffer bbsList;
   CallerRecord caller = emptyCallerRecord();
+  // TIC file names made in this run; part of the key of the next name.
+  int ticCounter = 0;
 
   // Console "Err" message for a file that cannot be opened, e.g. number " 8".
   void fileError(const char* number, const std::string& path);
