@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "platform/process.h"
 #include "server/server_run.h"
+#include "server/tic_file.h"
 
 namespace ks {
 
@@ -139,6 +140,7 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
   run_.responses.add(line + "\n");
   if (run_.log.requestFilesActive()) run_.log.writeRequestFile(run_.files.absolute(fullPath));
   run_.bbsList.add(name, description);
+  writeTic(run_, name, description, fullPath);
   addDescribedFileLines(run_.report, name, info.size, description);
   return DeliveryOutcome::Delivered;
 }

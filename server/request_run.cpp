@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "platform/process.h"
+#include "server/bbs_list.h"
 #include "server/caller_commands.h"
 #include "server/delivery.h"
 #include "server/index_search.h"
@@ -180,6 +181,7 @@ void runRequests(ServerRun& run) {
   addRequestEcho(run, lines.requests);
   addAnsweredHeading(run);
   run.responses.add("@" + run.files.absolute(run.packetPath) + "\n");
+  addBbsListResponseLine(run);
 
   searchIndexes(run, entries, hd);
 
@@ -192,6 +194,7 @@ void runRequests(ServerRun& run) {
   addFooter(run);
   addRequestStatistics(run, run.totals.totalBytes);
   writeReport(run);
+  writeBbsList(run);
   writeResponseList(run);
   if (!refusals.empty()) startNotFoundProgram(run, notFound);
   run.files.close(notFound.list);

@@ -49,6 +49,8 @@ struct ServerRun {
   RunTotals totals;
   // Refusal lines of the magic-name, service and request-mail stages.
   std::vector<std::string> extraRefusals;
+  // TIC file names made in this run; part of the key of the next name.
+  int ticCounter = 0;
 
   // Console "Err" message for a file that cannot be opened, e.g. number " 8".
   void fileError(const char* number, const std::string& path);

@@ -1,0 +1,93 @@
+#include "server/bbs_list.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "server/new_file.h"
+#include "server/server_run.h"
+#include "server/tic_file.h"
+
+namespace ks {
+
+namespace {
+
+constexpr int kLogBbsFailed = 26;
+constexpr int kLogBbsSent = 27;
+constexpr const char* kPacketExtension = ".pkt";
+constexpr const char* kBbsExtension = ".bbs";
+constexpr size_t kExtensionLength = 4;  // ".pkt", ".bbs"
+constexpr size_t kNameColumn = 12;
+constexpr const char* kContinuationIndent = "                               ";  // 31 blanks
+
+bool endsWithPacketExtension(const std::string& path) {
+  if (path.size() < kExtensionLength) return false;
+  std::string tail = path.substr(path.size() - kExtensionLength);
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == kPacketExtension;
+}
+
+std::string responseLine(const ServerRun& run, const std::string& path) {
+  return temporaryFileMark(run.cfg) + run.files.absolute(path) + "\n";
+}
+
+// The list's name on the given attempt: its own first, then with the end of the base
+// name replaced by the attempt number (12345678.bbs, 12345671.bbs, 12345672.bbs, ...).
+std::string candidateName(const std::string& wanted, int attempt) {
+  if (attempt == 0) return wanted;
+  std::string stem = wanted.substr(0, wanted.size() - kExtensionLength);
+  size_t base = stem.find_last_of("\\/:");
+  base = base == std::string::npos ? 0 : base + 1;
+  std::string number = std::to_string(attempt);
+  size_t keep = stem.size() - base > number.size() ? stem.size() - number.size() : stem.size();
+  return stem.substr(0, keep) + number + kBbsExtension;
+}
+
+std::string listText(const BbsListBuffer& list) {
+  std::string text;
+  for (const BbsListBuffer::Entry& entry : list.entries) {
+    std::vector<std::string> pieces = splitDescription(oneLine(entry.description));
+    std::string name = oneLine(entry.name);
+    if (name.size() < kNameColumn) name.resize(kNameColumn, ' ');
+    text += name + " " + pieces.front() + "\r\n";
+    for (size_t i = 1; i < pieces.size(); ++i) text += kContinuationIndent + pieces[i] + "\r\n";
+  }
+  return text;
+}
+
+void reportBbsFailure(ServerRun& run, const std::string& path) {
+  std::string shown = run.files.shown(path);
+  run.log.write(shown, kLogBbsFailed);
+  run.console.print("Kann das BBS-File (%s) nicht erstellen!", shown.c_str());
+}
+
+}  // namespace
+
+std::string bbsListPathFor(const std::string& packetPath) {
+  if (!endsWithPacketExtension(packetPath)) return packetPath + kBbsExtension;
+  return packetPath.substr(0, packetPath.size() - kExtensionLength) + kBbsExtension;
+}
+
+void addBbsListResponseLine(ServerRun& run) {
+  if (run.caller.bbsSwitch != kSwitchOn) return;
+  run.responses.add(responseLine(run, bbsListPathFor(run.packetPath)));
+}
+
+void writeBbsList(ServerRun& run) {
+  if (run.caller.bbsSwitch != kSwitchOn) return;
+  std::string wanted = bbsListPathFor(run.packetPath);
+  std::vector<std::string>& lines = run.responses.lines;
+  auto listed = std::find(lines.begin(), lines.end(), responseLine(run, wanted));
+  std::string path;
+  FILE* file = createNewFile(
+      run.files, [&](int attempt) { return candidateName(wanted, attempt); }, path);
+  if (!file || !finishNewFile(run.files, file, path, listText(run.bbsList))) {
+    reportBbsFailure(run, path);
+    if (listed != lines.end()) lines.erase(listed);
+    return;
+  }
+  run.log.write(run.files.shown(path), kLogBbsSent);
+  if (listed != lines.end()) *listed = responseLine(run, path);
+}
+
+}  // namespace ks

@@ -1,0 +1,28 @@
+#include "server/new_file.h"
+
+#include <cerrno>
+
+namespace ks {
+
+FILE* createNewFile(plat::FileTable& files, const std::function<std::string(int)>& candidate,
+                    std::string& path) {
+  for (int attempt = 0; attempt < kNewFileAttempts; ++attempt) {
+    path = candidate(attempt);
+    errno = 0;
+    FILE* file = files.open(path, "wbx");
+    if (file) return file;
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+bool finishNewFile(plat::FileTable& files, FILE*& file, const std::string& path,
+                   const std::string& bytes) {
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool closed = files.close(file);
+  if (written && closed) return true;
+  files.remove(path);
+  return false;
+}
+
+}  // namespace ks

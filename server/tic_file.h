@@ -1,0 +1,32 @@
+// TIC companion files: the FidoNet file announcement that goes with every file delivered
+// to a caller who wants one, and the 45-column description split it shares with the BBS
+// list.
+#pragma once
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace ks {
+
+struct ServerRun;
+
+constexpr size_t kDescriptionPieceWidth = 45;
+
+// Cuts a description into pieces of at most 45 characters at word boundaries. A
+// description of at most 45 characters is the only piece (trailing blanks removed), even
+// when it is empty.
+std::vector<std::string> splitDescription(const std::string& description);
+
+// Writes a TIC file for a delivered file into PKTPATH and lists it in the response list,
+// marked for deletion after sending, unless the caller has TIC files switched off. The
+// current local time goes into the file's name and its Path line.
+void writeTic(ServerRun& run, const std::string& name, const std::string& description,
+              const std::string& fullPath);
+void writeTic(ServerRun& run, const std::string& name, const std::string& description,
+              const std::string& fullPath, const std::tm& now);
+
+// Text written into a TIC file or the BBS list stays on its line: carriage returns and
+// line feeds become blanks.
+std::string oneLine(std::string text);
+
+}  // namespace ks
