@@ -1,0 +1,141 @@
+#include "server/caller_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "common/caller_file_holder.h"
+#include "server/run_fixture.h"
+#include "server/statistics.h"
+
+namespace ks {
+namespace {
+
+TEST(CallerCommandTest, CommandTable) {
+  struct Case {
+    const char* line;
+    bool command;
+    int16_t CallerRecord::*field;
+    int16_t value;
+  } cases[] = {
+      {"%REPORT OFF", true, &CallerRecord::reportSwitch, kSwitchOff},
+      {"%REPORT", true, &CallerRecord::reportSwitch, kSwitchOn},
+      {"%RESP_OFF", true, &CallerRecord::reportSwitch, kSwitchOff},
+      {"%BBS OFF", true, &CallerRecord::bbsSwitch, kSwitchOff},
+      {"%TIC", true, &CallerRecord::ticSwitch, kSwitchOn},
+      {"%TICPATH_OFF", true, &CallerRecord::ticPathSwitch, kSwitchOff},
+      {"%TICLDESC OFF", true, &CallerRecord::ticLdescSwitch, kSwitchOff},
+      {"%TICCRC ON", true, &CallerRecord::ticCrcSwitch, kSwitchOn},
+      {"%REPORT  ON", false, &CallerRecord::reportSwitch, 0},
+      {"%REPORTS", false, &CallerRecord::reportSwitch, 0},
+  };
+  for (const Case& c : cases) {
+    CallerRecord record = emptyCallerRecord();
+    EXPECT_EQ(applyCallerCommand(record, c.line), c.command) << c.line;
+    EXPECT_EQ(record.*(c.field), c.value) << c.line;
+  }
+}
+
+TEST(CallerCommandTest, AreaAndPasswordArguments) {
+  CallerRecord record = emptyCallerRecord();
+  setFieldText(record.ticPassword, "OLD");
+  EXPECT_TRUE(applyCallerCommand(record, "%AREA   FIRST"));
+  EXPECT_TRUE(applyCallerCommand(record, "%TICAREA_SECOND"));
+  EXPECT_EQ(fieldText(record.areaName), "SECOND");
+  EXPECT_TRUE(applyCallerCommand(record, "%TICAREA " + std::string(40, 'X')));
+  EXPECT_EQ(fieldText(record.areaName), std::string(24, 'X'));  // cut to the field
+  EXPECT_TRUE(applyCallerCommand(record, "%PASSWORT GEHEIM"));
+  EXPECT_EQ(fieldText(record.ticPassword), "GEHEIM");
+  EXPECT_TRUE(applyCallerCommand(record, "%PASSWORD_"));
+  EXPECT_EQ(fieldText(record.ticPassword), "");
+}
+
+TEST(CallerStatisticsTest, DayCountersRestartOnANewDay) {
+  CallerRecord record = emptyCallerRecord();
+  setFieldText(record.lastRequestDate, "01.03.2026");
+  addRequestToRecord(record, 2500, "01.03.2026", "10:00:00");
+  EXPECT_EQ(record.kbToday, 2);
+  EXPECT_EQ(record.requestsToday, 1);
+  addRequestToRecord(record, 999, "01.03.2026", "11:00:00");
+  EXPECT_EQ(record.kbToday, 2);
+  EXPECT_EQ(record.requestsToday, 2);
+  addRequestToRecord(record, 7000, "02.03.2026", "09:00:00");
+  EXPECT_EQ(record.kbToday, 7);
+  EXPECT_EQ(record.requestsToday, 1);
+  EXPECT_EQ(record.kbTotal, 9);
+  EXPECT_EQ(record.requestsTotal, 3);
+  EXPECT_EQ(fieldText(record.lastRequestDate), "02.03.2026");
+  EXPECT_EQ(fieldText(record.lastRequestTime), "09:00:00");
+  record.kbTotal = INT32_MAX - 1;
+  addRequestToRecord(record, 5000, "02.03.2026", "09:00:00");
+  EXPECT_EQ(record.kbTotal, INT32_MAX);  // stops instead of turning negative
+}
+
+class CallerFileTest : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    chdir_ = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    run_->session.callerName = "Hans Muster";
+    setMacroValue(run_->macros, kYourAka, "2:246/13.1");
+  }
+  void TearDown() override {
+    if (chdir_) EXPECT_EQ(chdir(chdir_), 0);
+    free(chdir_);
+    RunFixture::TearDown();
+  }
+  std::vector<CallerRecord> records() {
+    std::vector<CallerRecord> all;
+    plat::FileTable files;
+    readAllCallerRecords(files, kCallerFileName, all);
+    return all;
+  }
+  char* chdir_ = nullptr;
+};
+
+TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
+  findOrCreateCaller(*run_, {"%REPORT OFF"});
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(run_->caller.reportSwitch, kSwitchOn);
+  EXPECT_EQ(fieldText(records()[0].callerAka), "2:246/13.1");
+  EXPECT_EQ(fieldText(records()[0].areaName), "REQUEST");
+  EXPECT_EQ(records()[0].ticCrcSwitch, kSwitchOff);
+  // The next call finds it, in whatever letter case the name comes.
+  fresh();
+  run_->session.callerName = "HANS MUSTER";
+  setMacroValue(run_->macros, kYourAka, "2:246/13.1");
+  findOrCreateCaller(*run_, {"%REPORT OFF"});
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(records()[0].reportSwitch, kSwitchOff);
+  EXPECT_EQ(run_->caller.reportSwitch, kSwitchOff);
+  // The same name at the node itself is another record; statistics touch only their own.
+  fresh();
+  run_->session.callerName = "Hans Muster";
+  setMacroValue(run_->macros, kYourAka, "2:246/13");
+  findOrCreateCaller(*run_, {});
+  addRequestStatistics(*run_, 12345);
+  ASSERT_EQ(records().size(), 2u);
+  EXPECT_EQ(records()[0].requestsTotal, 0);
+  EXPECT_EQ(records()[1].requestsTotal, 1);
+  EXPECT_EQ(records()[1].kbTotal, 12);
+}
+
+TEST_F(CallerFileTest, BusyFileSkipsCommandsAndStatistics) {
+  findOrCreateCaller(*run_, {});
+  CallerFileHolder holder(dir_ / kCallerFileName);
+  ASSERT_TRUE(holder.holding());
+  fresh();
+  run_->session.callerName = "Hans Muster";
+  setMacroValue(run_->macros, kYourAka, "2:246/13.1");
+  findOrCreateCaller(*run_, {"%BBS OFF"});
+  EXPECT_EQ(console(), "Datei kestal.usr kann nicht angelegt werden\n");
+  EXPECT_EQ(run_->caller.bbsSwitch, kSwitchOn);  // defaults for this call
+  addRequestStatistics(*run_, 1000);
+  EXPECT_NE(console().find("Derzeit keine Statistikerg\x84nzung m\x94glich\n"), std::string::npos);
+  holder.release();
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(records()[0].bbsSwitch, kSwitchOn);
+  EXPECT_EQ(records()[0].requestsTotal, 0);
+}
+
+}  // namespace
+}  // namespace ks

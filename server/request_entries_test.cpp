@@ -1,0 +1,62 @@
+#include "server/request_entries.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/temp_dir.h"
+
+namespace ks {
+namespace {
+
+RequestLines readList(const std::string& bytes) {
+  kstest::TempDir dir;
+  kstest::writeFile(dir / "list.req", bytes);
+  FILE* file = std::fopen((dir / "list.req").c_str(), "r");
+  RequestLines lines = readRequestLines(file);
+  std::fclose(file);
+  return lines;
+}
+
+TEST(RequestLinesTest, NormalisedDroppedAndSorted) {
+  RequestLines lines = readList(
+      "  readme.txt  \r\nREADME.TXT,x\nc:\\files\\a.zip\nD:A.ZIP\n../../etc/passwd\n\n"
+      "%report off\n\x84rger.zip\nlast.zip");
+  EXPECT_EQ(lines.requests,
+            (std::vector<std::string>{"README.TXT", "README.TXT", "\x8e" "RGER.ZIP", "LAST.ZIP"}));
+  EXPECT_EQ(lines.commands, (std::vector<std::string>{"%REPORT OFF"}));
+  std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].status, RequestStatus::NotFound);
+}
+
+TEST(RequestLinesTest, LongLinesArriveInPiecesOf79) {
+  RequestLines lines = readList(std::string(100, 'A') + "\n" + std::string(79, 'B') + "\n");
+  ASSERT_EQ(lines.requests.size(), 3u);
+  EXPECT_EQ(lines.requests[0], std::string(79, 'A'));
+  EXPECT_EQ(lines.requests[1], std::string(21, 'A'));
+  EXPECT_EQ(lines.requests[2], std::string(79, 'B'));
+}
+
+TEST(RequestLinesTest, PasswordsOfARequest) {
+  std::vector<RequestEntry> entries = buildRequestEntries({"A.ZIP !GEHEIM", "A.ZIP", "B.ZIP +1 !X Y"});
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "A.ZIP");
+  EXPECT_EQ(requestPasswordOf(entries[0].line), "GEHEIM");
+  EXPECT_EQ(requestPasswordOf(entries[1].line), "");
+  EXPECT_EQ(entries[2].name, "B.ZIP +1");
+  EXPECT_EQ(requestPasswordOf(entries[2].line), "X Y");
+  EXPECT_EQ(withoutPassword(entries[2].line), "B.ZIP +1");
+
+  struct Case {
+    const char* expected;
+    std::string given;
+    bool accepted;
+  } cases[] = {{"", "", true}, {"", "ANY", true}, {"PW", "PW", true}, {"PW", "", false},
+               {"PW", "pw", false}, {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS", true},
+               // An over-long password is never cut into a match.
+               {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRST", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(passwordAccepted(c.expected, c.given), c.accepted) << c.expected << "/" << c.given;
+}
+
+}  // namespace
+}  // namespace ks
