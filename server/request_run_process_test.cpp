@@ -1,0 +1,333 @@
+// Whole request runs of kestal as a real process on small fixture systems, with area
+// indexes built by ksutil, under a frozen clock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "common/caller_file_holder.h"
+#include "common/caller_record.h"
+#include "tests/run_command.h"
+#include "tests/temp_dir.h"
+
+namespace ks {
+namespace {
+
+using kstest::readFile;
+using kstest::writeFile;
+
+const std::string kRule1 = std::string(12, '\xC4') + "  " + std::string(8, '\xC4') + "  " +
+                           std::string(53, '\xC4') + "\n";
+const std::string kRule2 = std::string(12, '\xC4') + "  " + std::string(63, '\xC4') + "\n";
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// The report text of a packet: after the PID kludge, up to the tear line, with LF ends.
+std::string reportText(const std::string& packet) {
+  size_t pid = packet.find("\x01PID:");
+  size_t start = packet.find('\r', pid) + 1;
+  size_t end = packet.find("\r\n--- Kestal/2 V1.12l\r\r\n");
+  if (pid == std::string::npos || end == std::string::npos) return "(no report)";
+  std::string text = packet.substr(start, end - start);
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+class RequestRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime missing";
+    for (const char* d : {"FILES", "PRIVAT", "SYSOP", "OUT", "IDX", "CD"}) mkdir((dir_ / d).c_str(), 0755);
+    writeFile(dir_ / "FILES/A.ZIP", "0123456789");
+    writeFile(dir_ / "FILES/B.ZIP", std::string(2000, 'b'));
+    writeFile(dir_ / "FILES/FILES.BBS",
+              "A.ZIP        Erste Datei\r\n"
+              "B.ZIP        Zweite Datei mit einer langen Beschreibung, die im Report umgebrochen wird\r\n"
+              "GONE.ZIP     Fehlt auf der Platte\r\n");
+    writeFile(dir_ / "PRIVAT/P.ZIP", "ppppp");
+    writeFile(dir_ / "PRIVAT/FILES.BBS", "P.ZIP        Privat\r\n");
+    writeFile(dir_ / "SYSOP/S.ZIP", "s");
+    writeFile(dir_ / "SYSOP/FILES.BBS", "S.ZIP        Nur fuer den Sysop\r\n");
+    writeFile(dir_ / "CD/CD.ZIP", "from the cd");
+    writeFile(dir_ / "CD/FILES.BBS", "CD.ZIP       Von der CD\r\n");
+    writeFile(dir_ / "ksutil.cfg",
+              "DRIVE C: .\nDRIVE D: CD\n"
+              "HDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\nHDMAINDESCINDEX C:\\IDX\\HD.DSC\n"
+              "CDMAININDEX C:\\IDX\\CD.IDX\nCDMAINPATHINDEX C:\\IDX\\CD.PTH\nCDMAINDESCINDEX C:\\IDX\\CD.DSC\n"
+              "HD A C:\\FILES C:\\FILES\\FILES.BBS\n"
+              "HD A C:\\PRIVAT C:\\PRIVAT\\FILES.BBS ! GEHEIM\n"
+              "HD P C:\\SYSOP C:\\SYSOP\\FILES.BBS\n"
+              "CD A D:\\ D:\\FILES.BBS\n");
+    ASSERT_EQ(shell(std::string(KESTAL_BIN_DIR "/ksutil -H >/dev/null && ") +
+                    KESTAL_BIN_DIR "/ksutil -C >/dev/null").code, 0);
+    writeFile(dir_ / "HEAD.TXT", "Hallo @YOURNAME\n");
+    writeFile(dir_ / "FOOT.TXT", "@ESFILES @ESKILOB @ESMINUT @NOFILES\n");
+    config_ =
+        "DRIVE C: .\nDRIVE D: CD\nLOGFILE C:\\KESTAL.LOG\nPKTPATH C:\\OUT\nSYSOP Sysop Name\n"
+        "ADDRESS * 2:246/1\nPASSWORDFILE NEIN\nKSHEADER C:\\HEAD.TXT\nKSFOOTER C:\\FOOT.TXT\n"
+        "TEXTFILENOTFOUND nicht gefunden\nTEXTPWERROR falsches Passwort\n"
+        "TEXTNOACCESS kein Zugriff\nTEXTLIMFILES zu viele Files\nKLIMITFILES * 20\n"
+        "HDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\nHDMAINDESCINDEX C:\\IDX\\HD.DSC\n"
+        "CDMAININDEX C:\\IDX\\CD.IDX\nCDMAINPATHINDEX C:\\IDX\\CD.PTH\nCDMAINDESCINDEX C:\\IDX\\CD.DSC\n"
+        "USERBBS N\nUSERTIC N\n";
+    srif_ = "Sysop Hans\nAKA 2:246/13@fidonet\nBaud 33600\nRequestList call.req\n"
+            "ResponseList call.rsp\nRemoteStatus UNPROTECTED\nSystemStatus LISTED\n";
+  }
+
+  kstest::CommandResult shell(const std::string& command) {
+    return kstest::runCommand("cd '" + dir_.path() + "' && " + command + " 2>&1");
+  }
+  // One call with the request list at a frozen time.
+  kstest::CommandResult call(const std::string& requests, const std::string& extraConfig = "",
+                             const std::string& when = "2026-03-02 10:00:00",
+                             const std::string& task = "1") {
+    writeFile(dir_ / "kestal.cfg", config_ + extraConfig);
+    writeFile(dir_ / "call.srf", srif_);
+    writeFile(dir_ / "call.req", requests);
+    return shell("LANG=C faketime -f '" + when + "' " KESTAL_BIN_DIR "/kestal call.srf " + task);
+  }
+  std::vector<std::string> response() { return lines(readFile(dir_ / "call.rsp")); }
+  std::string abs(const std::string& name) { return dir_ / name; }
+  std::string report() {
+    std::vector<std::string> listed = response();
+    if (listed.empty() || listed[0].size() < 2) return "(no packet)";
+    return reportText(readFile(listed[0].substr(1)));
+  }
+  std::vector<CallerRecord> records() {
+    std::vector<CallerRecord> all;
+    plat::FileTable files;
+    readAllCallerRecords(files, dir_ / "kestal.usr", all);
+    return all;
+  }
+
+  kstest::TempDir dir_;
+  std::string config_, srif_;
+};
+
+TEST_F(RequestRun, AnswersFromTheAreasAndReportsWhatWasRefused) {
+  kstest::CommandResult r = call("a.zip\r\nB*.ZIP\r\nGONE.ZIP\r\nP.ZIP !GEHEIM\r\nS.ZIP\r\nnix.zip\r\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0].substr(0, 1 + abs("OUT/").size()), "^" + abs("OUT/"));
+  EXPECT_EQ(listed[0].substr(listed[0].size() - 4), ".pkt");
+  EXPECT_EQ(listed[1], abs("FILES/A.ZIP"));
+  EXPECT_EQ(listed[2], abs("FILES/B.ZIP"));
+  EXPECT_EQ(listed[3], abs("PRIVAT/P.ZIP"));
+
+  EXPECT_EQ(report(),
+            "Hallo Hans\n"
+            "\xFE Dein Requestauftrag:\n"
+            "\n  -->  A.ZIP\n  -->  B*.ZIP\n  -->  GONE.ZIP\n  -->  P.ZIP\n  -->  S.ZIP\n  -->  NIX.ZIP"
+            "\n\n\xFE wurde wie folgt ausgefuehrt:\n\n"
+            "File-Name     Groesse   File-Info\n" + kRule1 +
+            "A.ZIP               10   Erste Datei\n"
+            "B.ZIP             2000   Zweite Datei mit einer langen Beschreibung, die im\n"
+            "                        Report umgebrochen wird\n"
+            "P.ZIP                5   Privat\n"
+            "\n\n\xFE Der Request folgender Files konnte nicht durchgefuehrt werden:\n\n"
+            "File-Name     Grund\n" + kRule2 +
+            "GONE.ZIP      nicht gefunden\n"
+            "S.ZIP         kein Zugriff\n"
+            "NIX.ZIP       nicht gefunden\n"
+            "3 2 1 3\n");
+
+  std::string log = readFile(dir_ / "KESTAL.LOG");
+  EXPECT_EQ(log.find("GEHEIM"), std::string::npos) << "no request password in the log";
+  for (const char* line : {"+ 02.03.26 10:00:00 - (Frec) P.ZIP\n",
+                           "+ 02.03.26 10:00:00 - (Sende        10) ./FILES/A.ZIP\n",
+                           "! 02.03.26 10:00:00 - (Fehlt) ./FILES/GONE.ZIP\n",
+                           "+ 02.03.26 10:00:00 - (NoAccess) S.ZIP         \n",
+                           "? 02.03.26 10:00:00 - (Not found) NIX.ZIP       \n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_NE(r.out.find("\nNoAccess S.ZIP         kein Zugriff"), std::string::npos);
+}
+
+TEST_F(RequestRun, CallerCommandsAndStatisticsCarryOverFromCallToCall) {
+  ASSERT_EQ(call("A.ZIP\n%TICAREA NEU\n%REPORT OFF\n").code, 0);
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(fieldText(records()[0].areaName), "REQUEST");  // a first call's commands wait
+  EXPECT_EQ(records()[0].requestsToday, 1);
+
+  // Next day: the commands apply; with the report off and nothing refused no packet goes.
+  shell("rm OUT/*");
+  ASSERT_EQ(call("B.ZIP\n%TICAREA NEU\n%REPORT OFF\n", "", "2026-03-03 09:30:00").code, 0);
+  std::vector<CallerRecord> all = records();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(fieldText(all[0].areaName), "NEU");
+  EXPECT_EQ(all[0].reportSwitch, kSwitchOff);
+  EXPECT_EQ(fieldText(all[0].setupDate), "03.03.2026");
+  EXPECT_EQ(fieldText(all[0].lastRequestDate), "03.03.2026");
+  EXPECT_EQ(fieldText(all[0].lastRequestTime), "09:30:00");
+  EXPECT_EQ(all[0].requestsToday, 1);
+  EXPECT_EQ(all[0].kbToday, 2);
+  EXPECT_EQ(all[0].requestsTotal, 2);
+  EXPECT_EQ(all[0].kbTotal, 2);
+  EXPECT_EQ(response(), (std::vector<std::string>{abs("FILES/B.ZIP")}));
+  EXPECT_EQ(shell("ls OUT").out, "");
+
+  // Something refused and a not-found template: the report goes out all the same.
+  writeFile(dir_ / "NF.TXT", "Fehlt: @NOFILES\n");
+  ASSERT_EQ(call("NIX.ZIP\n", "KSNOTFOUND C:\\NF.TXT\n", "2026-03-03 09:31:00").code, 0);
+  std::string text = report();
+  EXPECT_NE(text.find("NIX.ZIP       nicht gefunden\nFehlt: 1\n0 0 1 1\n"), std::string::npos) << text;
+  EXPECT_EQ(records()[0].requestsToday, 2);
+}
+
+TEST_F(RequestRun, BusyCallerFileSkipsTheRecordButAnswersTheCall) {
+  ASSERT_EQ(call("A.ZIP\n").code, 0);
+  CallerFileHolder holder(dir_ / "kestal.usr");
+  ASSERT_TRUE(holder.holding());
+  kstest::CommandResult r = call("A.ZIP\n%REPORT OFF\n", "", "2026-03-02 11:00:00");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("Datei kestal.usr kann nicht angelegt werden\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Derzeit keine Statistikerg\x84nzung m\x94glich\n"), std::string::npos);
+  EXPECT_EQ(response().size(), 2u);  // report (default on) and the file
+  holder.release();
+  EXPECT_EQ(records()[0].requestsTotal, 1);
+  EXPECT_EQ(records()[0].reportSwitch, kSwitchOn);
+}
+
+TEST_F(RequestRun, CdFilesAreSentAsTemporaryCopies) {
+  mkdir((dir_ / "TMP").c_str(), 0755);
+  kstest::CommandResult r = call("CD.ZIP\n", "TEMPDIR C:\\TMP\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1], "^" + abs("TMP/1/CD.ZIP"));
+  EXPECT_EQ(readFile(dir_ / "TMP/1/CD.ZIP"), "from the cd");
+  std::string reqLog = readFile(dir_ / "KESTAL.LOG");
+  EXPECT_NE(reqLog.find("(Sende        11) CD/CD.ZIP\n"), std::string::npos) << reqLog;
+
+  // A second call of the same task while the first copy still waits: a copy of its own.
+  ASSERT_EQ(call("CD.ZIP\n", "TEMPDIR C:\\TMP\n").code, 0);
+  std::string second = response()[1];
+  EXPECT_NE(second, listed[1]);
+  EXPECT_EQ(second.substr(second.size() - 7), "/CD.ZIP");
+  EXPECT_EQ(readFile(second.substr(1)), "from the cd");
+
+  // Without TEMPDIR the file is sent in place.
+  ASSERT_EQ(call("CD.ZIP\n").code, 0);
+  EXPECT_EQ(response()[1], abs("CD/CD.ZIP"));
+}
+
+TEST_F(RequestRun, FailedCopyIsAMissingFileNotAListedOne) {
+  writeFile(dir_ / "BLOCK", "a file where the temporary directory should be");
+  kstest::CommandResult r = call("CD.ZIP\n", "TEMPDIR C:\\BLOCK\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(response().size(), 1u);  // the report only
+  EXPECT_NE(report().find("CD.ZIP        nicht gefunden\n"), std::string::npos);
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find("(Fehlt) CD/CD.ZIP (Kopie ins TEMPDIR fehlgeschlagen)\n"),
+            std::string::npos);
+}
+
+TEST_F(RequestRun, MarksFollowTheMailerKind) {
+  struct Case {
+    std::string config, task, packetMark, fileMark;
+  } cases[] = {{"", "1", "^", ""},
+               {"MAILER XENIA\n", "1", "^", "+"},
+               {"MAILER BINKLEY\n", "1BINKD", "-", "+"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(call("A.ZIP\n", c.config, "2026-03-02 10:00:00", c.task).code, 0);
+    std::vector<std::string> listed = response();
+    ASSERT_EQ(listed.size(), 2u) << c.config;
+    EXPECT_EQ(listed[0].substr(0, 1), c.packetMark) << c.config;
+    EXPECT_EQ(listed[1], c.fileMark + abs("FILES/A.ZIP")) << c.config;
+  }
+}
+
+TEST_F(RequestRun, BinkdCannotNameAPathWithABlank) {
+  mkdir((dir_ / "MY FILES").c_str(), 0755);
+  writeFile(dir_ / "MY FILES/X.ZIP", "x");
+  writeFile(dir_ / "MY FILES/FILES.BBS", "X.ZIP        Mit Leerzeichen\r\n");
+  writeFile(dir_ / "ksutil.cfg",
+            "DRIVE C: .\nHDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\n"
+            "HDMAINDESCINDEX C:\\IDX\\HD.DSC\nHD A \"C:\\MY FILES\" \"C:\\MY FILES\\FILES.BBS\"\n");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H").code, 0);
+  ASSERT_EQ(call("X.ZIP\n", "MAILER BINKLEY\n", "2026-03-02 10:00:00", "1BINKD").code, 0);
+  EXPECT_EQ(response().size(), 1u);
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find(" binkd kann die Datei nicht senden)\n"), std::string::npos);
+  ASSERT_EQ(call("X.ZIP\n").code, 0);  // other mailers read whole lines
+  EXPECT_EQ(response()[1], abs("MY FILES/X.ZIP"));
+}
+
+TEST_F(RequestRun, NotFoundProgramGetsTheListAndTheResponseList) {
+  writeFile(dir_ / "notify.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n");
+  chmod((dir_ / "notify.sh").c_str(), 0755);
+  std::string extra = "FILEPROBEXTERN C:\\NOTIFY.SH C:\\NF.LST\nFILEPROBSEM C:\\SEM.FLG\n";
+  ASSERT_EQ(call("A.ZIP\nNIX.ZIP\nS.ZIP\nNOCH;touch pwned\n", extra).code, 0);
+  EXPECT_EQ(readFile(dir_ / "NF.LST"), "NIX.ZIP\nS.ZIP\nNOCH;TOUCH\n");
+  EXPECT_EQ(readFile(dir_ / "args.txt"), abs("NF.LST") + "\n" + abs("call.rsp") + "\n");
+  EXPECT_TRUE(kstest::fileExists(dir_ / "SEM.FLG"));
+  EXPECT_FALSE(kstest::fileExists(dir_ / "pwned"));
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find(": 02.03.26 10:00:00 - (Aufruf) " + abs("notify.sh") +
+                                                 " " + abs("NF.LST") + " " + abs("call.rsp") + "\n"),
+            std::string::npos);
+  // Nothing refused: no program.
+  std::remove((dir_ / "args.txt").c_str());
+  ASSERT_EQ(call("A.ZIP\n", extra).code, 0);
+  EXPECT_FALSE(kstest::fileExists(dir_ / "args.txt"));
+}
+
+TEST_F(RequestRun, CrazyHourRaisesTheLimitsAndSaysSo) {
+  writeFile(dir_ / "CRAZY.TXT", "CrazyHour: @CHFILES Files statt @LIFILES\n");
+  std::string extra = "KLIMITFILES * 1\nCRAZYHOUR * 09:00 11:00 * 2 1 1\nCRAZYTEMPLATE C:\\CRAZY.TXT\n";
+  ASSERT_EQ(call("*.ZIP\n", extra).code, 0);
+  std::string text = report();
+  EXPECT_EQ(text.substr(0, text.find("\xFE")),
+            "Hallo Hans\nCrazyHour:        2 Files statt        1\n");
+  EXPECT_NE(text.find("*.ZIP         zu viele Files\n"), std::string::npos) << text;
+  EXPECT_EQ(response().size(), 3u);  // report and two files
+}
+
+TEST_F(RequestRun, CallsInTheSameSecondOnTheSameTaskKeepTheirPackets) {
+  ASSERT_EQ(call("A.ZIP\n").code, 0);
+  std::string first = response()[0].substr(1);
+  std::string firstBytes = readFile(first);
+  ASSERT_EQ(call("NIX.ZIP\n").code, 0);  // the same frozen second, the same task
+  std::string second = response()[0].substr(1);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(readFile(first), firstBytes);
+  EXPECT_NE(report().find("NIX.ZIP"), std::string::npos);
+}
+
+TEST_F(RequestRun, ReportThatCannotBeWrittenIsNeitherKeptNorListed) {
+  writeFile(dir_ / "HEAD.TXT", std::string(40, 'x') + "\n" + std::string(3000, 'y') + "\n");
+  writeFile(dir_ / "kestal.cfg", config_);
+  writeFile(dir_ / "call.srf", srif_);
+  writeFile(dir_ / "call.req", "A.ZIP\n");
+  // A file-size limit of 2 KB: the report packet cannot be written completely.
+  kstest::CommandResult r = shell("trap '' XFSZ; ulimit -f 2; LANG=C faketime -f '2026-03-02 10:00:00' "
+                                  KESTAL_BIN_DIR "/kestal call.srf 1");
+  EXPECT_EQ(r.code, 15) << r.out;
+  EXPECT_NE(r.out.find("\nErr: 5. Ich kann die Datei ./OUT/"), std::string::npos) << r.out;
+  EXPECT_EQ(shell("ls OUT").out, "");
+  EXPECT_EQ(readFile(dir_ / "call.rsp"), "");
+}
+
+TEST_F(RequestRun, MissingInputsEndTheRun) {
+  writeFile(dir_ / "kestal.cfg", config_);
+  writeFile(dir_ / "call.srf", srif_);
+  kstest::CommandResult r = shell("LANG=C " KESTAL_BIN_DIR "/kestal call.srf 1");
+  EXPECT_EQ(r.code, 15);
+  EXPECT_NE(r.out.find("\nErr: 2. Ich kann die Datei call.req nicht oeffnen !?!\n"), std::string::npos);
+  std::remove((dir_ / "IDX/HD.IDX").c_str());
+  r = call("A.ZIP\n");
+  EXPECT_EQ(r.code, 15);
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find("Datei-Fehler-Nr:  3 keine HD-Files?\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ks
