@@ -122,7 +122,7 @@ class KestalCall : public ::testing::Test {
     mkdir((dir_ / "out").c_str(), 0755);
   }
   Result callAt(const std::string& when) {
-    return runKestal(dir_, "call.srf 1", "LANG=C faketime '" + when + "'");
+    return runKestal(dir_, "call.srf 1", "LANG=C faketime -f '" + when + "'");
   }
   std::string log() { return kstest::readFile(dir_ / "KESTAL.LOG"); }
 
