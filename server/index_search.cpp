@@ -1,6 +1,8 @@
 #include "server/index_search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "common/text.h"
 
@@ -11,6 +13,43 @@ namespace {
 constexpr size_t kFormLength = 12;
 constexpr size_t kNamePartLength = 8;
 
+constexpr size_t kFilterBits = size_t(1) << 16;
+
+// upperCharDe as a table, for the hot loop.
+struct UpperTable {
+  unsigned char upper[256];
+  UpperTable() {
+    for (int c = 0; c < 256; ++c) upper[c] = upperCharDe(static_cast<unsigned char>(c));
+  }
+};
+const UpperTable kUpper;
+
+inline char upperOf(char c) { return static_cast<char>(kUpper.upper[static_cast<unsigned char>(c)]); }
+
+// Characters at the start of a 12-character form that stand there exactly as in the name.
+size_t fixedPrefixLength(const std::string& form) {
+  size_t n = 0;
+  while (n < form.size() && form[n] != '?' && form[n] != ' ' && form[n] != '.') ++n;
+  return n;
+}
+
+// Bit of a name (in a field of 16 bytes) in the filter of plain request names: most
+// records miss it at once.
+size_t filterBit(const char* name, size_t length) {
+  uint64_t lo = 0, hi = 0;
+  if (length >= 8) {
+    std::memcpy(&lo, name, 8);
+    if (length > 8) {
+      std::memcpy(&hi, name + 8, 8);
+      hi &= length >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (length - 8))) - 1;
+    }
+  } else {
+    std::memcpy(&lo, name, length);
+  }
+  uint64_t h = lo * 0x9E3779B97F4A7C15ull ^ (hi + length) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(h >> 48);
+}
+
 bool isWildcard(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
 
 void cutBeforeBlank(std::string& text) {
@@ -20,34 +59,45 @@ void cutBeforeBlank(std::string& text) {
 
 }  // namespace
 
-std::string twelveCharForm(const std::string& fileName) {
-  size_t cut = fileName.find_last_of("\\:");
-  std::string name = upperCopy(cut == std::string::npos ? fileName : fileName.substr(cut + 1));
-  std::string form;
+size_t twelveCharForm(const char* fileName, size_t length, char* form) {
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i)
+    if (fileName[i] == '\\' || fileName[i] == ':') start = i + 1;
+  size_t built = 0;
   bool extension = false;
-  for (char c : name) {
-    if (form.size() >= kFormLength) break;
+  for (size_t i = start; i < length && built < kFormLength; ++i) {
+    char c = upperOf(fileName[i]);
     if (c == '.') {
-      if (form.size() > kNamePartLength) return form;
-      form.resize(kNamePartLength, ' ');
-      form += '.';
+      if (built > kNamePartLength) return built;
+      while (built < kNamePartLength) form[built++] = ' ';
+      form[built++] = '.';
       extension = true;
     } else if (c == '*') {
       size_t end = extension ? kFormLength : kNamePartLength;
-      if (form.size() < end) form.resize(end, '?');
+      while (built < end) form[built++] = '?';
     } else {
-      form += c;
+      form[built++] = c;
     }
   }
-  for (size_t i = form.size(); i < kFormLength; ++i) form += i == kNamePartLength ? '.' : ' ';
-  return form;
+  for (; built < kFormLength; ++built) form[built] = built == kNamePartLength ? '.' : ' ';
+  return built;
+}
+
+std::string twelveCharForm(const std::string& fileName) {
+  char form[kFormLength];
+  return std::string(form, twelveCharForm(fileName.data(), fileName.size(), form));
+}
+
+bool wildcardMatches(const char* requestForm, size_t requestLength, const char* recordForm,
+                     size_t recordLength) {
+  if (requestLength != recordLength) return false;
+  for (size_t i = 0; i < requestLength; ++i)
+    if (requestForm[i] != '?' && requestForm[i] != recordForm[i]) return false;
+  return true;
 }
 
 bool wildcardMatches(const std::string& requestForm, const std::string& recordForm) {
-  std::string filled = requestForm;
-  for (size_t i = 0; i < filled.size() && i < recordForm.size(); ++i)
-    if (filled[i] == '?') filled[i] = recordForm[i];
-  return filled == recordForm;
+  return wildcardMatches(requestForm.data(), requestForm.size(), recordForm.data(), recordForm.size());
 }
 
 void IndexSearch::prepare() {
@@ -59,8 +109,19 @@ void IndexSearch::prepare() {
     cutBeforeBlank(entry.name);
     cutBeforeBlank(entry.text);
     if (noRequest_.count(entry.name)) refusedByList_.push_back(i);
-    else if (isWildcard(entry.name)) wildcards_.emplace_back(i, twelveCharForm(entry.name));
+    else if (isWildcard(entry.name)) {
+      std::string form = twelveCharForm(entry.name);
+      wildcards_.push_back({i, form, fixedPrefixLength(form)});
+    }
     else plainByName_[entry.name].push_back(i);
+  }
+  plainFilter_.assign(kFilterBits / 64, 0);
+  for (const auto& plain : plainByName_) {
+    if (plain.first.size() >= kNameField) continue;  // longer than any record name
+    char padded[kNameField] = {};
+    plain.first.copy(padded, plain.first.size());
+    size_t bit = filterBit(padded, plain.first.size());
+    plainFilter_[bit / 64] |= uint64_t(1) << (bit % 64);
   }
 }
 
@@ -80,15 +141,39 @@ void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
 
 void IndexSearch::examine(const IndexEntry& record, IndexDeliverer& deliverer,
                           const CallerLimits& limits) {
-  std::string recordName = fieldText(record.name, kNameField);
+  const char* name = record.name;
+  size_t length = strnlen(name, kNameField);
   candidates_.clear();
-  auto plain = plainByName_.find(recordName);
-  if (plain != plainByName_.end()) candidates_ = plain->second;
+  size_t bit = filterBit(name, length);
+  if (plainFilter_[bit / 64] & (uint64_t(1) << (bit % 64))) {
+    auto plain = plainByName_.find(std::string(name, length));
+    if (plain != plainByName_.end()) candidates_ = plain->second;
+  }
   size_t plainCount = candidates_.size();
-  if (!wildcards_.empty() && !noRequest_.count(recordName)) {
-    std::string recordForm = twelveCharForm(recordName);
-    for (const auto& wildcard : wildcards_)
-      if (wildcardMatches(wildcard.second, recordForm)) candidates_.push_back(wildcard.first);
+  if (!wildcards_.empty()) {
+    size_t start = 0;
+    if (std::memchr(name, '\\', length) || std::memchr(name, ':', length)) {
+      for (size_t i = 0; i < length; ++i)
+        if (name[i] == '\\' || name[i] == ':') start = i + 1;
+    }
+    char form[kFormLength];
+    size_t formLength = 0;
+    bool formBuilt = false;
+    for (const Wildcard& wildcard : wildcards_) {
+      // The fixed start of the pattern rules out most records before their form is built.
+      size_t i = 0;
+      while (i < wildcard.prefix && start + i < length && upperOf(name[start + i]) == wildcard.form[i]) ++i;
+      if (i < wildcard.prefix) continue;
+      if (!formBuilt) {
+        formLength = twelveCharForm(name, length, form);
+        formBuilt = true;
+      }
+      if (wildcardMatches(wildcard.form.data(), wildcard.form.size(), form, formLength))
+        candidates_.push_back(wildcard.entry);
+    }
+    // A file on the NOREQUEST list is no match for a wildcard request.
+    if (candidates_.size() > plainCount && noRequest_.count(std::string(name, length)))
+      candidates_.resize(plainCount);
   }
   if (candidates_.empty()) return;
   // Requests are examined in entry order.

@@ -1,6 +1,7 @@
 // Answering requests from the area indexes: every main index record is compared with the
 // open requests, first in the hard-disk set, then, when needed, in the CD set.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,8 +16,12 @@ namespace ks {
 // The 12-character form of a file name: name part padded to 8, ".", extension; "*" becomes
 // "?" to the end of its part.
 std::string twelveCharForm(const std::string& fileName);
+// The same into form (room for 12 characters); returns its length.
+size_t twelveCharForm(const char* fileName, size_t length, char* form);
 // Whether a record's 12-character form matches a request's; "?" takes any character.
 bool wildcardMatches(const std::string& requestForm, const std::string& recordForm);
+bool wildcardMatches(const char* requestForm, size_t requestLength, const char* recordForm,
+                     size_t recordLength);
 
 // The records of one main index, in file order.
 class MainIndexReader {
@@ -59,7 +64,13 @@ class IndexSearch {
   RunTotals& totals_;
   std::vector<size_t> refusedByList_;  // entries named on the NOREQUEST list
   std::unordered_map<std::string, std::vector<size_t>> plainByName_;
-  std::vector<std::pair<size_t, std::string>> wildcards_;  // entry and its 12-character form
+  struct Wildcard {
+    size_t entry;
+    std::string form;  // 12-character form
+    size_t prefix;     // its characters before the first "?", blank or "."
+  };
+  std::vector<Wildcard> wildcards_;
+  std::vector<uint64_t> plainFilter_;  // one bit per hash of a plain request name
   std::vector<size_t> candidates_;
 };
 
