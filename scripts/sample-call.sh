@@ -38,6 +38,13 @@ echo
 echo "== report netmail of the second call"
 packet_text "$(head -n 1 "$work/inbound/00f004d2.rsp" | cut -c 2-)"
 echo
+rsp="$work/inbound/00f004d2.rsp"
+echo "== BBS list of the second call"
+cp850 < "$(grep '\.bbs$' "$rsp" | cut -c 2-)"
+echo
+echo "== first TIC file of the second call"
+cp850 < "$(grep '\.tic$' "$rsp" | head -n 1 | cut -c 2-)"
+echo
 echo "== caller record in kestal.usr (the %TICAREA command of the second call applied)"
 od -A d -c "$work/kestal.usr"
 echo
