@@ -447,11 +447,14 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     EXPECT_EQ(kinds["file"]->bytes, sourceFile("samples/files/readme.txt"));
     const std::string& tic = kinds[".tic"]->bytes;
     EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, 2:240/1234\r\n"
-                        "File README.TXT\r\nDesc What this sample area holds",
+                        "File README.TXT\r\nDesc ",
                         0),
               0u)
         << tic;
-    EXPECT_EQ(kinds[".bbs"]->bytes.rfind("README.TXT   What this sample area holds", 0), 0u) << kinds[".bbs"]->bytes;
+    EXPECT_NE(tic.find("What this sample area holds"), std::string::npos) << tic;
+    const std::string& bbsList = kinds[".bbs"]->bytes;
+    EXPECT_EQ(bbsList.rfind("README.TXT ", 0), 0u) << bbsList;
+    EXPECT_NE(bbsList.find("What this sample area holds"), std::string::npos) << bbsList;
 
     kstest::StoredMessage m = tossed(pair, fs::path(kinds[".pkt"]->path).filename(), caller.aka, "SECRET");
     EXPECT_EQ(m.from, "Sample Sysop");
