@@ -28,8 +28,15 @@ echo
 echo "== response list of the refused caller"
 cat "$work/inbound/03e70001.rsp"
 echo
-echo "== refusal netmail packet"
-od -A d -c "$(ls "$work"/out/*.pkt | head -n 1)"
+echo "== refusal netmail packet (code page 850, shown as UTF-8; kludge lines start with @)"
+packet=$(ls "$work"/out/*.pkt | head -n 1)
+# After the packet header (58 bytes) and the fixed part of the message (14 bytes) come the
+# date, the names and the subject, each ended by a zero byte, then the text, whose lines
+# end with a carriage return (and a line feed).
+tail -c +73 "$packet" | tr -d '\n' | tr '\000\r\001' '\036\n@' |
+  awk -v RS='\036' 'NR == 1 { print "Datum:   " $0 } NR == 2 { print "An:      " $0 }
+    NR == 3 { print "Von:     " $0 } NR == 4 { print "Betreff: " $0 "\n" } NR == 5 { print }' |
+  iconv -f CP850 -t UTF-8
 echo
 for log in "$work"/log/KESTAL1.LOG "$work"/log/KESTAL2.LOG; do
   echo "== activity log $log"
