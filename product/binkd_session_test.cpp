@@ -3,8 +3,8 @@
 // /var/spool/kestal, /var/log/kestal), moved below a scratch root; its binkd starts kestal
 // through the exec line of samples/linux/binkd-exec.cfg. The calling binkd polls it with a
 // request file in its outbound and receives whatever kestal's response list named.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -103,7 +103,8 @@ bool waitFor(Condition condition) {
 // which timeout passes on to binkd) when the object goes.
 class Background {
  public:
-  Background(const std::vector<std::string>& argv, const std::string& dir, const std::string& output) {
+  Background(const std::vector<std::string>& argv, const std::string& dir,
+             const std::string& output) {
     pid_ = fork();
     if (pid_ != 0) return;
     int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -131,9 +132,9 @@ class Background {
 
 // The calling system as binkd knows it.
 struct Caller {
-  std::string aka;       // its address
-  std::string name;      // the sysop name its binkd announces
-  std::string password;  // session password with the answering system; empty: none
+  std::string aka;           // its address
+  std::string name;          // the sysop name its binkd announces
+  std::string password;      // session password with the answering system; empty: none
   std::string outboundName;  // binkd's outbound base name of the caller on the answering side
 };
 
@@ -174,8 +175,9 @@ class BinkdPair {
         std::vector<std::string>{"timeout", "-k", "5", std::to_string(kBinkdSeconds), binkd_, "-s",
                                  root_ + "/answer/binkd.cfg"},
         root_, root_ + "/answer/binkd.out");
-    ASSERT_TRUE(waitFor([this] { return readFile(root_ + "/answer/binkd.out").find("listen on") != std::string::npos; }))
-        << readFile(root_ + "/answer/binkd.out");
+    ASSERT_TRUE(waitFor([this] {
+      return readFile(root_ + "/answer/binkd.out").find("listen on") != std::string::npos;
+    })) << readFile(root_ + "/answer/binkd.out");
   }
 
   // The caller puts the request into its outbound and polls the answering system; kestal
@@ -185,12 +187,13 @@ class BinkdPair {
     writeFile(root_ + "/faketime", time);
     writeFile(callerDir("outb/") + kRequestFileName, requestList);
     kstest::CommandResult poll = kstest::runCommand(
-        "cd '" + root_ + "' && timeout -k 5 " + std::to_string(kBinkdSeconds) + " " + binkd_ + " -p -P " +
-        kAnsweringAka + " caller/binkd.cfg >>caller/binkd.out 2>&1");
+        "cd '" + root_ + "' && timeout -k 5 " + std::to_string(kBinkdSeconds) + " " + binkd_ +
+        " -p -P " + kAnsweringAka + " caller/binkd.cfg >>caller/binkd.out 2>&1");
     ASSERT_EQ(poll.code, 0) << readFile(callerDir("binkd.out"));
     std::string busy = answering("/var/spool/ftn/outb/") + caller_.outboundName + ".bsy";
     ASSERT_TRUE(waitFor([&] {
-      return occurrences(answeringLog(), "done (from ") == static_cast<size_t>(calls_) && !fs::exists(busy);
+      return occurrences(answeringLog(), "done (from ") == static_cast<size_t>(calls_) &&
+             !fs::exists(busy);
     })) << answeringLog();
   }
 
@@ -216,37 +219,54 @@ class BinkdPair {
 
  private:
   void layOutAnsweringSystem() {
-    for (const char* dir : {"/etc/kestal/templates", "/var/lib/kestal/index", "/var/spool/kestal/out",
-                            "/var/spool/kestal/tmp", "/var/log/kestal", "/var/log/binkd",
-                            "/var/spool/ftn/inb", "/var/spool/ftn/outb", "/srv/fido/files/sample",
-                            "/usr/bin", "/snapshots", "/answer"})
+    for (const char* dir :
+         {"/etc/kestal/templates", "/var/lib/kestal/index", "/var/spool/kestal/out",
+          "/var/spool/kestal/tmp", "/var/log/kestal", "/var/log/binkd", "/var/spool/ftn/inb",
+          "/var/spool/ftn/outb", "/srv/fido/files/sample", "/usr/bin", "/snapshots", "/answer"})
       fs::create_directories(root_ + dir);
-    writeFile(answering("/etc/kestal/kestal.cfg"), underRoot(sourceFile("samples/linux/kestal.cfg"), root_));
-    writeFile(answering("/etc/kestal/ksutil.cfg"), underRoot(sourceFile("samples/linux/ksutil.cfg"), root_));
+    writeFile(answering("/etc/kestal/kestal.cfg"),
+              underRoot(sourceFile("samples/linux/kestal.cfg"), root_));
+    writeFile(answering("/etc/kestal/ksutil.cfg"),
+              underRoot(sourceFile("samples/linux/ksutil.cfg"), root_));
     writeFile(answering("/etc/kestal/passwords.txt"), sourceFile("samples/passwords.txt"));
-    for (const auto& entry : fs::directory_iterator(std::string(KESTAL_SOURCE_DIR) + "/samples/templates"))
-      fs::copy_file(entry.path(), answering("/etc/kestal/templates/") + entry.path().filename().string());
-    for (const auto& entry : fs::directory_iterator(std::string(KESTAL_SOURCE_DIR) + "/samples/files"))
-      fs::copy_file(entry.path(), answering("/srv/fido/files/sample/") + entry.path().filename().string());
-    fs::create_symlink(answering("/etc/kestal/kestal.cfg"), answering("/var/lib/kestal/kestal.cfg"));
+    for (const auto& entry :
+         fs::directory_iterator(std::string(KESTAL_SOURCE_DIR) + "/samples/templates"))
+      fs::copy_file(entry.path(),
+                    answering("/etc/kestal/templates/") + entry.path().filename().string());
+    for (const auto& entry :
+         fs::directory_iterator(std::string(KESTAL_SOURCE_DIR) + "/samples/files"))
+      fs::copy_file(entry.path(),
+                    answering("/srv/fido/files/sample/") + entry.path().filename().string());
+    fs::create_symlink(answering("/etc/kestal/kestal.cfg"),
+                       answering("/var/lib/kestal/kestal.cfg"));
     writeStandInForKestal();
 
     std::string exec;
     for (const std::string& line : linesOf(sourceFile("samples/linux/binkd-exec.cfg")))
       if (line.rfind("exec ", 0) == 0) exec = underRoot(line, root_);
     std::string nodes;
-    if (!caller_.password.empty()) nodes = "node " + caller_.aka + "@fidonet - " + caller_.password + "\n";
+    if (!caller_.password.empty())
+      nodes = "node " + caller_.aka + "@fidonet - " + caller_.password + "\n";
     writeFile(root_ + "/answer/binkd.cfg",
-              "log " + answering("/var/log/binkd/binkd") + "\n"
-              "loglevel 6\nconlog 6\n"
-              "domain fidonet " + answering("/var/spool/ftn/outb") + " 2\n"
-              "address " + kAnsweringAka + "@fidonet\n"
-              "sysname \"Kestal Sample Box\"\nlocation \"Loopback\"\nsysop \"Sample Sysop\"\n"
-              "nodeinfo 115200,TCP,BINKP\n"
-              "iport " + std::to_string(port_) + "\n"
-              "inbound " + answering("/var/spool/ftn/inb") + "\n"
-              "inbound-nonsecure " + answering("/var/spool/ftn/inb") + "\n" +
-              exec + "\n" + nodes);
+              "log " + answering("/var/log/binkd/binkd") +
+                  "\n"
+                  "loglevel 6\nconlog 6\n"
+                  "domain fidonet " +
+                  answering("/var/spool/ftn/outb") +
+                  " 2\n"
+                  "address " +
+                  kAnsweringAka +
+                  "@fidonet\n"
+                  "sysname \"Kestal Sample Box\"\nlocation \"Loopback\"\nsysop \"Sample Sysop\"\n"
+                  "nodeinfo 115200,TCP,BINKP\n"
+                  "iport " +
+                  std::to_string(port_) +
+                  "\n"
+                  "inbound " +
+                  answering("/var/spool/ftn/inb") +
+                  "\n"
+                  "inbound-nonsecure " +
+                  answering("/var/spool/ftn/inb") + "\n" + exec + "\n" + nodes);
   }
 
   // Stands in for /usr/bin/kestal: runs the built kestal with the arguments binkd gave, on
@@ -257,40 +277,57 @@ class BinkdPair {
     std::string snapshots = root_ + "/snapshots";
     writeFile(path,
               "#!/bin/sh\n"
-              "snap=" + snapshots + "/$(ls " + snapshots + " | wc -l)\n"
-              "mkdir \"$snap\"\n"
-              "printf '%s\\n' \"$@\" >\"$snap/args\"\n"
-              "pwd >\"$snap/cwd\"\n"
-              "cp \"$1\" \"$snap/srif\"\n"
-              "faketime -f \"$(cat " + root_ + "/faketime)\" " KESTAL_BIN_DIR "/kestal \"$@\"\n"
-              "code=$?\n"
-              "echo $code >\"$snap/code\"\n"
-              "rsp=$(sed -n 's/^ResponseList //p' \"$1\")\n"
-              "if [ -f \"$rsp\" ]; then\n"
-              "  cp \"$rsp\" \"$snap/rsp\"\n"
-              "  n=0\n"
-              "  while IFS= read -r line; do\n"
-              "    n=$((n + 1))\n"
-              "    cp \"${line#?}\" \"$snap/$n\"\n"
-              "  done <\"$rsp\"\n"
-              "fi\n"
-              "exit $code\n");
+              "snap=" +
+                  snapshots + "/$(ls " + snapshots +
+                  " | wc -l)\n"
+                  "mkdir \"$snap\"\n"
+                  "printf '%s\\n' \"$@\" >\"$snap/args\"\n"
+                  "pwd >\"$snap/cwd\"\n"
+                  "cp \"$1\" \"$snap/srif\"\n"
+                  "faketime -f \"$(cat " +
+                  root_ +
+                  "/faketime)\" " KESTAL_BIN_DIR
+                  "/kestal \"$@\"\n"
+                  "code=$?\n"
+                  "echo $code >\"$snap/code\"\n"
+                  "rsp=$(sed -n 's/^ResponseList //p' \"$1\")\n"
+                  "if [ -f \"$rsp\" ]; then\n"
+                  "  cp \"$rsp\" \"$snap/rsp\"\n"
+                  "  n=0\n"
+                  "  while IFS= read -r line; do\n"
+                  "    n=$((n + 1))\n"
+                  "    cp \"${line#?}\" \"$snap/$n\"\n"
+                  "  done <\"$rsp\"\n"
+                  "fi\n"
+                  "exit $code\n");
     chmod(path.c_str(), 0755);
   }
 
   void layOutCallingSystem() {
     for (const char* dir : {"inb", "outb"}) fs::create_directories(callerDir(dir));
     writeFile(callerDir("binkd.cfg"),
-              "log " + callerDir("binkd.log") + "\n"
-              "loglevel 6\nconlog 6\n"
-              "domain fidonet " + callerDir("outb") + " 2\n"
-              "address " + caller_.aka + "@fidonet\n"
-              "sysname \"Calling System\"\nlocation \"Loopback\"\nsysop \"" + caller_.name + "\"\n"
-              "nodeinfo 115200,TCP,BINKP\n"
-              "inbound " + callerDir("inb") + "\n"
-              "inbound-nonsecure " + callerDir("inb") + "\n"
-              "node " + kAnsweringAka + "@fidonet 127.0.0.1:" + std::to_string(port_) + " " +
-              (caller_.password.empty() ? "-" : caller_.password) + "\n");
+              "log " + callerDir("binkd.log") +
+                  "\n"
+                  "loglevel 6\nconlog 6\n"
+                  "domain fidonet " +
+                  callerDir("outb") +
+                  " 2\n"
+                  "address " +
+                  caller_.aka +
+                  "@fidonet\n"
+                  "sysname \"Calling System\"\nlocation \"Loopback\"\nsysop \"" +
+                  caller_.name +
+                  "\"\n"
+                  "nodeinfo 115200,TCP,BINKP\n"
+                  "inbound " +
+                  callerDir("inb") +
+                  "\n"
+                  "inbound-nonsecure " +
+                  callerDir("inb") +
+                  "\n"
+                  "node " +
+                  kAnsweringAka + "@fidonet 127.0.0.1:" + std::to_string(port_) + " " +
+                  (caller_.password.empty() ? "-" : caller_.password) + "\n");
   }
 
   std::string root_;
@@ -308,7 +345,8 @@ void expectStartedAsDocumented(const BinkdPair& pair, const Caller& caller, cons
   EXPECT_EQ(run.args, (std::vector<std::string>{srif, "1BINKD"}));
   EXPECT_EQ(run.directory, pair.answering("/var/lib/kestal"));
   EXPECT_NE(run.srif.find("Sysop " + caller.name + "\n"), std::string::npos) << run.srif;
-  EXPECT_NE(run.srif.find("ResponseList " + pair.answering("/var/spool/ftn/outb/") + caller.outboundName + ".rsp\n"),
+  EXPECT_NE(run.srif.find("ResponseList " + pair.answering("/var/spool/ftn/outb/") +
+                          caller.outboundName + ".rsp\n"),
             std::string::npos)
       << run.srif;
   // binkd removes its SRIF, the response list and the received request list afterwards.
@@ -334,16 +372,18 @@ void expectDeliveredAsListed(const BinkdPair& pair, const KestalRun& run) {
 }
 
 // The netmail of a received packet as the caller's tosser stores it.
-kstest::StoredMessage tossed(const BinkdPair& pair, const std::string& packet, const std::string& aka,
-                             const char* packetPassword) {
+kstest::StoredMessage tossed(const BinkdPair& pair, const std::string& packet,
+                             const std::string& aka, const char* packetPassword) {
   std::string tosser = pair.root() + "/tosser";
   fs::remove_all(tosser);
   kstest::makeTosserDirectories(tosser);
   std::error_code error;
   fs::copy_file(pair.callerDir("inb/") + packet, tosser + "/inbound/" + packet, error);
   EXPECT_FALSE(error) << "no packet " << packet << " received";
-  writeFile(tosser + "/crashmail.prefs", kstest::tosserConfig(tosser, aka, kAnsweringAka, packetPassword));
-  kstest::CommandResult toss = kstest::runCommand("cd '" + tosser + "' && crashmail SETTINGS crashmail.prefs TOSS 2>&1");
+  writeFile(tosser + "/crashmail.prefs",
+            kstest::tosserConfig(tosser, aka, kAnsweringAka, packetPassword));
+  kstest::CommandResult toss =
+      kstest::runCommand("cd '" + tosser + "' && crashmail SETTINGS crashmail.prefs TOSS 2>&1");
   EXPECT_EQ(toss.code, 0) << toss.out;
   std::vector<std::string> stored = kstest::filesIn(tosser + "/netmail");
   EXPECT_EQ(stored.size(), 1u) << toss.out;
@@ -354,7 +394,8 @@ kstest::StoredMessage tossed(const BinkdPair& pair, const std::string& packet, c
 std::string skipReason() {
   if (binkdProgram().empty()) return "binkd is not installed (scripts/install-deps.sh installs it)";
   for (const char* program : {"crashmail", "faketime", "timeout"})
-    if (!kstest::onPath(program)) return std::string(program) + " is not installed (scripts/install-deps.sh installs it)";
+    if (!kstest::onPath(program))
+      return std::string(program) + " is not installed (scripts/install-deps.sh installs it)";
   return "";
 }
 
@@ -377,7 +418,8 @@ TEST(BinkdSession, RefusedCallerGetsItsRefusalNetmail) {
   ASSERT_EQ(run.entries.size(), 1u);
   const ResponseEntry& packet = run.entries[0];
   EXPECT_EQ(packet.mark, '-');
-  EXPECT_TRUE(std::regex_match(packet.path, std::regex(pair.answering("/var/spool/kestal/out/") + "0[0-9]{7}\\.pkt")))
+  EXPECT_TRUE(std::regex_match(
+      packet.path, std::regex(pair.answering("/var/spool/kestal/out/") + "0[0-9]{7}\\.pkt")))
       << packet.path;
   expectDeliveredAsListed(pair, run);
   for (const char* dir : {"", "/var/lib/kestal", "/answer"}) {
@@ -412,8 +454,8 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
   BinkdPair pair(root, caller);
   pair.start(binkdProgram());
   if (HasFatalFailure()) return;
-  kstest::CommandResult index =
-      kstest::runCommand("cd '" + pair.answering("/etc/kestal") + "' && " KESTAL_BIN_DIR "/ksutil -H 2>&1");
+  kstest::CommandResult index = kstest::runCommand("cd '" + pair.answering("/etc/kestal") +
+                                                   "' && " KESTAL_BIN_DIR "/ksutil -H 2>&1");
   ASSERT_EQ(index.code, 0) << index.out;
 
   const char* const times[] = {"2026-03-02 10:00:00", "2026-03-02 11:30:00"};
@@ -437,16 +479,20 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     std::map<std::string, const ResponseEntry*> kinds;
     for (const ResponseEntry& e : run.entries) {
       std::string extension = fs::path(e.path).extension();
-      if (e.mark == '+') kinds["file"] = &e;
-      else if (e.path.rfind(out, 0) == 0) kinds[extension] = &e;
+      if (e.mark == '+')
+        kinds["file"] = &e;
+      else if (e.path.rfind(out, 0) == 0)
+        kinds[extension] = &e;
     }
     ASSERT_EQ(run.entries.size(), 4u);
     ASSERT_EQ(kinds.size(), 4u);
-    ASSERT_TRUE(kinds.count("file") && kinds.count(".pkt") && kinds.count(".bbs") && kinds.count(".tic"));
+    ASSERT_TRUE(kinds.count("file") && kinds.count(".pkt") && kinds.count(".bbs") &&
+                kinds.count(".tic"));
     EXPECT_EQ(kinds["file"]->path, pair.answering("/srv/fido/files/sample/readme.txt"));
     EXPECT_EQ(kinds["file"]->bytes, sourceFile("samples/files/readme.txt"));
     const std::string& tic = kinds[".tic"]->bytes;
-    EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, 2:240/1234\r\n"
+    EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, "
+                        "2:240/1234\r\n"
                         "File README.TXT\r\nDesc ",
                         0),
               0u)
@@ -456,13 +502,15 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     EXPECT_EQ(bbsList.rfind("README.TXT ", 0), 0u) << bbsList;
     EXPECT_NE(bbsList.find("What this sample area holds"), std::string::npos) << bbsList;
 
-    kstest::StoredMessage m = tossed(pair, fs::path(kinds[".pkt"]->path).filename(), caller.aka, "SECRET");
+    kstest::StoredMessage m =
+        tossed(pair, fs::path(kinds[".pkt"]->path).filename(), caller.aka, "SECRET");
     EXPECT_EQ(m.from, "Sample Sysop");
     EXPECT_EQ(m.to, "Sample Caller");
     EXPECT_EQ(m.subject, "Dein Filerequest");
-    for (const std::string& part : {std::string("Hallo Sample Caller,\r\n"), std::string("\xFE Dein Requestauftrag:"),
-                                    std::string("  -->  README.TXT"), std::string("\r\nREADME.TXT   "),
-                                    std::string("Letzter Request: 02.03.2026 10:00:00")})
+    for (const std::string& part :
+         {std::string("Hallo Sample Caller,\r\n"), std::string("\xFE Dein Requestauftrag:"),
+          std::string("  -->  README.TXT"), std::string("\r\nREADME.TXT   "),
+          std::string("Letzter Request: 02.03.2026 10:00:00")})
       EXPECT_NE(m.text.find(part), std::string::npos) << part << "\n" << m.text;
   }
 

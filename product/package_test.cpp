@@ -43,15 +43,18 @@ void expectInstalled(const std::string& prefix) {
   std::vector<std::string> files = sampleFiles();
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files)
-    EXPECT_EQ(readFile(examples + file), readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/" + file)) << file;
-  for (const char* dir : {"index", "log", "out", "tmp"}) EXPECT_TRUE(fs::is_directory(examples + dir)) << dir;
+    EXPECT_EQ(readFile(examples + file),
+              readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/" + file))
+        << file;
+  for (const char* dir : {"index", "log", "out", "tmp"})
+    EXPECT_TRUE(fs::is_directory(examples + dir)) << dir;
 }
 
 // Runs a program of the unpacked package in dir on the frozen clock.
-kstest::CommandResult runInstalled(const std::string& root, const std::string& dir, const std::string& program,
-                                   const std::string& arguments) {
-  return runCommand("cd '" + dir + "' && env LANG=C LC_ALL=C faketime -f '2026-03-02 10:00:00' '" + root +
-                    "/usr/bin/" + program + "' " + arguments + " 2>&1");
+kstest::CommandResult runInstalled(const std::string& root, const std::string& dir,
+                                   const std::string& program, const std::string& arguments) {
+  return runCommand("cd '" + dir + "' && env LANG=C LC_ALL=C faketime -f '2026-03-02 10:00:00' '" +
+                    root + "/usr/bin/" + program + "' " + arguments + " 2>&1");
 }
 
 TEST(Install, ProgramsManPagesAndExamples) {
@@ -66,7 +69,8 @@ TEST(Install, ProgramsManPagesAndExamples) {
 
 TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "faketime", "man"})
-    if (!kstest::onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+    if (!kstest::onPath(tool))
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
   TempDir dir;
   kstest::CommandResult build =
       runCommand("cd '" KESTAL_BUILD_DIR "' && cpack -G DEB -B '" + dir.path() + "/package' 2>&1");
@@ -74,7 +78,8 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   std::string deb = dir / "package/kestal_1.12l_amd64.deb";
   ASSERT_TRUE(fs::exists(deb)) << build.out;
 
-  kstest::CommandResult fields = runCommand("dpkg-deb -f '" + deb + "' Package Version Depends Suggests 2>&1");
+  kstest::CommandResult fields =
+      runCommand("dpkg-deb -f '" + deb + "' Package Version Depends Suggests 2>&1");
   ASSERT_EQ(fields.code, 0) << fields.out;
   EXPECT_NE(fields.out.find("Package: kestal\n"), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Version: 1.12l\n"), std::string::npos) << fields.out;

@@ -50,7 +50,8 @@ inline StoredMessage readStoredMessage(const std::string& bytes) {
   StoredMessage m{};
   if (bytes.size() < 190) return m;
   auto word = [&bytes](size_t at) {
-    return static_cast<int>(plat::getLe16(reinterpret_cast<const unsigned char*>(bytes.data()) + at));
+    return static_cast<int>(
+        plat::getLe16(reinterpret_cast<const unsigned char*>(bytes.data()) + at));
   };
   m.from = zeroEndedField(bytes, 0, 36);
   m.to = zeroEndedField(bytes, 36, 36);
@@ -79,23 +80,41 @@ inline void makeTosserDirectories(const std::string& dir) {
 // A crashmail setup in dir whose own address is aka, importing netmail into the *.msg area
 // dir/netmail. With a packet password, packets from sender must carry it.
 inline std::string tosserConfig(const std::string& dir, const std::string& aka,
-                                const std::string& sender = "", const char* packetPassword = nullptr) {
+                                const std::string& sender = "",
+                                const char* packetPassword = nullptr) {
   std::string prefs =
       "SYSOP \"Caller\"\n"
-      "LOGFILE \"" + dir + "/crashmail.log\"\n"
+      "LOGFILE \"" +
+      dir +
+      "/crashmail.log\"\n"
       "LOGLEVEL 3\n"
-      "STATSFILE \"" + dir + "/tmp/crashmail.stats\"\n"
-      "DUPEFILE \"" + dir + "/tmp/crashmail.dupes\" 200\n"
+      "STATSFILE \"" +
+      dir +
+      "/tmp/crashmail.stats\"\n"
+      "DUPEFILE \"" +
+      dir +
+      "/tmp/crashmail.dupes\" 200\n"
       "DUPEMODE BAD\n"
-      "INBOUND \"" + dir + "/inbound\"\n"
-      "OUTBOUND \"" + dir + "/outbound\"\n"
-      "TEMPDIR \"" + dir + "/tmp\"\n"
-      "CREATEPKTDIR \"" + dir + "/tmp\"\n"
-      "PACKETDIR \"" + dir + "/outbound\"\n"
-      "AKA " + aka + "\n";
+      "INBOUND \"" +
+      dir +
+      "/inbound\"\n"
+      "OUTBOUND \"" +
+      dir +
+      "/outbound\"\n"
+      "TEMPDIR \"" +
+      dir +
+      "/tmp\"\n"
+      "CREATEPKTDIR \"" +
+      dir +
+      "/tmp\"\n"
+      "PACKETDIR \"" +
+      dir +
+      "/outbound\"\n"
+      "AKA " +
+      aka + "\n";
   if (packetPassword) prefs += "NODE " + sender + " \"\" \"" + std::string(packetPassword) + "\"\n";
-  prefs += "NETMAIL \"NETMAIL\" " + aka + " MSG \"" + dir + "/netmail\"\n" +
-           "AREA \"BAD\" " + aka + " MSG \"" + dir + "/bad\"\n";
+  prefs += "NETMAIL \"NETMAIL\" " + aka + " MSG \"" + dir + "/netmail\"\n" + "AREA \"BAD\" " + aka +
+           " MSG \"" + dir + "/bad\"\n";
   return prefs;
 }
 
