@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -55,6 +56,13 @@ std::string sourceFile(const std::string& relative) {
 // The text with every absolute path (a "/" after a blank or a quote) moved below root.
 std::string underRoot(const std::string& text, const std::string& root) {
   return std::regex_replace(text, std::regex("([ \"])/"), "$1" + root + "/");
+}
+
+// The lines, each ended by a line feed.
+std::string lines(std::initializer_list<std::string> all) {
+  std::string text;
+  for (const std::string& line : all) text += line + "\n";
+  return text;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -205,7 +213,8 @@ class BinkdPair {
     if (!fs::exists(dir)) return run;
     run.args = linesOf(readFile(dir + "/args"));
     run.directory = linesOf(readFile(dir + "/cwd")).at(0);
-    run.code = std::stoi(readFile(dir + "/code"));
+    std::string code = readFile(dir + "/code");
+    if (!code.empty()) run.code = std::stoi(code);
     run.srif = readFile(dir + "/srif");
     run.responseList = fs::exists(dir + "/rsp");
     int n = 0;
@@ -248,25 +257,14 @@ class BinkdPair {
     if (!caller_.password.empty())
       nodes = "node " + caller_.aka + "@fidonet - " + caller_.password + "\n";
     writeFile(root_ + "/answer/binkd.cfg",
-              "log " + answering("/var/log/binkd/binkd") +
-                  "\n"
-                  "loglevel 6\nconlog 6\n"
-                  "domain fidonet " +
-                  answering("/var/spool/ftn/outb") +
-                  " 2\n"
-                  "address " +
-                  kAnsweringAka +
-                  "@fidonet\n"
-                  "sysname \"Kestal Sample Box\"\nlocation \"Loopback\"\nsysop \"Sample Sysop\"\n"
-                  "nodeinfo 115200,TCP,BINKP\n"
-                  "iport " +
-                  std::to_string(port_) +
-                  "\n"
-                  "inbound " +
-                  answering("/var/spool/ftn/inb") +
-                  "\n"
-                  "inbound-nonsecure " +
-                  answering("/var/spool/ftn/inb") + "\n" + exec + "\n" + nodes);
+              lines({"log " + answering("/var/log/binkd/binkd"), "loglevel 6", "conlog 6",
+                     "domain fidonet " + answering("/var/spool/ftn/outb") + " 2",
+                     "address " + std::string(kAnsweringAka) + "@fidonet",
+                     "sysname \"Kestal Sample Box\"", "location \"Loopback\"",
+                     "sysop \"Sample Sysop\"", "nodeinfo 115200,TCP,BINKP",
+                     "iport " + std::to_string(port_), "inbound " + answering("/var/spool/ftn/inb"),
+                     "inbound-nonsecure " + answering("/var/spool/ftn/inb"), exec}) +
+                  nodes);
   }
 
   // Stands in for /usr/bin/kestal: runs the built kestal with the arguments binkd gave, on
@@ -276,58 +274,42 @@ class BinkdPair {
     std::string path = answering("/usr/bin/kestal");
     std::string snapshots = root_ + "/snapshots";
     writeFile(path,
-              "#!/bin/sh\n"
-              "snap=" +
-                  snapshots + "/$(ls " + snapshots +
-                  " | wc -l)\n"
-                  "mkdir \"$snap\"\n"
-                  "printf '%s\\n' \"$@\" >\"$snap/args\"\n"
-                  "pwd >\"$snap/cwd\"\n"
-                  "cp \"$1\" \"$snap/srif\"\n"
-                  "faketime -f \"$(cat " +
-                  root_ +
-                  "/faketime)\" " KESTAL_BIN_DIR
-                  "/kestal \"$@\"\n"
-                  "code=$?\n"
-                  "echo $code >\"$snap/code\"\n"
-                  "rsp=$(sed -n 's/^ResponseList //p' \"$1\")\n"
-                  "if [ -f \"$rsp\" ]; then\n"
-                  "  cp \"$rsp\" \"$snap/rsp\"\n"
-                  "  n=0\n"
-                  "  while IFS= read -r line; do\n"
-                  "    n=$((n + 1))\n"
-                  "    cp \"${line#?}\" \"$snap/$n\"\n"
-                  "  done <\"$rsp\"\n"
-                  "fi\n"
-                  "exit $code\n");
+              lines({
+                  "#!/bin/sh",
+                  "snap=" + snapshots + "/$(ls " + snapshots + " | wc -l)",
+                  "mkdir \"$snap\"",
+                  "printf '%s\\n' \"$@\" >\"$snap/args\"",
+                  "pwd >\"$snap/cwd\"",
+                  "cp \"$1\" \"$snap/srif\"",
+                  "faketime -f \"$(cat " + root_ + "/faketime)\" " KESTAL_BIN_DIR "/kestal \"$@\"",
+                  "code=$?",
+                  "echo $code >\"$snap/code\"",
+                  "rsp=$(sed -n 's/^ResponseList //p' \"$1\")",
+                  "if [ -f \"$rsp\" ]; then",
+                  "  cp \"$rsp\" \"$snap/rsp\"",
+                  "  n=0",
+                  "  while IFS= read -r line; do",
+                  "    n=$((n + 1))",
+                  "    cp \"${line#?}\" \"$snap/$n\"",
+                  "  done <\"$rsp\"",
+                  "fi",
+                  "exit $code",
+              }));
     chmod(path.c_str(), 0755);
   }
 
   void layOutCallingSystem() {
     for (const char* dir : {"inb", "outb"}) fs::create_directories(callerDir(dir));
-    writeFile(callerDir("binkd.cfg"),
-              "log " + callerDir("binkd.log") +
-                  "\n"
-                  "loglevel 6\nconlog 6\n"
-                  "domain fidonet " +
-                  callerDir("outb") +
-                  " 2\n"
-                  "address " +
-                  caller_.aka +
-                  "@fidonet\n"
-                  "sysname \"Calling System\"\nlocation \"Loopback\"\nsysop \"" +
-                  caller_.name +
-                  "\"\n"
-                  "nodeinfo 115200,TCP,BINKP\n"
-                  "inbound " +
-                  callerDir("inb") +
-                  "\n"
-                  "inbound-nonsecure " +
-                  callerDir("inb") +
-                  "\n"
-                  "node " +
-                  kAnsweringAka + "@fidonet 127.0.0.1:" + std::to_string(port_) + " " +
-                  (caller_.password.empty() ? "-" : caller_.password) + "\n");
+    writeFile(
+        callerDir("binkd.cfg"),
+        lines({"log " + callerDir("binkd.log"), "loglevel 6", "conlog 6",
+               "domain fidonet " + callerDir("outb") + " 2", "address " + caller_.aka + "@fidonet",
+               "sysname \"Calling System\"", "location \"Loopback\"",
+               "sysop \"" + caller_.name + "\"", "nodeinfo 115200,TCP,BINKP",
+               "inbound " + callerDir("inb"), "inbound-nonsecure " + callerDir("inb"),
+               "node " + std::string(kAnsweringAka) +
+                   "@fidonet 127.0.0.1:" + std::to_string(port_) + " " +
+                   (caller_.password.empty() ? "-" : caller_.password)}));
   }
 
   std::string root_;
