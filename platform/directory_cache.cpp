@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "common/text.h"
+#include "platform/code_page.h"
 
 namespace plat {
 
@@ -73,7 +73,7 @@ void DirectoryCache::read(const std::string& directory, Listing& listing) {
     while (struct dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
-      listing.names[ks::upperCopy(name)].insert(name);
+      listing.names[upperCopy(name)].insert(name);
     }
     closedir(dir);
   }
@@ -81,7 +81,7 @@ void DirectoryCache::read(const std::string& directory, Listing& listing) {
 
 bool DirectoryCache::findFolded(const std::string& directory, const std::string& name,
                                 std::string& found) {
-  const std::string wanted = ks::upperCopy(name);
+  const std::string wanted = upperCopy(name);
   const size_t readsBefore = reads_;
   Listing* listing = current(directory, false);
   if (!listing) return false;
@@ -112,14 +112,14 @@ DirectoryCache::Listing* DirectoryCache::noted(const std::string& path, std::str
 
 void DirectoryCache::added(const std::string& path) {
   std::string name;
-  if (Listing* listing = noted(path, name)) listing->names[ks::upperCopy(name)].insert(name);
+  if (Listing* listing = noted(path, name)) listing->names[upperCopy(name)].insert(name);
 }
 
 void DirectoryCache::removed(const std::string& path) {
   std::string name;
   Listing* listing = noted(path, name);
   if (!listing) return;
-  auto it = listing->names.find(ks::upperCopy(name));
+  auto it = listing->names.find(upperCopy(name));
   if (it == listing->names.end()) return;
   it->second.erase(name);
   if (it->second.empty()) listing->names.erase(it);

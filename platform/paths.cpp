@@ -5,13 +5,23 @@
 #include <cctype>
 #include <vector>
 
-#include "common/text.h"
-
 namespace plat {
 
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Configuration values lose blanks and control white space before, blanks and line
+// ends after.
+bool isLeadingSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isTrailingSpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+void trimValue(std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && isLeadingSpace(text[begin])) ++begin;
+  while (end > begin && isTrailingSpace(text[end - 1])) --end;
+  text = text.substr(begin, end - begin);
+}
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -39,7 +49,7 @@ bool parseDriveLine(const std::string& value, char& letter, std::string& directo
   if (value.size() < 2 || !std::isalpha(static_cast<unsigned char>(value[0])) || value[1] != ':')
     return false;
   std::string rest = value.substr(2);
-  ks::trimBoth(rest);
+  trimValue(rest);
   if (rest.empty()) return false;
   letter = value[0];
   directory = rest;
