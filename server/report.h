@@ -19,9 +19,6 @@ struct NetmailHeader {
   bool reportForced = false;
 };
 
-// Zone, net and node of an address text; what cannot be read is 0.
-void splitAddress(const std::string& address, int& zone, int& net, int& node);
-
 void chooseOurAddress(ServerRun& run);
 void prepareReport(ServerRun& run);
 void writeRefusalNotice(ServerRun& run, const std::string& templatePath);
