@@ -179,6 +179,21 @@ TEST_F(SessionTest, BadSrifInputIsReadWithinCapacities) {
   EXPECT_EQ(info().callerClass, 1);
 }
 
+TEST_F(SessionTest, ALongLineNeverBecomesFurtherSrifLines) {
+  // A caller's own sysop name, padded so that binkd's line holds two more 99-byte pieces.
+  auto piece = [](std::string text) {
+    text.resize(99, ' ');
+    return text;
+  };
+  std::string srif = piece("Sysop " + std::string(93, 'x')) + piece("AKA 2:240/1234") +
+                     piece("Baud 300") + "\n" + kBinkdSrif;
+  ASSERT_EQ(session(srif, [](ServerConfig& c) { c.minSpeed = 9600; }), -1);
+  EXPECT_EQ(info().callerName, "sysop");
+  EXPECT_EQ(info().callerAddress, "2:5020/1.3");
+  EXPECT_EQ(info().baud, 115200);
+  EXPECT_EQ(session(srif, [](ServerConfig& c) { c.twitAka = {"2:5020/*"}; }), 5);
+}
+
 TEST_F(SessionTest, FailuresEndTheRun) {
   fresh();
   configure();
