@@ -149,6 +149,28 @@ TEST_F(SessionTest, RefusalWritesOneResponseLineTheNoticeAndTheLog) {
   }
 }
 
+TEST_F(SessionTest, PacketPasswordOnlyForAProtectedSession) {
+  write("pw.txt", "PASSWORD 2:999/1 geheim\n");
+  struct Case {
+    const char* status;
+    std::string field;
+  } cases[] = {{"protected", std::string("GEHEIM\0 ", 8)},
+               {"UNPROTECTED", std::string(8, '\0')},
+               {nullptr, std::string(8, '\0')}};
+  for (const Case& c : cases) {
+    std::string srif = "SYSOP Bad Guy\nAKA 2:999/1\n";
+    if (c.status) srif += std::string("RemoteStatus ") + c.status + "\n";
+    ASSERT_EQ(session(srif,
+                      [](ServerConfig& c) {
+                        c.twitName = {"BAD GUY"};
+                        c.passwordFile = "T:\\PW.TXT";
+                      }),
+              5);
+    std::string packet = read("out/" + run_->packetName + ".pkt");
+    EXPECT_EQ(packet.substr(26, 8), c.field) << (c.status ? c.status : "no status");
+  }
+}
+
 TEST_F(SessionTest, RefusalLogLinesInOrder) {
   ASSERT_EQ(session("SYSOP Bad Guy\nAKA 2:999/1\nMAILER Xenia 1.0\n",
                     [this](ServerConfig& c) {
