@@ -7,12 +7,20 @@ namespace plat {
 namespace {
 constexpr int kNameAttempts = 100;
 const char* const kTempSuffix = ".tmp";
+
+// Whether target can name a file: not empty, not ending in a separator, not a directory.
+bool namesAFile(const FileTable& files, const std::string& target) {
+  if (target.empty() || target.back() == '\\' || target.back() == '/') return false;
+  FileInfo info;
+  return !files.stat(target, info) || !info.isDirectory;
+}
 }  // namespace
 
 FILE* FileReplacement::create(const std::string& target) {
   discard();
   target_ = target;
   finished_ = committed_ = false;
+  if (!namesAFile(files_, target)) return nullptr;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = target + kTempSuffix + (attempt == 0 ? "" : std::to_string(attempt));
     file_ = files_.openNew(name, "wb");

@@ -45,7 +45,10 @@ TEST(FileReplacement, TheOldFileStaysUntilTheNewOneIsComplete) {
   EXPECT_EQ(files.openCount(), 0u);
 
   FileReplacement nowhere(files);
-  EXPECT_EQ(nowhere.create("K:\\MISSING\\LIST.TXT"), nullptr);
+  ASSERT_TRUE(files.makeDirectory("K:\\SUB"));
+  for (const char* target : {"K:\\MISSING\\LIST.TXT", "", "K:\\", "K:\\SUB\\", "K:\\SUB", "K:"})
+    EXPECT_EQ(nowhere.create(target), nullptr) << target;
+  EXPECT_FALSE(kstest::fileExists(".tmp"));
   EXPECT_FALSE(nowhere.finish());
   EXPECT_FALSE(nowhere.commit());
 }
