@@ -107,10 +107,11 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
 bool FileTable::close(FILE*& file) {
   if (!file) return true;
   auto it = std::find(open_.begin(), open_.end(), file);
-  if (it != open_.end()) open_.erase(it);
-  bool closed = std::fclose(file) == 0;
+  FILE* closing = file;
   file = nullptr;
-  return closed;
+  if (it == open_.end()) return false;  // closed already, by closeAll
+  open_.erase(it);
+  return std::fclose(closing) == 0;
 }
 
 bool FileTable::sync(FILE* file) {

@@ -49,7 +49,8 @@ class FileTable {
   // Opens and takes a non-blocking advisory lock; fails at once when the lock is taken.
   // Checks afterwards that the locked file is still the one at the path.
   FILE* openLocked(const std::string& text, const char* mode, Lock lock);
-  // Closes the file; false when the close reported an error (data not written).
+  // Closes a file of the table; false when the close reported an error (data not
+  // written) or the file was no longer open (closeAll closed it).
   bool close(FILE*& file);
   // Writes the file's buffered data and makes the system put it on the disk.
   static bool sync(FILE* file);
