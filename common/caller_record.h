@@ -91,7 +91,8 @@ class CallerFile {
   bool openForReading();
   // Write access for appending; creates the file when it is missing.
   bool openForAppend();
-  void close();
+  // Closes the file; false when the close reported an error.
+  bool close();
   bool isOpen() const { return file_ != nullptr; }
   FILE* handle() const { return file_; }
   const std::string& path() const { return path_; }

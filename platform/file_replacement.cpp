@@ -16,14 +16,15 @@ bool namesAFile(const FileTable& files, const std::string& target) {
 }
 }  // namespace
 
-FILE* FileReplacement::create(const std::string& target) {
+FILE* FileReplacement::create(const std::string& target, const std::string& tempName) {
   discard();
   target_ = target;
   finished_ = committed_ = false;
   if (!namesAFile(files_, target)) return nullptr;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string name = target + kTempSuffix + (attempt == 0 ? "" : std::to_string(attempt));
-    file_ = files_.openNew(name, "wb");
+    std::string name = (tempName.empty() ? target + kTempSuffix : tempName) +
+                       (attempt == 0 ? "" : std::to_string(attempt));
+    file_ = files_.openNew(name, "w+b");
     if (file_) {
       temp_ = name;
       return file_;

@@ -17,9 +17,11 @@ class FileReplacement {
   // Removes the temporary file unless it was put in place.
   ~FileReplacement() { discard(); }
 
-  // Creates the temporary file for target (a path text), open for binary writing;
-  // nullptr when it cannot be created.
-  FILE* create(const std::string& target);
+  // Creates the temporary file for target (a path text), open for binary reading and
+  // writing; nullptr when it cannot be created. The temporary file is named target with
+  // ".tmp" appended, or tempName when given (in the same directory as target); on a clash
+  // a number is appended.
+  FILE* create(const std::string& target, const std::string& tempName = std::string());
   FILE* file() const { return file_; }
   const std::string& target() const { return target_; }
 
