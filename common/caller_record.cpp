@@ -199,13 +199,13 @@ bool readCallerRecord(plat::FileTable& files, const std::string& path, int numbe
 bool appendCallerRecord(plat::FileTable& files, const std::string& path,
                         const CallerRecord& record) {
   CallerFile file(files, path);
-  return file.openForAppend() && file.appendRecord(record);
+  return file.openForAppend() && file.appendRecord(record) && file.close();
 }
 
 bool rewriteCallerRecord(plat::FileTable& files, const std::string& path, int number,
                          const CallerRecord& record) {
   CallerFile file(files, path);
-  return file.openForUpdate() && file.writeRecord(number, record);
+  return file.openForUpdate() && file.writeRecord(number, record) && file.close();
 }
 
 }  // namespace ks

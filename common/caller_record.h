@@ -91,7 +91,7 @@ class CallerFile {
   bool openForReading();
   // Write access for appending; creates the file when it is missing.
   bool openForAppend();
-  // False when the file could not be written completely.
+  // Closes the file; false when the close reported an error.
   bool close();
   bool isOpen() const { return file_ != nullptr; }
   FILE* handle() const { return file_; }

@@ -91,7 +91,7 @@ int32_t IndexWriter::addPathEntry(const std::string& directory, const std::strin
   entry.accessLevel = accessLevel;
   unsigned char bytes[kPathEntrySize];
   encodePathEntry(entry, bytes);
-  std::fwrite(bytes, 1, sizeof bytes, path_);
+  write(path_, bytes, sizeof bytes);
   return ++pathCount_;
 }
 
@@ -111,9 +111,23 @@ void IndexWriter::addFileEntry(const std::string& name, int32_t pathNumber,
   entry.reserved2 = 0;
   unsigned char bytes[kIndexEntrySize];
   encodeIndexEntry(entry, bytes);
-  std::fwrite(bytes, 1, sizeof bytes, main_);
-  if (length > 0) std::fwrite(description.data(), 1, length, desc_);
+  write(main_, bytes, sizeof bytes);
+  if (length > 0) write(desc_, description.data(), length);
   descTotal_ += static_cast<uint32_t>(length);
 }
+
+void IndexWriter::write(FILE* file, const void* bytes, size_t size) {
+  if (std::fwrite(bytes, 1, size, file) != size) failed_ = true;
+}
+
+IndexSetLock::IndexSetLock(plat::FileTable& files, const std::string& mainIndexText,
+                           plat::Lock kind) {
+  std::string mainIndex = files.native(mainIndexText);
+  if (!mainIndex.empty()) lock_.acquire(mainIndex + ".lock", kind);
+}
+
+IndexSetLock::~IndexSetLock() = default;
+
+bool IndexSetLock::held() const { return lock_.held(); }
 
 }  // namespace ks

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_lock.h"
+#include "platform/files.h"
+
 namespace ks {
 
 constexpr size_t kIndexEntrySize = 36;
@@ -71,8 +74,12 @@ class IndexWriter {
   int32_t pathCount() const { return pathCount_; }
   int32_t entryCount() const { return entryCount_; }
   uint32_t descTotal() const { return descTotal_; }
+  // Whether a write to one of the files failed.
+  bool failed() const { return failed_; }
 
  private:
+  void write(FILE* file, const void* bytes, size_t size);
+
   FILE* main_;
   FILE* path_;
   FILE* desc_;
@@ -80,6 +87,22 @@ class IndexWriter {
   int32_t pathCount_ = 0;
   int32_t entryCount_ = 0;
   uint32_t descTotal_ = 0;
+  bool failed_ = false;
+};
+
+// The lock that makes the three index files of a kind change together for a reader. It
+// is the lock file named like the main index with ".lock" appended, created when
+// missing. The builder holds it exclusively while it renames the new files into place;
+// a reader holds it shared while it opens the three files. Taking it waits; when the
+// lock file cannot be made or locked, held() is false and the caller goes on without it.
+class IndexSetLock {
+ public:
+  IndexSetLock(plat::FileTable& files, const std::string& mainIndexText, plat::Lock kind);
+  ~IndexSetLock();
+  bool held() const;
+
+ private:
+  plat::FileLock lock_;
 };
 
 }  // namespace ks

@@ -1,6 +1,11 @@
 #include "common/index_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 
 #include "tests/temp_dir.h"
 
@@ -101,6 +106,36 @@ TEST(IndexFiles, IncompleteRecordsAreNotRead) {
   EXPECT_EQ(readDescription(desc, entry), "");
   std::fclose(main);
   std::fclose(desc);
+}
+
+// Whether another process could take the lock file's lock exclusively at once.
+bool freeForWriter(const std::string& path) {
+  pid_t child = fork();
+  if (child == 0) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(IndexSetLock, LockFileBesideTheMainIndex) {
+  TempDir dir;
+  kstest::writeFile(dir / "hd.idx", "");
+  plat::FileTable files;
+  files.drives.set('X', dir.path());
+  {
+    IndexSetLock lock(files, "X:\\HD.IDX", plat::Lock::Shared);
+    EXPECT_TRUE(lock.held());
+    EXPECT_FALSE(freeForWriter(dir / "hd.idx.lock"));  // named after the file on the disk
+  }
+  EXPECT_TRUE(freeForWriter(dir / "hd.idx.lock"));
+  IndexSetLock nowhere(files, "X:\\MISSING\\HD.IDX", plat::Lock::Exclusive);
+  EXPECT_FALSE(nowhere.held());
+  IndexSetLock unnamed(files, "", plat::Lock::Exclusive);
+  EXPECT_FALSE(unnamed.held());
+  EXPECT_EQ(files.openCount(), 0u);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "convert/concord.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
+  plat::reportFileSizeLimitAsError();
   std::vector<std::string> args(argv, argv + argc);
   ks::ConverterRun run;
   return ks::runCon2kst2(args, run);

@@ -2,6 +2,7 @@
 
 #include "convert/area_list.h"
 #include "platform/environment.h"
+#include "platform/file_replacement.h"
 
 namespace ks {
 
@@ -57,7 +58,9 @@ int runConverter(const std::vector<std::string>& args, const ConverterTexts& tex
   if (run.systemDirectory.empty() || run.systemDirectory.back() != '\\')
     run.systemDirectory += '\\';
 
-  run.areaList = run.files.open(run.outputName, "wb");
+  // The new area list replaces the old one only when it is complete.
+  plat::FileReplacement areaList(run.files);
+  run.areaList = areaList.create(run.outputName);
   if (!run.areaList)
     return stop(run, " Kann die Ausgabedatei " + run.outputName + " nicht anlegen !\n\n");
   run.sourcePath = run.systemDirectory + texts.sourceName;
@@ -79,9 +82,9 @@ int runConverter(const std::vector<std::string>& args, const ConverterTexts& tex
   if (run.readFailed)
     return stop(run, std::string(" Fehler beim Lesen von ") + texts.sourceName + " !\n\n");
   run.write(areaListEnd());
-  if (std::fflush(run.areaList) != 0) run.writeFailed = true;
-  run.files.close(run.areaList);
-  if (run.writeFailed) return stop(run, " Fehler beim Schreiben von " + run.outputName + " !\n\n");
+  run.areaList = nullptr;
+  if (run.writeFailed || !areaList.finish() || !areaList.commit())
+    return stop(run, " Fehler beim Schreiben von " + run.outputName + " !\n\n");
   run.console.write("\n\nDone.\n\n");
   run.console.flush();
   return 0;

@@ -2,6 +2,9 @@
 // here from the record offsets: console bytes, exit codes and the area list byte for byte.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <set>
 #include <sstream>
 
 #include "tests/run_command.h"
@@ -25,12 +28,25 @@ std::string quoted(const std::string& words) {
 
 // Runs the program in dir; environment holds assignments, PB and CONCORD are unset first.
 // Arguments and assignments are blank-separated words, each passed as it stands.
+// before is a shell command run first (a ulimit).
 CommandResult run(const TempDir& dir, const std::string& program, const std::string& args,
-                  const std::string& environment = "") {
-  std::string command = "cd '" + dir.path() + "' && env -u PB -u CONCORD LANG=C LC_ALL=C" +
+                  const std::string& environment = "", const std::string& before = "true") {
+  std::string command = "cd '" + dir.path() + "' && " + before + " && env -u PB -u CONCORD LANG=C LC_ALL=C" +
                         quoted(environment) + " " KESTAL_BIN_DIR "/" + program + quoted(args) +
                         " 2>&1";
   return kstest::runCommand(command);
+}
+
+std::set<std::string> filesIn(const std::string& directory) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(d);
+  }
+  return names;
 }
 
 void put(std::string& record, size_t offset, const std::string& bytes) {
@@ -109,18 +125,34 @@ TEST(ConverterProcess, UsageWithoutArgumentOrDirectory) {
   EXPECT_NE(r.out.find("\xC2\xB4SET PB=X:\\PATH\xC2\xB4"), std::string::npos);
 }
 
-TEST(ConverterProcess, MissingSourceLeavesAnEmptyAreaList) {
+TEST(ConverterProcess, MissingSourceKeepsTheAreaList) {
   TempDir dir;
+  writeFile(dir / "areas.txt", "HD A C:\\OLD OLD.BBS\r\n\r\n");
   CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path() + "/nopb");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out,
             kPbStart + " Konnte FILECFG.PRO im Verz: " + dir.path() + "/nopb\\ nicht finden !\n\n");
-  EXPECT_EQ(readFile(dir / "areas.txt"), "");
+  EXPECT_EQ(readFile(dir / "areas.txt"), "HD A C:\\OLD OLD.BBS\r\n\r\n");
   r = run(dir, "CON2KST2", "out.txt", "CONCORD=" + dir.path() + "/nocon\\");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, kConStart + " Konnte FAREAS.DAT im Verz: " + dir.path() +
                        "/nocon\\ nicht finden !\n\n");
-  EXPECT_EQ(readFile(dir / "out.txt"), "");
+  EXPECT_FALSE(fileExists(dir / "out.txt"));
+  EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"areas.txt"});
+}
+
+TEST(ConverterProcess, AWriteFailureKeepsTheAreaList) {
+  TempDir dir;
+  std::string source;
+  for (int i = 0; i < 20; ++i) source += proBoardRecord("A", "A.BBS", "C:\\" + std::string(80, 'D'), 0);
+  writeFile(dir / "FILECFG.PRO", source);
+  writeFile(dir / "areas.txt", "old");
+  // A file size limit of 1024 bytes: 20 lines of 93 bytes do not fit.
+  CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path(), "", "ulimit -f 1");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find(" Fehler beim Schreiben von areas.txt !\n\n"), std::string::npos) << r.out;
+  EXPECT_EQ(readFile(dir / "areas.txt"), "old");
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"FILECFG.PRO", "areas.txt"}));
 }
 
 TEST(ConverterProcess, ProBoardAreasHardDiskFirstThenCd) {
@@ -200,10 +232,10 @@ TEST(ConverterProcess, SourcesWithoutAreasOrWithBrokenSize) {
   EXPECT_EQ(r.out, kPbStart +
                        " FILECFG.PRO besteht nicht aus ganzen S\x84tzen zu 266 Bytes, "
                        "nichts umgesetzt !\n\n");
-  EXPECT_EQ(readFile(dir / "pb.txt"), "");
+  EXPECT_EQ(readFile(dir / "pb.txt"), "\r\n");  // the list of the run before stays
   r = run(dir, "CON2KST2", "con.txt " + dir.path());
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(readFile(dir / "con.txt"), "");
+  EXPECT_EQ(readFile(dir / "con.txt"), "\r\n");
 
   r = run(dir, "PB2KST2", "nodir/pb.txt " + dir.path());
   EXPECT_EQ(r.code, 2);

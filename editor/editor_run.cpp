@@ -42,13 +42,12 @@ int EditorRun::run() {
 }
 
 void EditorRun::loadCallerList() {
-  std::vector<CallerRecord> records;
-  if (!readAllCallerRecords(files_, path_, records)) {
+  if (!readAllCallerRecords(files_, path_, listed_)) {
     screen_.status(3);
     waitForKey();
-    records.clear();
+    listed_.clear();
   }
-  list_ = buildCallerList(records, order_);
+  list_ = buildCallerList(listed_, order_);
 }
 
 void EditorRun::drawListFrame() {
@@ -98,6 +97,7 @@ bool EditorRun::listScreen() {
       case SelectorResult::Edit:
         chosen_ = selector.chosenRecordNumber();
         if (!readRecord(chosen_)) return false;
+        read_ = record_;
         fillFormFromRecord(form_, record_);
         mode_ = EditMode::Edit;
         return true;
@@ -115,7 +115,9 @@ void EditorRun::deleteChosen(int number) {
   if (!readRecord(number)) return;
   std::string name = fieldText(record_.callerName);
   screen_.textAt(24, 1, "L\x94sche User: " + name);
-  if (!deleteRecord(files_, path_, tempPath_, number)) {
+  // The record the list showed: another editor may have deleted one before it meanwhile.
+  const CallerRecord& listed = listed_[static_cast<size_t>(number - 1)];
+  if (!deleteRecord(files_, path_, tempPath_, number, listed)) {
     failWith(kDeleteFailure);
     return;
   }
@@ -169,7 +171,7 @@ bool EditorRun::save() {
       return false;
     }
   } else {
-    if (chosen_ < 1 || !rewriteCallerRecord(files_, path_, chosen_, record_)) {
+    if (chosen_ < 1 || !rewriteRecord(files_, path_, chosen_, read_, record_)) {
       failWith(kRewriteFailure);
       return false;
     }

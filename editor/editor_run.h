@@ -53,8 +53,10 @@ class EditorRun {
 
   SortOrder order_ = SortOrder::Alphabetical;
   std::vector<std::string> list_;
+  std::vector<CallerRecord> listed_;  // the records as the list shows them
   RecordForm form_;
   CallerRecord record_ = emptyCallerRecord();
+  CallerRecord read_ = emptyCallerRecord();  // the record being edited, as it was read
   EditMode mode_ = EditMode::New;
   int chosen_ = 0;
   int exitCode_ = -1;

@@ -1,6 +1,7 @@
 #include "editor/file_operations.h"
 
 #include "common/caller_record.h"
+#include "platform/file_replacement.h"
 
 namespace ks {
 
@@ -21,29 +22,36 @@ bool copyOthers(CallerFile& source, FILE* target, int skipped) {
     encodeCallerRecord(record, bytes);
     if (std::fwrite(bytes, 1, sizeof bytes, target) != sizeof bytes) return false;
   }
-  return std::fflush(target) == 0;
+  return true;
 }
 
 }  // namespace
 
+bool sameCaller(const CallerRecord& a, const CallerRecord& b) {
+  return fieldText(a.callerName) == fieldText(b.callerName) &&
+         fieldText(a.callerAka) == fieldText(b.callerAka);
+}
+
+bool rewriteRecord(plat::FileTable& files, const std::string& path, int number,
+                   const CallerRecord& read, const CallerRecord& record) {
+  CallerFile file(files, path);
+  CallerRecord there;
+  return file.openForUpdate() && file.readRecord(number, there) && sameCaller(there, read) &&
+         file.writeRecord(number, record) && file.close();
+}
+
 bool deleteRecord(plat::FileTable& files, const std::string& path, const std::string& tempPath,
-                  int number) {
-  if (number < 1) return false;
-  FILE* temp = files.open(tempPath, "ab");
-  if (!temp) return false;
-  files.close(temp);
+                  int number, const CallerRecord& read) {
   CallerFile source(files, path);
-  if (!source.openForUpdate()) return false;
-  temp = files.open(tempPath, "w+b");
-  if (!temp) return false;
-  bool copied = copyOthers(source, temp, number);
-  files.close(temp);
+  CallerRecord there;
+  if (!source.openForUpdate() || !source.readRecord(number, there) || !sameCaller(there, read))
+    return false;
+  plat::FileReplacement temp(files);
+  if (!temp.create(path, tempPath)) return false;
   // The rename replaces the file in one step; until then the lock keeps writers out, and
   // an opener that locked the old file finds that it is no longer the one at the path.
-  bool replaced = copied && files.rename(tempPath, path);
-  if (!replaced) files.remove(tempPath);
-  source.close();
-  return replaced;
+  // A failure removes the temporary file (temp's destructor).
+  return copyOthers(source, temp.file(), number) && temp.finish() && temp.commit();
 }
 
 }  // namespace ks

@@ -11,11 +11,16 @@ namespace {
 
 using kstest::TempDir;
 
-std::string record(char fill) {
+CallerRecord callerRecord(char fill) {
   CallerRecord r = emptyCallerRecord();
   setFieldText(r.callerName, std::string(5, fill));
+  setFieldText(r.callerAka, std::string("2:240/") + fill);
+  return r;
+}
+
+std::string record(char fill) {
   unsigned char bytes[kCallerRecordSize];
-  encodeCallerRecord(r, bytes);
+  encodeCallerRecord(callerRecord(fill), bytes);
   return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
 }
 
@@ -49,26 +54,61 @@ TEST_F(DeleteRecordTest, RemovesOneRecordAndKeepsTheOthersInOrder) {
   };
   for (const Case& c : cases) {
     kstest::writeFile(path, c.before);
-    kstest::writeFile(temp, "old rest");
-    ASSERT_TRUE(deleteRecord(files, path, temp, c.number)) << c.number;
+    char shown = c.before[static_cast<size_t>(c.number - 1) * kCallerRecordSize];
+    ASSERT_TRUE(deleteRecord(files, path, temp, c.number, callerRecord(shown))) << c.number;
     EXPECT_EQ(kstest::readFile(path), c.after) << c.number;
     EXPECT_FALSE(kstest::fileExists(temp));
     EXPECT_EQ(files.openCount(), 0u);
   }
+  // A temporary file left by a run that broke off is not overwritten.
   kstest::writeFile(path, records("AB"));
-  EXPECT_FALSE(deleteRecord(files, path, temp, 0));
-  EXPECT_EQ(kstest::readFile(path), records("AB"));
-  EXPECT_FALSE(deleteRecord(files, dir / "missing.usr", temp, 1));
+  kstest::writeFile(temp, "old rest");
+  EXPECT_TRUE(deleteRecord(files, path, temp, 1, callerRecord('A')));
+  EXPECT_EQ(kstest::readFile(path), records("B"));
+  EXPECT_EQ(kstest::readFile(temp), "old rest");
+  EXPECT_FALSE(kstest::fileExists(temp + "1"));
+}
+
+// Anna, Bert and Carl are listed; meanwhile another editor deleted Anna, so number 2 is
+// Carl now. Neither a deletion nor a rewrite of number 2 may touch him.
+TEST_F(DeleteRecordTest, ARecordThatIsNoLongerTheOneReadIsLeftAlone) {
+  kstest::writeFile(path, records("ABC"));
+  CallerRecord bert = callerRecord('B');
+  ASSERT_TRUE(deleteRecord(files, path, temp, 1, callerRecord('A')));
+  EXPECT_FALSE(deleteRecord(files, path, temp, 2, bert));
+  CallerRecord edited = bert;
+  setFieldText(edited.callerName, "Bert Neu");
+  EXPECT_FALSE(rewriteRecord(files, path, 2, bert, edited));
+  EXPECT_EQ(kstest::readFile(path), records("BC"));
+  EXPECT_FALSE(kstest::fileExists(temp));
+
+  // Same name, other address: another caller.
+  CallerRecord otherAddress = bert;
+  setFieldText(otherAddress.callerAka, "2:240/99");
+  EXPECT_FALSE(rewriteRecord(files, path, 1, otherAddress, edited));
+  EXPECT_TRUE(rewriteRecord(files, path, 1, bert, edited));
+  std::string expected = records("BC");
+  expected.replace(0, 8, std::string("Bert Neu"));
+  EXPECT_EQ(kstest::readFile(path), expected);
+
+  for (int number : {0, 3}) {
+    EXPECT_FALSE(deleteRecord(files, path, temp, number, bert)) << number;
+    EXPECT_FALSE(rewriteRecord(files, path, number, bert, edited)) << number;
+  }
+  EXPECT_FALSE(deleteRecord(files, dir / "missing.usr", temp, 1, bert));
+  EXPECT_EQ(kstest::readFile(path), expected);
+  EXPECT_EQ(files.openCount(), 0u);
 }
 
 TEST_F(DeleteRecordTest, FailsAtOnceWhileAnotherProcessHoldsTheFile) {
   kstest::writeFile(path, records("ABC"));
   CallerFileHolder server(path);
   ASSERT_TRUE(server.holding());
-  EXPECT_FALSE(deleteRecord(files, path, temp, 2));
+  EXPECT_FALSE(deleteRecord(files, path, temp, 2, callerRecord('B')));
   EXPECT_EQ(kstest::readFile(path), records("ABC"));
+  EXPECT_FALSE(kstest::fileExists(temp));
   server.release();
-  EXPECT_TRUE(deleteRecord(files, path, temp, 2));
+  EXPECT_TRUE(deleteRecord(files, path, temp, 2, callerRecord('B')));
   EXPECT_EQ(kstest::readFile(path), records("AC"));
 }
 
@@ -78,7 +118,7 @@ TEST_F(DeleteRecordTest, AnOpenerOfTheReplacedFileGetsTheNewOne) {
   kstest::writeFile(path, records("ABC"));
   FILE* early = std::fopen(path.c_str(), "r+b");  // opened, not yet locked
   ASSERT_NE(early, nullptr);
-  ASSERT_TRUE(deleteRecord(files, path, temp, 1));
+  ASSERT_TRUE(deleteRecord(files, path, temp, 1, callerRecord('A')));
   std::fclose(early);
   CallerFile server(files, path);
   ASSERT_TRUE(server.openForUpdate());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,8 +32,16 @@ class Editor {
     struct winsize size {
       25, 80, 0, 0
     };
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    // The terminal state at the start is taken before the editor can change it.
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+    struct termios found;
+    tcgetattr(master_, &found);
+    canonicalAtStart_ = (found.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+    pid_ = fork();
     if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave) != 0) _exit(125);
       for (int fd = 3; fd < 1024; ++fd) close(fd);  // no lock of the test leaks into the editor
       if (chdir(dir.path().c_str()) != 0) _exit(126);
       setenv("LANG", lang.c_str(), 1);
@@ -44,9 +53,7 @@ class Editor {
       execl(KESTAL_BIN_DIR "/kestaled", "kestaled", static_cast<char*>(nullptr));
       _exit(127);
     }
-    struct termios found;
-    tcgetattr(master_, &found);
-    canonicalAtStart_ = (found.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+    close(slave);
   }
   ~Editor() {
     if (pid_ > 0 && !exited_) {
@@ -80,12 +87,20 @@ class Editor {
     }
   }
 
-  // Waits for the end of the process and returns its exit code (-signal when killed).
+  // Waits for the end of the process and returns its exit code (-signal when killed). An
+  // editor still running once its screen has stayed quiet for 3 seconds is killed.
   int finish() {
     while (readSome(3000)) {
     }
     int status = 0;
-    waitpid(pid_, &status, 0);
+    for (int wait = 0; waitpid(pid_, &status, WNOHANG) == 0; ++wait) {
+      if (wait == 100) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        break;
+      }
+      usleep(20000);
+    }
     exited_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
@@ -300,6 +315,46 @@ TEST(KestaledProcess, FileHeldByAnotherProgramEndsTheOperation) {
     EXPECT_EQ(editor.finish(), c.code) << c.what;
     EXPECT_TRUE(editor.terminalRestored()) << c.what;
     EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), fiveRecords()) << c.what;
+  }
+}
+
+// Editor A has anton (record 2) on the screen; editor B deletes Zeta (record 1), so that
+// record 2 is Mia now. A's save or deletion of "record 2" ends with its error box and
+// leaves Mia alone.
+TEST(KestaledProcess, ARecordMovedByAnotherEditorIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::initializer_list<std::string> open, act;
+    const char* message;
+    int code;
+  } cases[] = {
+      {"save", {kReturn}, {"X", kF10}, " Datei kestal.usr nicht gefunden ? ", 255},
+      {"delete", {}, {kDel}, " User kann derzeit nicht gel\x94scht werden!", 244},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    kstest::writeFile(dir / "kestal.usr", fiveRecords());
+    Editor a(dir);
+    ASSERT_TRUE(a.waitFor("Anzahl User: 5")) << c.what;
+    a.keys(c.open);
+    if (c.open.size() > 0) {
+      ASSERT_TRUE(a.waitFor("Tic-Passwort")) << c.what;
+    }
+    {
+      Editor b(dir);
+      ASSERT_TRUE(b.waitFor("Anzahl User: 5")) << c.what;
+      b.keys({kUp, kDel});
+      ASSERT_TRUE(b.waitFor("Gel\x94scht: Zeta Zander")) << c.what;
+      b.keys({"x"});
+      ASSERT_TRUE(b.waitFor("Anzahl User: 4")) << c.what;
+      b.keys({kEsc});
+      EXPECT_EQ(b.finish(), 1) << c.what;
+    }
+    a.keys(c.act);
+    EXPECT_TRUE(a.waitFor(c.message)) << c.what;
+    EXPECT_EQ(a.finish(), c.code) << c.what;
+    EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), withoutRecord(fiveRecords(), 1)) << c.what;
+    EXPECT_FALSE(kstest::fileExists(dir / "kestaled.$$$")) << c.what;
   }
 }
 

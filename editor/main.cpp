@@ -2,11 +2,13 @@
 
 #include "editor/editor_run.h"
 #include "editor/terminal_colours.h"
+#include "platform/files.h"
 
 int main() {
   plat::Console console;
   plat::Keyboard keyboard(0);
   ks::resetColoursOnSignals();
+  plat::reportFileSizeLimitAsError();
   int code = 255;
   try {
     ks::EditorRun run(console, keyboard, ks::readEditorSettings());

@@ -10,7 +10,8 @@ namespace ks {
 
 void readDescriptionList(FILE* file, std::vector<std::string>& lines) {
   std::string line;
-  while (plat::readLine(file, line, kListLineLength)) {
+  // Descriptions come from uploaders: the rest of a long line must not become a line.
+  while (plat::readLineCut(file, line, kListLineLength)) {
     size_t zero = line.find('\0');
     if (zero != std::string::npos) line.resize(zero);
     trimRight(line);

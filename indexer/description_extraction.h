@@ -17,8 +17,9 @@ namespace ks {
 constexpr size_t kListLineLength = 2039;
 constexpr size_t kContinuedLength = 2041;  // entry text plus continuation, before the blank
 
-// Reads the kept lines of a list: at most 2039 bytes each, cut at a zero byte, trailing
-// blanks removed; empty lines and lines beginning with "-" and 0xEB are dropped.
+// Reads the kept lines of a list: the first 2039 bytes of each (the rest of a longer line
+// is dropped), cut at a zero byte, trailing blanks removed; empty lines and lines
+// beginning with "-" and 0xEB are dropped.
 void readDescriptionList(FILE* file, std::vector<std::string>& lines);
 
 // One entry as it goes into the index.

@@ -128,10 +128,16 @@ TEST(DescriptionExtraction, EntryTextStopsAtTheLimit) {
   EXPECT_EQ(fits.at(0).description.size(), 2042u - 12u);
   EXPECT_EQ(fits.at(0).description.substr(1988), " " + std::string(41, 'b'));
 
-  // A line of more than 2039 bytes goes on as the next line.
-  auto split = entriesOf("B.ZIP" + std::string(2034, 'x') + "NEXT.ZIP     n\n");
-  ASSERT_EQ(split.size(), 1u);
-  expectEntry(split[0], "NEXT.ZIP", "", " n");
+}
+
+TEST(DescriptionExtraction, TheRestOfAnOverlongLineIsDropped) {
+  // An uploader's description padded so that its rest would start an entry of its own.
+  std::string upload = "B.ZIP        " + std::string(2026, 'x');  // 2039 bytes
+  auto e = entriesOf(upload + "D:\\SECRET\\NEXT.ZIP n\r\nLAST.ZIP     z\n" + upload + "\n");
+  ASSERT_EQ(e.size(), 3u);
+  expectEntry(e[0], "B.ZIP", "", " " + std::string(2026, 'x'));
+  expectEntry(e[1], "LAST.ZIP", "", " z");
+  expectEntry(e[2], "B.ZIP", "", " " + std::string(2026, 'x'));  // exactly full
 }
 
 }  // namespace

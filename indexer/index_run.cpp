@@ -5,6 +5,7 @@
 #include "indexer/area_line.h"
 #include "indexer/description_extraction.h"
 #include "common/index_files.h"
+#include "platform/file_replacement.h"
 #include "platform/text_file.h"
 
 namespace ks {
@@ -55,18 +56,58 @@ bool readSettings(IndexRun& run) {
   return true;
 }
 
-// Creates each index file once as a text file, so that a missing name or directory is
-// reported before anything is written.
-bool indexFilesCreatable(IndexRun& run) {
+void cannotWrite(IndexRun& run, const std::string& name) {
+  run.console.print("Err: Ich kann die Datei %s nicht schreiben !?!\n", run.files.shown(name).c_str());
+}
+
+// The new index files of the run. They are written under temporary names beside the old
+// ones, which stay untouched until the new set is complete and is put in their place.
+struct NewIndexFiles {
+  explicit NewIndexFiles(plat::FileTable& files) : main(files), path(files), desc(files) {}
+  plat::FileReplacement main, path, desc;
+};
+
+// Creates the three new files in the order main, path, description index, so that a
+// missing name or directory is reported before anything is written.
+bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
   const KsutilSettings& s = run.settings;
-  for (const std::string* name : {&s.mainIndex, &s.pathIndex, &s.descIndex}) {
-    FILE* file = run.files.open(*name, "w");
-    if (!file) {
-      cannotOpen(run, *name);
+  const std::pair<plat::FileReplacement*, const std::string*> order[] = {
+      {&set.main, &s.mainIndex}, {&set.path, &s.pathIndex}, {&set.desc, &s.descIndex}};
+  for (const auto& item : order) {
+    if (!item.first->create(*item.second)) {
+      cannotOpen(run, *item.second);
       run.console.write("     Ist der Pfad angelegt ?\n\n");
       return false;
     }
-    run.files.close(file);
+  }
+  return true;
+}
+
+// Puts every written byte on the disk; reports the first file that failed.
+bool finishIndexFiles(IndexRun& run, NewIndexFiles& set, const IndexWriter& writer) {
+  for (plat::FileReplacement* file : {&set.main, &set.path, &set.desc}) {
+    if (!file->finish()) {
+      cannotWrite(run, file->target());
+      return false;
+    }
+  }
+  if (writer.failed()) {
+    cannotWrite(run, set.main.target());
+    return false;
+  }
+  return true;
+}
+
+// Renames the new files into place while readers are locked out, so that a reader sees
+// either the old set or the new one. The main index comes last for readers that do not
+// use the lock.
+bool putIndexFilesInPlace(IndexRun& run, NewIndexFiles& set) {
+  IndexSetLock lock(run.files, run.settings.mainIndex, plat::Lock::Exclusive);
+  for (plat::FileReplacement* file : {&set.desc, &set.path, &set.main}) {
+    if (!file->commit()) {
+      cannotWrite(run, file->target());
+      return false;
+    }
   }
   return true;
 }
@@ -102,19 +143,12 @@ int indexRun(IndexRun& run) {
     cannotOpen(run, run.configFileName);
     return 1;
   }
-  if (!indexFilesCreatable(run)) return 1;
-  const KsutilSettings& s = run.settings;
-  FILE* pathIndex = run.files.open(s.pathIndex, "wb");
-  FILE* mainIndex = pathIndex ? run.files.open(s.mainIndex, "wb") : nullptr;
-  FILE* descIndex = mainIndex ? run.files.open(s.descIndex, "wb") : nullptr;
-  if (!descIndex) {
-    run.errors.write(
-        "\nDatei kann nicht ge\x94"
-        "ffnet werden\n\n");
-    return 1;
-  }
-  IndexWriter writer(mainIndex, pathIndex, descIndex, s.cd);
+  NewIndexFiles set(run.files);
+  if (!createIndexFiles(run, set)) return 1;
+  IndexWriter writer(set.main.file(), set.path.file(), set.desc.file(), run.settings.cd);
   areaPass(run, config, writer);
+  run.files.close(config);
+  if (!finishIndexFiles(run, set, writer) || !putIndexFilesInPlace(run, set)) return 1;
   return 0;
 }
 

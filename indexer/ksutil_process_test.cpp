@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdint>
+#include <dirent.h>
 
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "common/index_files.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
@@ -20,12 +27,25 @@ struct Result {
   std::string err;
 };
 
-Result runKsutil(const TempDir& dir, const std::string& args) {
-  std::string command = "cd '" + dir.path() +
-                        "' && env LANG=C LC_ALL=C " KESTAL_BIN_DIR "/ksutil " + args +
+// Runs ksutil in dir; before is a shell command run first (a ulimit).
+Result runKsutil(const TempDir& dir, const std::string& args, const std::string& before = "true") {
+  std::string command = "cd '" + dir.path() + "' && " + before +
+                        " && env LANG=C LC_ALL=C " KESTAL_BIN_DIR "/ksutil " + args +
                         " 2>stderr.txt";
   kstest::CommandResult ran = kstest::runCommand(command);
   return Result{ran.code, ran.out, readFile(dir / "stderr.txt")};
+}
+
+std::set<std::string> filesIn(const std::string& directory) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(d);
+  }
+  return names;
 }
 
 std::string banner() {
@@ -85,17 +105,46 @@ TEST(KsutilProcess, IndexFilesThatCannotBeCreatedEndTheRun) {
   EXPECT_EQ(r.out, banner() +
                        "Err: Ich kann die Datei  nicht oeffnen !?!\n"
                        "     Ist der Pfad angelegt ?\n\n");
-  // The main index is checked first and created empty; the missing directory stops the run.
+  // The missing directory of the path index stops the run before the old set is touched.
   writeFile(dir / "ksutil.cfg",
             "HDMAININDEX hd.idx\nHDMAINPATHINDEX nodir/hd.pth\n"
             "HDMAINDESCINDEX hd.dsc\n");
+  writeFile(dir / "hd.idx", "old main index");
+  writeFile(dir / "hd.dsc", "old descriptions");
   r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, banner() +
                        "Err: Ich kann die Datei NODIR/HD.PTH nicht oeffnen !?!\n"
                        "     Ist der Pfad angelegt ?\n\n");
-  EXPECT_EQ(readFile(dir / "HD.IDX"), "");
-  EXPECT_FALSE(kstest::fileExists(dir / "HD.DSC"));
+  EXPECT_EQ(readFile(dir / "hd.idx"), "old main index");
+  EXPECT_EQ(readFile(dir / "hd.dsc"), "old descriptions");
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"hd.dsc", "hd.idx", "ksutil.cfg", "stderr.txt"}));
+}
+
+TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  std::string list;
+  for (int i = 0; i < 10; ++i)
+    list += "FILE" + std::to_string(i) + ".ZIP    " + std::string(500, 'd') + "\n";
+  writeFile(dir / "files.bbs", list);
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
+  const std::map<std::string, std::string> old = {
+      {"idx/HD.IDX", "old main"}, {"idx/HD.PTH", "old paths"}, {"idx/HD.DSC", "old descriptions"}};
+  for (const auto& file : old) writeFile(dir / file.first, file.second);
+
+  // A file size limit of 1024 bytes: the description index does not fit.
+  Result r = runKsutil(dir, "-H", "ulimit -f 1");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" +
+                       "Err: Ich kann die Datei idx/HD.DSC nicht schreiben !?!\n");
+  for (const auto& file : old) EXPECT_EQ(readFile(dir / file.first), file.second) << file.first;
+  EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.PTH"}));
+
+  r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(readFile(dir / "idx/HD.DSC").size(), 10 * 501u);
+  EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lock", "HD.PTH"}));
 }
 
 TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
@@ -196,6 +245,103 @@ TEST(KsutilProcess, AreaLinesThatDoNotFitAreRefused) {
                 "a.bbs\n");
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
             pathRecord(std::string(93, 'D') + "\\", std::string(19, 'P'), 1));
+}
+
+// A description list: count entries, every fourth in a subdirectory of its own, with
+// descriptions of a length that depends on the entry.
+std::string generatedList(int count, size_t descLength) {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    std::string name = "F" + std::to_string(i) + ".ZIP";
+    if (i % 4 == 3) name = "D:\\SUB" + std::to_string(i) + "\\" + name;
+    else name.resize(12, ' ');
+    list += name + " " + std::string(descLength + static_cast<size_t>(i % 7), 'a' + i % 26) + "\n";
+  }
+  return list;
+}
+
+struct IndexSetSizes {
+  size_t entries, paths, descBytes;
+  bool operator<(const IndexSetSizes& o) const {
+    return std::tie(entries, paths, descBytes) < std::tie(o.entries, o.paths, o.descBytes);
+  }
+};
+
+// Reads the three open files of a set; false when they do not belong together: a record
+// points to a path entry or a description that is not there, or the descriptions do not
+// follow each other to the end of the description index.
+bool readWholeSet(FILE* main, FILE* path, FILE* desc, IndexSetSizes& sizes) {
+  std::fseek(path, 0, SEEK_END);
+  long pathBytes = std::ftell(path);
+  std::fseek(desc, 0, SEEK_END);
+  long descBytes = std::ftell(desc);
+  std::fseek(main, 0, SEEK_END);
+  long mainBytes = std::ftell(main);
+  std::rewind(main);
+  if (mainBytes % ks::kIndexEntrySize != 0 || pathBytes % ks::kPathEntrySize != 0) return false;
+  sizes = {mainBytes / ks::kIndexEntrySize, pathBytes / ks::kPathEntrySize,
+           static_cast<size_t>(descBytes)};
+  ks::IndexEntry entry;
+  int32_t number = 0;
+  int64_t offset = 0;
+  while (ks::readIndexEntry(main, entry)) {
+    ks::PathEntry pathEntry;
+    if (entry.entryNumber != ++number || entry.descOffset != offset ||
+        !ks::readPathEntry(path, entry.pathNumber, pathEntry) ||
+        ks::readDescription(desc, entry).size() != static_cast<size_t>(entry.descLength))
+      return false;
+    offset += entry.descLength;
+  }
+  return offset == descBytes;
+}
+
+TEST(KsutilProcess, ReadersSeeWholeIndexSetsDuringRebuilds) {
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
+  const std::string lists[] = {generatedList(3, 10), generatedList(600, 300)};
+  const int kRuns = 30;
+
+  std::atomic<bool> done(false);
+  std::atomic<int> failedRuns(0);
+  std::thread builder([&] {
+    for (int run = 0; run < kRuns; ++run) {
+      writeFile(dir / "files.bbs", lists[run % 2]);
+      if (runKsutil(dir, "-H").code != 0) ++failedRuns;
+    }
+    done = true;
+  });
+
+  plat::FileTable files;
+  files.drives.set('I', dir / "idx");
+  int reads = 0, broken = 0;
+  std::set<IndexSetSizes> seen;
+  while (!done) {
+    FILE *main, *path, *desc;
+    {
+      ks::IndexSetLock lock(files, "I:\\HD.IDX", plat::Lock::Shared);
+      main = files.open("I:\\HD.IDX", "rb");
+      path = files.open("I:\\HD.PTH", "rb");
+      desc = files.open("I:\\HD.DSC", "rb");
+    }
+    if (main && path && desc) {
+      IndexSetSizes sizes;
+      ++reads;
+      if (readWholeSet(main, path, desc, sizes)) seen.insert(sizes);
+      else ++broken;
+    }
+    files.closeAll();
+  }
+  builder.join();
+  EXPECT_EQ(failedRuns, 0);
+  EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+  EXPECT_GT(reads, kRuns);
+  // Only the two sets the lists give, each whole: 3 entries and 600 with 150 subdirectories.
+  EXPECT_EQ(seen.size(), 2u);
+  for (const IndexSetSizes& sizes : seen) {
+    EXPECT_TRUE(sizes.entries == 3 || sizes.entries == 600) << sizes.entries;
+    EXPECT_EQ(sizes.paths, sizes.entries == 3 ? 1u : 151u);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +68,25 @@ FILE* FileTable::open(const std::string& text, const char* mode) {
   return file;
 }
 
+FILE* FileTable::openNew(const std::string& text, const char* mode) {
+  std::string path = native(text);
+  if (path.empty()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  int access = std::strchr(mode, '+') ? O_RDWR : O_WRONLY;
+  int fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, mode);
+  if (!file) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return nullptr;
+  }
+  open_.push_back(file);
+  return file;
+}
+
 FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::string path = native(text);
@@ -94,11 +116,17 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
 bool FileTable::close(FILE*& file) {
   if (!file) return true;
   auto it = std::find(open_.begin(), open_.end(), file);
-  if (it != open_.end()) open_.erase(it);
-  bool ok = !std::ferror(file);
-  if (std::fclose(file) != 0) ok = false;
+  FILE* closing = file;
   file = nullptr;
+  if (it == open_.end()) return false;  // closed already, by closeAll
+  open_.erase(it);
+  bool ok = !std::ferror(closing);
+  if (std::fclose(closing) != 0) ok = false;
   return ok;
+}
+
+bool FileTable::sync(FILE* file) {
+  return file && std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
 }
 
 int FileTable::closeAll() {
@@ -176,5 +204,7 @@ std::vector<DirEntry> FileTable::list(const std::string& directoryText) const {
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return entries;
 }
+
+void reportFileSizeLimitAsError() { signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace plat

@@ -45,11 +45,17 @@ class FileTable {
 
   // fopen modes ("r", "w", "a", "rb", "wb", "ab", "r+b"); nullptr on failure.
   FILE* open(const std::string& text, const char* mode);
+  // Creates a file that must not exist yet (mode "w", "wb" or "w+b"); nullptr on failure,
+  // with errno EEXIST when the name is taken.
+  FILE* openNew(const std::string& text, const char* mode);
   // Opens and takes a non-blocking advisory lock; fails at once when the lock is taken.
   // Checks afterwards that the locked file is still the one at the path.
   FILE* openLocked(const std::string& text, const char* mode, Lock lock);
-  // Closes and forgets the file; false when the close failed (data not written).
+  // Closes a file of the table; false when the close reported an error (data not
+  // written) or the file was no longer open (closeAll closed it).
   bool close(FILE*& file);
+  // Writes the file's buffered data and makes the system put it on the disk.
+  static bool sync(FILE* file);
   int closeAll();
   size_t openCount() const { return open_.size(); }
 
@@ -70,5 +76,9 @@ class FileTable {
   std::vector<FILE*> open_;
   mutable DirectoryCache directories_;
 };
+
+// Makes a write beyond the file size limit (ulimit -f) fail with an error that the
+// program reports, instead of ending the program by a signal.
+void reportFileSizeLimitAsError();
 
 }  // namespace plat

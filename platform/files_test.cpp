@@ -31,8 +31,11 @@ TEST(FileTable, CountsWhatItClosesAtOnce) {
   EXPECT_EQ(files.openCount(), 2u);
   files.close(b);
   EXPECT_EQ(b, nullptr);
-  EXPECT_EQ(files.closeAll(), 1);
+  FILE* c = files.open("K:/c.txt", "w");
+  EXPECT_EQ(files.closeAll(), 2);
   EXPECT_EQ(files.closeAll(), 0);
+  EXPECT_FALSE(files.close(c));  // closed already: not closed twice
+  EXPECT_EQ(c, nullptr);
   EXPECT_EQ(files.open("Q:\\A.TXT", "r"), nullptr);  // unmapped drive
 }
 

@@ -12,6 +12,11 @@ namespace plat {
 // keeps its LF, which then counts towards maxChars.
 bool readLine(FILE* file, std::string& line, size_t maxChars, bool keepLineFeed = false);
 
+// Reads the next line like readLine, but keeps only its first maxChars bytes and skips the
+// rest, so that no part of a longer line is ever read as a line of its own. For files
+// whose lines come from outside.
+bool readLineCut(FILE* file, std::string& line, size_t maxChars);
+
 enum class LineEnd { Lf, CrLf };
 
 // Writes text, turning each LF into the given line end.

@@ -7,13 +7,14 @@
 namespace plat {
 namespace {
 
-std::vector<std::string> readAll(const std::string& bytes, size_t maxChars) {
+std::vector<std::string> readAll(const std::string& bytes, size_t maxChars, bool cut = false) {
   kstest::TempDir dir;
   kstest::writeFile(dir / "t", bytes);
   FILE* file = std::fopen((dir / "t").c_str(), "rb");
   std::vector<std::string> lines;
   std::string line;
-  while (readLine(file, line, maxChars)) lines.push_back(line);
+  while (cut ? readLineCut(file, line, maxChars) : readLine(file, line, maxChars))
+    lines.push_back(line);
   std::fclose(file);
   return lines;
 }
@@ -27,6 +28,21 @@ TEST(ReadLine, AcceptsLfAndCrLfAndALastLineWithoutEnd) {
 
 TEST(ReadLine, LongLinesComeInPieces) {
   EXPECT_EQ(readAll("abcdefg\nh\n", 3), (std::vector<std::string>{"abc", "def", "g", "h"}));
+}
+
+TEST(ReadLineCut, ALongLineKeepsItsFirstPieceAndLosesTheRest) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"abcdefg\nh\n", {"abc", "h"}},
+      {"abc\ndef\r\ng", {"abc", "def", "g"}},  // exactly full: the line end is not a line
+      {"abcd\r\n\nxy", {"abc", "", "xy"}},
+      {"abcdefg", {"abc"}},
+      {"a\r\nbcdef\rgh\r\ni", {"a", "bcd", "i"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readAll(c.bytes, 3, true), c.lines) << c.bytes;
 }
 
 TEST(ReadLine, CanKeepTheLineFeedWhichCountsTowardsTheLength) {

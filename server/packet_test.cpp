@@ -21,6 +21,7 @@ class PacketTest : public RunFixture {
     run_->session.callerAddress = caller;
     run_->session.callerName = "Hans Wurst";
     run_->session.password = password;
+    run_->session.remoteStatus = "PROTECTED";
     prepareReport(*run_);
     NetmailHeader& h = run_->netmail;
     h.year = 1999, h.month = 3, h.day = 5, h.hour = 7, h.minute = 4, h.second = 9;

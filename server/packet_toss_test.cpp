@@ -41,16 +41,23 @@ struct TossCase {
   const char* tosserAka;       // crashmail's own address
   const char* srifPassword;    // nullptr: no PASSWORD line
   const char* tosserPassword;  // crashmail's packet password for us; nullptr: we are unknown
+  const char* remoteStatus;
   int callerPoint;
   bool accepted;
 };
 
 const TossCase kTossCases[] = {
-    {"point caller, no packet password", "2:999/1.7@fidonet", "2:999/1.7", nullptr, nullptr, 7, true},
-    {"node caller, no packet password", "2:999/1", "2:999/1", nullptr, nullptr, 0, true},
-    {"three-letter password", "2:999/1.7", "2:999/1.7", "abc", "ABC", 7, true},
-    {"eight-letter password", "2:999/1.7", "2:999/1.7", "geheim12", "geheim12", 7, true},
-    {"password the tosser does not expect", "2:999/1.7", "2:999/1.7", "abc", "xyz", 7, false},
+    {"point caller, no packet password", "2:999/1.7@fidonet", "2:999/1.7", nullptr, nullptr,
+     "UNPROTECTED", 7, true},
+    {"node caller, no packet password", "2:999/1", "2:999/1", nullptr, nullptr, "UNPROTECTED", 0,
+     true},
+    {"three-letter password", "2:999/1.7", "2:999/1.7", "abc", "ABC", "PROTECTED", 7, true},
+    {"eight-letter password", "2:999/1.7", "2:999/1.7", "geheim12", "geheim12", "PROTECTED", 7,
+     true},
+    {"password the tosser does not expect", "2:999/1.7", "2:999/1.7", "abc", "xyz", "PROTECTED", 7,
+     false},
+    {"unprotected session gets no password", "2:999/1.7", "2:999/1.7", "abc", "ABC",
+     "UNPROTECTED", 7, false},
 };
 
 TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
@@ -65,7 +72,7 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
     kstest::writeFile(dir / "twit.txt", kTwitTemplate);
     std::string srif = "SYSOP Bad Caller\nAKA " + std::string(c.callerAka) +
                        "\nBAUD 33600\nREQUESTLIST caller.req\nRESPONSELIST caller.rsp\n"
-                       "REMOTESTATUS UNPROTECTED\nSYSTEMSTATUS UNLISTED\n";
+                       "REMOTESTATUS " + c.remoteStatus + "\nSYSTEMSTATUS UNLISTED\n";
     if (c.srifPassword) srif += "PASSWORD " + std::string(c.srifPassword) + "\n";
     kstest::writeFile(dir / "call.srf", srif);
 
@@ -97,8 +104,9 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
     size_t tossing = tossOutput.find("Tossing " + packetName + " (");
     ASSERT_NE(tossing, std::string::npos) << tossOutput;
     std::string tossLine = tossOutput.substr(tossing, tossOutput.find('\n', tossing) - tossing);
+    bool carriesPassword = c.srifPassword && std::string(c.remoteStatus) == "PROTECTED";
     std::string packetSeen = std::string("K) from 2:240/5853.0 (05-Mar-99 07:04:09) / ") +
-                             (c.tosserPassword ? "pw, 4d" : "4d");
+                             (carriesPassword ? "pw, 4d" : "4d");
     EXPECT_NE(tossLine.find(packetSeen), std::string::npos) << tossLine;
 
     if (!c.accepted) {

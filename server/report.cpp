@@ -45,7 +45,9 @@ void prepareReport(ServerRun& run) {
   h.hour = now.tm_hour;
   h.minute = now.tm_min;
   h.second = now.tm_sec;
-  h.packetPassword = lookupPacketPassword(run, s.callerAddress);
+  // Only a protected session has proved the address the SRIF names.
+  h.packetPassword =
+      s.remoteStatus == "PROTECTED" ? lookupPacketPassword(run, s.callerAddress) : std::string();
   h.toName = s.callerName;
   h.fromName = run.cfg.sysop;
   run.log.ourAka = h.ourAddress;

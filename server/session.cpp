@@ -176,7 +176,8 @@ void readSession(ServerRun& run) {
   }
   SrifReader reader(run);
   std::string line;
-  while (plat::readLine(file, line, kSrifLineLength)) reader.handle(line);
+  // The caller chooses its own name: the rest of a long line must not become a line.
+  while (plat::readLineCut(file, line, kSrifLineLength)) reader.handle(line);
   run.files.close(file);
 
   run.log.write(s.callerName + " " + s.callerAddress, 4);

@@ -149,6 +149,28 @@ TEST_F(SessionTest, RefusalWritesOneResponseLineTheNoticeAndTheLog) {
   }
 }
 
+TEST_F(SessionTest, PacketPasswordOnlyForAProtectedSession) {
+  write("pw.txt", "PASSWORD 2:999/1 geheim\n");
+  struct Case {
+    const char* status;
+    std::string field;
+  } cases[] = {{"protected", std::string("GEHEIM\0 ", 8)},
+               {"UNPROTECTED", std::string(8, '\0')},
+               {nullptr, std::string(8, '\0')}};
+  for (const Case& c : cases) {
+    std::string srif = "SYSOP Bad Guy\nAKA 2:999/1\n";
+    if (c.status) srif += std::string("RemoteStatus ") + c.status + "\n";
+    ASSERT_EQ(session(srif,
+                      [](ServerConfig& c) {
+                        c.twitName = {"BAD GUY"};
+                        c.passwordFile = "T:\\PW.TXT";
+                      }),
+              5);
+    std::string packet = read("out/" + run_->packetName + ".pkt");
+    EXPECT_EQ(packet.substr(26, 8), c.field) << (c.status ? c.status : "no status");
+  }
+}
+
 TEST_F(SessionTest, RefusalLogLinesInOrder) {
   ASSERT_EQ(session("SYSOP Bad Guy\nAKA 2:999/1\nMAILER Xenia 1.0\n",
                     [this](ServerConfig& c) {
@@ -177,6 +199,21 @@ TEST_F(SessionTest, BadSrifInputIsReadWithinCapacities) {
   EXPECT_LE(info().callerMailer.size(), 99u);
   EXPECT_EQ(info().callerAddress, "");
   EXPECT_EQ(info().callerClass, 1);
+}
+
+TEST_F(SessionTest, ALongLineNeverBecomesFurtherSrifLines) {
+  // A caller's own sysop name, padded so that binkd's line holds two more 99-byte pieces.
+  auto piece = [](std::string text) {
+    text.resize(99, ' ');
+    return text;
+  };
+  std::string srif = piece("Sysop " + std::string(93, 'x')) + piece("AKA 2:240/1234") +
+                     piece("Baud 300") + "\n" + kBinkdSrif;
+  ASSERT_EQ(session(srif, [](ServerConfig& c) { c.minSpeed = 9600; }), -1);
+  EXPECT_EQ(info().callerName, "sysop");
+  EXPECT_EQ(info().callerAddress, "2:5020/1.3");
+  EXPECT_EQ(info().baud, 115200);
+  EXPECT_EQ(session(srif, [](ServerConfig& c) { c.twitAka = {"2:5020/*"}; }), 5);
 }
 
 TEST_F(SessionTest, FailuresEndTheRun) {
