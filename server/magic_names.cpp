@@ -114,6 +114,7 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
   int matched = 0;
   int64_t bestKey = 0;
   plat::DirEntry best;
+  bool haveBest = false;
   for (const plat::DirEntry& found : plat::matchingFiles(run.files, directory, fileNameOf(pattern))) {
     // A file not to be requested ends the pattern: what was sent stays sent.
     if (onNoRequestList(run, found.name)) return outcome;
@@ -125,9 +126,10 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
     ++matched;
     if (newest) {
       int64_t key = newestFileKey(plat::localTimeOf(found.info.modified));
-      if (key >= bestKey) {  // among equal keys the file found last wins
+      if (!haveBest || key >= bestKey) {  // among equal keys the file found last wins
         bestKey = key;
         best = found;
+        haveBest = true;
       }
     } else {
       sendOne(run, magic, found.name, fullPath, found.info.size);

@@ -200,6 +200,27 @@ TEST_F(SpecialRequests, PatternsSendEveryMatchInNameOrderUntilANoRequestFile) {
   // A Linux path works as well; the stop comes at the same file.
   ASSERT_EQ(call("ALL\n", extra).code, 0);
   EXPECT_EQ(response().size(), 3u);
+
+  // The newest file is chosen only after the whole pattern: the stop leaves nothing sent,
+  // and nothing missing either.
+  ASSERT_EQ(call("NEWEST\n", extra + "MAGIC NEWEST #C:\\STOP\\*.ZIP\n").code, 0);
+  EXPECT_EQ(response().size(), 1u);
+  EXPECT_NE(report().find("FOOT 0 0 0\n"), std::string::npos) << report();
+}
+
+TEST_F(SpecialRequests, BinkdCannotBeGivenAMagicFileWithABlankInItsPath) {
+  mkdir((dir_ / "my lists").c_str(), 0755);
+  writeFile(dir_ / "my lists/x.zip", "x");
+  std::string extra = "MAILER BINKLEY\nMAGIC ONE C:\\MY LISTS\\X.ZIP\nMAGIC ALL C:\\MY LISTS\\*.ZIP\n";
+  ASSERT_EQ(call("ONE\nALL\n", extra, "1BINKD").code, 0);
+  EXPECT_EQ(response().size(), 1u);
+  EXPECT_EQ(refusalTable(report()),
+            "ONE           MagicFile z.Zt. nicht vorhanden\n"
+            "ALL           MagicFile z.Zt. nicht vorhanden\n");
+  EXPECT_NE(log().find("(Fehlt) ./my lists/x.zip (Leerzeichen im Pfad: binkd kann die Datei nicht senden)\n"),
+            std::string::npos) << log();
+  ASSERT_EQ(call("ONE\nALL\n", "MAGIC ONE C:\\MY LISTS\\X.ZIP\n").code, 0);  // other mailers read whole lines
+  EXPECT_EQ(response().size(), 2u);
 }
 
 TEST_F(SpecialRequests, NewestModeSendsTheLatestAndTheLastFoundAmongEqualKeys) {
