@@ -1,6 +1,9 @@
 #include "common/text.h"
 
 #include <cstdint>
+#include <utility>
+
+#include "platform/code_page.h"
 
 namespace ks {
 
@@ -73,37 +76,19 @@ std::string leftText(const std::string& text, int count) {
   return text.substr(0, static_cast<size_t>(count));
 }
 
-unsigned char upperCharDe(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-  switch (c) {
-    case 0x84: return 0x8E;
-    case 0x94: return 0x99;
-    case 0x81: return 0x9A;
-    default: return c;
-  }
-}
+unsigned char upperCharDe(unsigned char c) { return plat::upperChar(c); }
 
 std::string& upperCaseDe(std::string& text) {
-  for (char& ch : text) ch = static_cast<char>(upperCharDe(static_cast<unsigned char>(ch)));
+  for (char& ch : text) ch = static_cast<char>(plat::upperChar(static_cast<unsigned char>(ch)));
   return text;
 }
 
 std::string& lowerCaseDe(std::string& text) {
-  for (char& ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    else if (c == 0x8E) c = 0x84;
-    else if (c == 0x99) c = 0x94;
-    else if (c == 0x9A) c = 0x81;
-    ch = static_cast<char>(c);
-  }
+  for (char& ch : text) ch = static_cast<char>(plat::lowerChar(static_cast<unsigned char>(ch)));
   return text;
 }
 
-std::string upperCopy(std::string text) {
-  upperCaseDe(text);
-  return text;
-}
+std::string upperCopy(std::string text) { return plat::upperCopy(std::move(text)); }
 
 int readNumber(const std::string& text) {
   size_t i = 0;

@@ -20,6 +20,7 @@ std::string midTextRaw(const std::string& text, int start, int count);
 std::string rightText(const std::string& text, int count);
 std::string leftText(const std::string& text, int count);
 
+// Case of ASCII letters and ä, ö, ü, after the code page tables of the platform layer.
 std::string& upperCaseDe(std::string& text);
 std::string& lowerCaseDe(std::string& text);
 std::string upperCopy(std::string text);

@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/code_page.h"
+
 namespace plat {
 
 bool localeIsUtf8();
-std::string cp850ToUtf8(const std::string& text);
-// The code page 850 byte of a Unicode code point; 0 when the code page has none.
-int unicodeToCp850(unsigned codePoint);
 
 class Console {
  public:

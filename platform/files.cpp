@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/process.h"
 
 namespace plat {
 
@@ -14,6 +17,10 @@ namespace {
 // Opens with close-on-exec, so that programs the server starts inherit no file or lock.
 FILE* openNative(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
+}
+
+bool creates(const char* mode) {
+  return std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr;
 }
 
 void fill(const struct stat& st, FileInfo& info) {
@@ -28,7 +35,7 @@ FileTable::~FileTable() { closeAll(); }
 
 std::string FileTable::native(const std::string& text) const {
   std::string path;
-  if (!resolvePath(text, drives, path)) return std::string();
+  if (!resolvePath(text, drives, path, &directories_)) return std::string();
   return path;
 }
 
@@ -53,7 +60,9 @@ FILE* FileTable::open(const std::string& text, const char* mode) {
   std::string path = native(text);
   if (path.empty()) return nullptr;
   FILE* file = openNative(path, mode);
-  if (file) open_.push_back(file);
+  if (!file) return nullptr;
+  if (creates(mode)) directories_.added(path);
+  open_.push_back(file);
   return file;
 }
 
@@ -63,6 +72,7 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
     if (path.empty()) return nullptr;
     FILE* file = openNative(path, mode);
     if (!file) return nullptr;
+    if (creates(mode)) directories_.added(path);
     if (lock != Lock::None) {
       int how = (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
       if (flock(fileno(file), how) != 0) {
@@ -104,17 +114,33 @@ int FileTable::closeAll() {
 
 bool FileTable::remove(const std::string& text) {
   std::string path = native(text);
-  return !path.empty() && ::unlink(path.c_str()) == 0;
+  if (path.empty() || ::unlink(path.c_str()) != 0) return false;
+  directories_.removed(path);
+  return true;
 }
 
 bool FileTable::rename(const std::string& from, const std::string& to) {
   std::string a = native(from), b = native(to);
-  return !a.empty() && !b.empty() && std::rename(a.c_str(), b.c_str()) == 0;
+  if (a.empty() || b.empty() || std::rename(a.c_str(), b.c_str()) != 0) return false;
+  directories_.removed(a);
+  directories_.added(b);
+  return true;
+}
+
+bool FileTable::copy(const std::string& from, const std::string& to) {
+  std::string a = native(from), b = native(to);
+  if (a.empty() || b.empty()) return false;
+  bool ok = copyFile(a, b);
+  struct stat st;
+  if (ok || ::lstat(b.c_str(), &st) == 0) directories_.added(b);  // even a failed copy may leave it
+  return ok;
 }
 
 bool FileTable::makeDirectory(const std::string& text) {
   std::string path = native(text);
-  return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+  if (path.empty() || ::mkdir(path.c_str(), 0777) != 0) return false;
+  directories_.added(path);
+  return true;
 }
 
 bool FileTable::removeDirectory(const std::string& text) {

@@ -1,5 +1,7 @@
 // The program's files: paths resolved through the drive map, and a table of every file
-// the program has open so that all of them can be closed and counted at once.
+// the program has open so that all of them can be closed and counted at once. The
+// case-insensitive lookup reads a directory again only when it changed; the table's own
+// creates, renames, copies and removals are noted in what it read instead.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,8 @@ class FileTable {
 
   bool remove(const std::string& text);
   bool rename(const std::string& from, const std::string& to);
+  // Copies byte for byte, replacing the target.
+  bool copy(const std::string& from, const std::string& to);
   bool makeDirectory(const std::string& text);
   // Removes an empty directory.
   bool removeDirectory(const std::string& text);
@@ -61,8 +65,11 @@ class FileTable {
   // Entries of a directory (without "." and ".."), sorted by name; empty on failure.
   std::vector<DirEntry> list(const std::string& directoryText) const;
 
+  const DirectoryCache& directories() const { return directories_; }
+
  private:
   std::vector<FILE*> open_;
+  mutable DirectoryCache directories_;
 };
 
 }  // namespace plat

@@ -1,15 +1,25 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+
+#include "platform/process.h"
 #include "tests/temp_dir.h"
 
 namespace plat {
 namespace {
 
 using kstest::TempDir;
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 TEST(FileTable, CountsWhatItClosesAtOnce) {
   TempDir dir;
@@ -56,6 +66,63 @@ TEST(FileTable, RenamesRemovesAndListsThroughDosPaths) {
   EXPECT_EQ(entries[0].name, "new.txt");
   EXPECT_TRUE(files.remove("K:\\SUB\\NEW.TXT"));
   EXPECT_FALSE(files.stat("K:\\SUB\\NEW.TXT", info));
+}
+
+// What the table itself creates, renames, copies and removes is found afterwards, and so
+// is what a program it ran made.
+TEST(FileTable, CaseInsensitiveLookupFollowsChanges) {
+  TempDir dir;
+  for (const char* name : {"abc", "aBc", "ABc"}) kstest::writeFile(dir / name, name);
+  FileTable files;
+  files.drives.set('K', dir.path());
+  EXPECT_EQ(files.native("K:\\ABC"), dir / "ABc");
+
+  FILE* created = files.open("K:\\New.Txt", "w");
+  ASSERT_NE(created, nullptr);
+  files.close(created);
+  ASSERT_TRUE(files.remove("K:\\ABC"));
+  ASSERT_TRUE(files.makeDirectory("K:\\Sub"));
+  ASSERT_TRUE(files.rename("K:\\NEW.TXT", "K:\\SUB\\Moved.txt"));
+  ASSERT_TRUE(files.copy("K:\\SUB\\MOVED.TXT", "K:\\Copy.TXT"));
+  ASSERT_EQ(runProgram({"touch", dir / "Sub/Made.Txt"}), 0);
+
+  struct Case {
+    const char* text;
+    const char* native;
+  } cases[] = {
+      {"K:\\ABC", "aBc"},  // next in byte order after the removed one
+      {"K:\\abc", "abc"},
+      {"K:\\NEW.TXT", "NEW.TXT"},  // renamed away: kept as written
+      {"K:\\SUB\\MOVED.TXT", "Sub/Moved.txt"},
+      {"K:\\copy.txt", "Copy.TXT"},
+      {"K:\\SUB\\MADE.TXT", "Sub/Made.Txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files.native(c.text), dir / c.native) << c.text;
+}
+
+// The index builder's case: every area path written in upper case, each area directory
+// with its list. Directories that did not change lately are read once each.
+TEST(FileTable, ReadsEachUnchangedDirectoryOnce) {
+  TempDir dir;
+  std::vector<std::string> directories = {dir.path()};
+  for (const char* area : {"a1", "a2", "a3"}) {
+    directories.push_back(dir / area);
+    mkdir(directories.back().c_str(), 0755);
+    kstest::writeFile(directories.back() + "/files.bbs", "");
+  }
+  timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  for (const std::string& d : directories) ASSERT_EQ(utimensat(AT_FDCWD, d.c_str(), old, 0), 0);
+  FileTable files;
+  files.drives.set('K', dir.path());
+  for (int round = 0; round < 3; ++round) {
+    for (const char* area : {"A1", "A2", "A3"}) {
+      EXPECT_EQ(files.native("K:\\" + std::string(area) + "\\FILES.BBS"),
+                dir / (lowerAscii(area) + "/files.bbs"));
+      EXPECT_EQ(files.native("K:\\" + std::string(area) + "\\FILES.BAK"),
+                dir / (lowerAscii(area) + "/FILES.BAK"));
+    }
+  }
+  EXPECT_EQ(files.directories().reads(), 4u);
 }
 
 // A lock held by another process: exclusive opens fail at once, shared ones only

@@ -1,12 +1,9 @@
 #include "platform/paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <vector>
-
-#include "common/text.h"
 
 namespace plat {
 
@@ -14,29 +11,21 @@ namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Configuration values lose blanks and control white space before, blanks and line
+// ends after.
+bool isLeadingSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isTrailingSpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+void trimValue(std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && isLeadingSpace(text[begin])) ++begin;
+  while (end > begin && isTrailingSpace(text[end - 1])) --end;
+  text = text.substr(begin, end - begin);
+}
+
 bool exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
-}
-
-// Finds the entry of directory that equals name case-insensitively: the first one in
-// byte order. Returns false when none does or the directory cannot be read.
-bool findFolded(const std::string& directory, const std::string& name, std::string& found) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return false;
-  const std::string wanted = ks::upperCopy(name);
-  bool have = false;
-  while (struct dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    if (ks::upperCopy(candidate) != wanted) continue;
-    if (!have || candidate < found) {
-      found = candidate;
-      have = true;
-    }
-  }
-  closedir(dir);
-  return have;
 }
 
 std::string join(const std::string& base, const std::string& name) {
@@ -60,15 +49,18 @@ bool parseDriveLine(const std::string& value, char& letter, std::string& directo
   if (value.size() < 2 || !std::isalpha(static_cast<unsigned char>(value[0])) || value[1] != ':')
     return false;
   std::string rest = value.substr(2);
-  ks::trimBoth(rest);
+  trimValue(rest);
   if (rest.empty()) return false;
   letter = value[0];
   directory = rest;
   return true;
 }
 
-bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native) {
+bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native,
+                 DirectoryCache* directories) {
   if (text.empty()) return false;
+  DirectoryCache once;
+  if (!directories) directories = &once;
   std::string base;
   size_t pos = 0;
   if (text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':') {
@@ -98,7 +90,7 @@ bool resolvePath(const std::string& text, const DriveMap& drives, std::string& n
     std::string candidate = join(path, name);
     if (lookup && !exists(candidate)) {
       std::string found;
-      if (name != "." && name != ".." && findFolded(path, name, found)) {
+      if (name != "." && name != ".." && directories->findFolded(path, name, found)) {
         candidate = join(path, found);
       } else {
         lookup = false;  // nothing below a missing component can exist

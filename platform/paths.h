@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/directory_cache.h"
+
 namespace plat {
 
 class DriveMap {
@@ -22,6 +24,10 @@ class DriveMap {
 bool parseDriveLine(const std::string& value, char& letter, std::string& directory);
 
 // Resolves text to a native path. Returns false when it names an unmapped drive or is empty.
-bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native);
+// A component that does not exist as written takes the name of the first entry in byte
+// order that matches it case-insensitively; directories are read through the given cache,
+// or afresh without one.
+bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native,
+                 DirectoryCache* directories = nullptr);
 
 }  // namespace plat

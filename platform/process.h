@@ -16,7 +16,8 @@ bool isProgramFile(const std::string& path);
 // Splits a command line at blanks into words; double quotes group blanks into a word.
 std::vector<std::string> splitCommandLine(const std::string& line);
 
-// Copies the file byte for byte, replacing the target. Native paths.
+// Copies the file byte for byte, replacing the target. Native paths; FileTable::copy
+// does the same for path texts.
 bool copyFile(const std::string& from, const std::string& to);
 
 enum class PlaceResult { Placed, Exists, Failed };

@@ -82,19 +82,22 @@ index_bytes=$(stat -c %s "$work"/idx/HD.IDX)
 echo "main index: $((index_bytes / 36)) records, $index_bytes bytes; 20 requests"
 cat "$work"/idx/HD.IDX >/dev/null  # warm the page cache for both
 
+# Wall time in milliseconds from bash's clock; peak memory from /usr/bin/time.
+timed() {
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$work/mem.txt" "$@" >/dev/null
+  local end=$EPOCHREALTIME
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) * 1000 }') $(cat "$work/mem.txt")"
+}
 best() { sort -n | head -n 1; }
-for ((r = 0; r < runs; r++)); do
-  /usr/bin/time -f "%e %M" -o "$work/t.txt" cat "$work"/idx/HD.IDX >/dev/null
-  cat "$work/t.txt"
-done >"$work/cat.txt"
+for ((r = 0; r < runs; r++)); do timed cat "$work"/idx/HD.IDX; done >"$work/cat.txt"
 for ((r = 0; r < runs; r++)); do
   rm -f "$work"/out/* "$work/kestal.usr"
-  (cd "$work" && /usr/bin/time -f "%e %M" -o "$work/t.txt" "$root/build/bin/kestal" "$work/call.srf" 1 >/dev/null)
-  cat "$work/t.txt"
+  (cd "$work" && timed "$root/build/bin/kestal" "$work/call.srf" 1)
 done >"$work/kestal.txt"
-read -r cat_time cat_kb < <(best <"$work/cat.txt")
-read -r ks_time ks_kb < <(best <"$work/kestal.txt")
+read -r cat_ms cat_kb < <(best <"$work/cat.txt")
+read -r ks_ms ks_kb < <(best <"$work/kestal.txt")
 delivered=$(grep -vc '^\^' "$work/in/call.rsp" || true)
-printf 'cat of the main index: %.2f s, peak memory %d KB\n' "$cat_time" "$cat_kb"
-printf 'kestal call:           %.2f s, peak memory %d KB (%s files delivered)\n' "$ks_time" "$ks_kb" "$delivered"
-awk -v k="$ks_time" -v c="$cat_time" 'BEGIN { if (c > 0) printf "ratio to the floor:    %.2f\n", k / c }'
+printf 'cat of the main index: %s ms, peak memory %d KB (best of %d)\n' "$cat_ms" "$cat_kb" "$runs"
+printf 'kestal call:           %s ms, peak memory %d KB (%s files delivered, best of %d)\n' "$ks_ms" "$ks_kb" "$delivered" "$runs"
+awk -v k="$ks_ms" -v c="$cat_ms" 'BEGIN { if (c > 0) printf "ratio to the floor:    %.2f\n", k / c }'

@@ -12,9 +12,15 @@ kestal="$root/build/bin/kestal"
 
 # Texts in templates, lists and packets are code page 850; shown here as UTF-8.
 cp850() { iconv -f CP850 -t UTF-8; }
-# The message text of a packet: after the 58-byte packet header and the 34-byte message
-# header, with kludge lines shown after "@".
-packet_text() { tail -c +93 "$1" | tr -d '\n' | tr '\r\000\001' '\n\n@' | cp850; }
+# A netmail packet: after the packet header (58 bytes) and the fixed part of the message
+# (14 bytes) come the date, the names and the subject, each ended by a zero byte, then the
+# text, whose lines end with a carriage return (and a line feed); kludge lines start with @.
+packet_text() {
+  tail -c +73 "$1" | tr -d '\n' | tr '\000\r\001' '\036\n@' |
+    awk -v RS='\036' 'NR == 1 { print "Datum:   " $0 } NR == 2 { print "An:      " $0 }
+      NR == 3 { print "Von:     " $0 } NR == 4 { print "Betreff: " $0 "\n" } NR == 5 { print }' |
+    cp850
+}
 
 echo "== ksutil -H (area indexes of the sample file area)"
 "$root/build/bin/ksutil" -H || echo "exit code $?"

@@ -1,5 +1,6 @@
 #include "server/packet_password.h"
 
+#include "common/ftn_address.h"
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "server/server_run.h"
@@ -18,7 +19,7 @@ std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddres
     run.log.write("12", 8);
     return std::string();
   }
-  std::string compare = callerAddress;
+  const FtnAddress caller = parseFtnAddress(callerAddress);
   std::string result;
   std::string line;
   while (plat::readLine(file, line, kPasswordLineLength)) {
@@ -34,11 +35,7 @@ std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddres
     if (blank == std::string::npos) continue;  // no password: not an entry
     std::string address = entry.substr(0, blank);
     trimRight(address);
-    if (address.find(".0") != std::string::npos && compare.find('.') == std::string::npos)
-      compare += ".0";
-    if (compare.find(".0") != std::string::npos && address.find('.') == std::string::npos)
-      address += ".0";
-    if (address == compare) {
+    if (sameFtnAddress(parseFtnAddress(address), caller)) {
       result = entry.substr(blank + 1);
       trimBoth(result);
       break;

@@ -1,15 +1,12 @@
 // The refusal netmail packet of a real kestal run, tossed by a real FidoNet tosser
 // (crashmail) into a *.msg netmail area: what the refused caller finally reads.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
-#include "platform/byte_order.h"
+#include "tests/crashmail.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
@@ -17,63 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using kstest::TempDir;
+using kstest::filesIn;
+using kstest::onPath;
 
 const char* const kFakeTime = "1999-03-05 07:04:09";
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-std::vector<std::string> filesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  return names;
-}
-
-// The stored message of a *.msg area: 190-byte header, then the zero-ended text.
-struct StoredMessage {
-  std::string from, to, subject, date, text;
-  int destNode, origNode, origNet, destNet, destZone, origZone, destPoint, origPoint, attributes;
-};
-
-std::string zeroEndedField(const std::string& bytes, size_t at, size_t width) {
-  std::string field = bytes.substr(at, width);
-  return field.substr(0, field.find('\0'));
-}
-
-StoredMessage readStoredMessage(const std::string& bytes) {
-  StoredMessage m{};
-  if (bytes.size() < 190) return m;
-  auto word = [&bytes](size_t at) {
-    return static_cast<int>(plat::getLe16(reinterpret_cast<const unsigned char*>(bytes.data()) + at));
-  };
-  m.from = zeroEndedField(bytes, 0, 36);
-  m.to = zeroEndedField(bytes, 36, 36);
-  m.subject = zeroEndedField(bytes, 72, 72);
-  m.date = zeroEndedField(bytes, 144, 20);
-  m.destNode = word(166);
-  m.origNode = word(168);
-  m.origNet = word(172);
-  m.destNet = word(174);
-  m.destZone = word(176);
-  m.origZone = word(178);
-  m.destPoint = word(180);
-  m.origPoint = word(182);
-  m.attributes = word(186);
-  m.text = bytes.substr(190);
-  m.text = m.text.substr(0, m.text.find('\0'));
-  return m;
-}
 
 const char* const kKestalConfig =
     "LOGFILE kestal.log\n"
@@ -90,27 +34,6 @@ const char* const kTwitTemplate =
     "Hallo @YOURNAME,\n"
     "du (@YOURAKA) darfst bei @BBSNAME (@MYAKA) nichts anfordern.\n"
     "Gru\xE1, @SYSOP\n";
-
-// A crashmail setup whose own address is the caller's, importing netmail into a *.msg area.
-std::string tosserConfig(const std::string& dir, const std::string& aka, const char* packetPassword) {
-  std::string prefs =
-      "SYSOP \"Bad Caller\"\n"
-      "LOGFILE \"" + dir + "/crashmail.log\"\n"
-      "LOGLEVEL 3\n"
-      "STATSFILE \"" + dir + "/tmp/crashmail.stats\"\n"
-      "DUPEFILE \"" + dir + "/tmp/crashmail.dupes\" 200\n"
-      "DUPEMODE BAD\n"
-      "INBOUND \"" + dir + "/inbound\"\n"
-      "OUTBOUND \"" + dir + "/outbound\"\n"
-      "TEMPDIR \"" + dir + "/tmp\"\n"
-      "CREATEPKTDIR \"" + dir + "/tmp\"\n"
-      "PACKETDIR \"" + dir + "/outbound\"\n"
-      "AKA " + aka + "\n";
-  if (packetPassword) prefs += "NODE 2:240/5853 \"\" \"" + std::string(packetPassword) + "\"\n";
-  prefs += "NETMAIL \"NETMAIL\" " + aka + " MSG \"" + dir + "/netmail\"\n" +
-           "AREA \"BAD\" " + aka + " MSG \"" + dir + "/bad\"\n";
-  return prefs;
-}
 
 struct TossCase {
   const char* what;
@@ -162,10 +85,9 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
 
     // The mailer carries the packet into the caller's inbound; the caller's tosser runs.
     std::string tosser = dir / "tosser";
-    for (const char* sub : {"inbound", "outbound", "netmail", "bad", "tmp"})
-      fs::create_directories(tosser + "/" + sub);
+    kstest::makeTosserDirectories(tosser);
     fs::copy_file(packetDir + packetName, tosser + "/inbound/" + packetName);
-    kstest::writeFile(tosser + "/crashmail.prefs", tosserConfig(tosser, c.tosserAka, c.tosserPassword));
+    kstest::writeFile(tosser + "/crashmail.prefs", kstest::tosserConfig(tosser, c.tosserAka, "2:240/5853", c.tosserPassword));
     kstest::CommandResult toss =
         kstest::runCommand("cd '" + tosser + "' && crashmail SETTINGS crashmail.prefs TOSS 2>&1");
     ASSERT_EQ(toss.code, 0) << toss.out;
@@ -191,7 +113,7 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
     ASSERT_EQ(stored.size(), 1u) << tossOutput;
     ASSERT_EQ(fs::path(stored[0]).extension(), ".msg");
 
-    StoredMessage m = readStoredMessage(kstest::readFile(tosser + "/netmail/" + stored[0]));
+    kstest::StoredMessage m = kstest::readStoredMessage(kstest::readFile(tosser + "/netmail/" + stored[0]));
     EXPECT_EQ(m.from, "Test Sysop");
     EXPECT_EQ(m.to, "Bad Caller");
     EXPECT_EQ(m.subject, "Dein Filerequest");

@@ -1,6 +1,6 @@
 #include "server/report.h"
 
-#include "common/text.h"
+#include "common/ftn_address.h"
 #include "platform/clock.h"
 #include "server/macros.h"
 #include "server/packet.h"
@@ -9,44 +9,26 @@
 
 namespace ks {
 
-namespace {
-
-// Text before the first ":" including it; empty without one.
-std::string zonePart(const std::string& address) {
-  size_t colon = address.find(':');
-  return colon == std::string::npos ? std::string() : address.substr(0, colon + 1);
-}
-
-}  // namespace
-
-void splitAddress(const std::string& address, int& zone, int& net, int& node) {
-  size_t colon = address.find(':');
-  zone = colon == std::string::npos ? 0 : readNumber(address.substr(0, colon));
-  std::string rest = colon == std::string::npos ? address : address.substr(colon + 1);
-  size_t slash = rest.find('/');
-  net = readNumber(rest.substr(0, slash));
-  node = slash == std::string::npos ? 0 : readNumber(rest.substr(slash + 1));
-}
-
 void chooseOurAddress(ServerRun& run) {
   NetmailHeader& h = run.netmail;
   const std::vector<std::string>& own = run.cfg.addresses;
-  std::string chosen = own.empty() ? std::string() : own.front();
-  std::string callerZone = zonePart(run.session.callerAddress);
-  for (const std::string& address : own) {
-    if (!callerZone.empty() && zonePart(address) == callerZone) {
+  FtnAddress chosen = parseFtnAddress(own.empty() ? std::string() : own.front());
+  std::string callerZone = parseFtnAddress(run.session.callerAddress).zoneText();
+  for (const std::string& text : own) {
+    FtnAddress address = parseFtnAddress(text);
+    if (!callerZone.empty() && address.zoneText() == callerZone) {
       chosen = address;
       break;
     }
   }
-  size_t dot = chosen.find('.');
-  if (dot != std::string::npos) {
-    std::string pointText = chosen.substr(dot + 1);
-    h.ourPoint = readNumber(pointText);
-    h.fmptLine = "\x01" "FMPT " + pointText + "\r";
-    chosen.resize(dot);
+  if (chosen.hasPoint()) {
+    h.ourPoint = chosen.point;
+    h.fmptLine = "\x01" "FMPT " + chosen.pointText() + "\r";
   }
-  h.ourAddress = chosen;
+  h.ourAddress = chosen.nodeText();
+  h.ourZone = chosen.zone;
+  h.ourNet = chosen.net;
+  h.ourNode = chosen.node;
 }
 
 void prepareReport(ServerRun& run) {
@@ -69,16 +51,16 @@ void prepareReport(ServerRun& run) {
   run.log.ourAka = h.ourAddress;
   run.log.baud = s.baud;
   run.log.write(std::string(), 15);
-  splitAddress(h.ourAddress, h.ourZone, h.ourNet, h.ourNode);
-  size_t dot = s.callerAddress.find('.');
-  if (dot != std::string::npos) {
-    std::string pointText = s.callerAddress.substr(dot + 1);
-    h.callerPoint = readNumber(pointText);
-    s.callerAddress.resize(dot);
-    if (h.callerPoint != 0) h.toptLine = "\x01" "TOPT " + pointText + "\r";
+  FtnAddress caller = parseFtnAddress(s.callerAddress);
+  if (caller.hasPoint()) {
+    h.callerPoint = caller.point;
+    if (h.callerPoint != 0) h.toptLine = "\x01" "TOPT " + caller.pointText() + "\r";
   }
+  s.callerAddress = caller.nodeText();
   h.callerAddress = s.callerAddress;
-  splitAddress(h.callerAddress, h.callerZone, h.callerNet, h.callerNode);
+  h.callerZone = caller.zone;
+  h.callerNet = caller.net;
+  h.callerNode = caller.node;
   h.intlLine = "\x01" "INTL " + h.callerAddress + " " + h.ourAddress + "\r";
   h.msgidPrefix = "\x01" "MSGID: " + h.ourAddress + " ";
 }

@@ -19,9 +19,6 @@ struct NetmailHeader {
   bool reportForced = false;
 };
 
-// Zone, net and node of an address text; what cannot be read is 0.
-void splitAddress(const std::string& address, int& zone, int& net, int& node);
-
 void chooseOurAddress(ServerRun& run);
 void prepareReport(ServerRun& run);
 // Writes the refusal notice into the run's packet; a packet that cannot be written

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ftn_address.h"
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "server/macros.h"
@@ -77,7 +78,7 @@ void SrifReader::handle(const std::string& line) {
   } else if (keyword("AKA")) {
     if (s_.haveAka) return;
     s_.haveAka = true;
-    s_.callerAddress = value_.substr(0, value_.find('@'));
+    s_.callerAddress = parseFtnAddress(value_).text;
     cutTo(s_.callerAddress, kAddressCapacity);
     setMacroValue(run_.macros, kYourAka, s_.callerAddress);
     std::string address = upperCopy(s_.callerAddress);

@@ -1,0 +1,21 @@
+# The Debian package: "cpack -G DEB" in the build directory.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestal)
+set(CPACK_PACKAGE_VERSION 1.12l)
+set(CPACK_PACKAGE_VENDOR "Kestal-Team")
+set(CPACK_PACKAGE_CONTACT "Kestal-Team")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "FidoNet file-request server for binkd")
+set(CPACK_PACKAGE_DESCRIPTION "kestal answers the file requests that a FidoNet mailer such as binkd
+receives: it sends files from the system's file areas and CD collections, magic
+names and services, within limits per caller class, and reports to the caller by
+netmail. The package holds the server kestal, the index builder ksutil, the caller
+database editor kestaled and the area-list converters PB2KST2 and CON2KST2, with
+manual pages and a sample configuration. Its texts are German.")
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS binkd)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,99 @@
+#include "platform/code_page.h"
+
+#include <array>
+
+namespace plat {
+
+namespace {
+
+constexpr unsigned char kLowerAe = 0x84, kUpperAe = 0x8E;
+constexpr unsigned char kLowerOe = 0x94, kUpperOe = 0x99;
+constexpr unsigned char kLowerUe = 0x81, kUpperUe = 0x9A;
+
+using CaseTable = std::array<unsigned char, 256>;
+
+constexpr CaseTable makeUpper() {
+  CaseTable table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
+  table[kLowerAe] = kUpperAe;
+  table[kLowerOe] = kUpperOe;
+  table[kLowerUe] = kUpperUe;
+  return table;
+}
+
+constexpr CaseTable makeLower() {
+  CaseTable table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c - 'A' + 'a');
+  table[kUpperAe] = kLowerAe;
+  table[kUpperOe] = kLowerOe;
+  table[kUpperUe] = kLowerUe;
+  return table;
+}
+
+constexpr CaseTable kUpper = makeUpper();
+constexpr CaseTable kLower = makeLower();
+
+// Unicode code points of the bytes 0x80 to 0xFF.
+const unsigned short kCp850High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+void appendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+unsigned char upperChar(unsigned char c) { return kUpper[c]; }
+
+unsigned char lowerChar(unsigned char c) { return kLower[c]; }
+
+std::string upperCopy(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(kUpper[static_cast<unsigned char>(ch)]);
+  return text;
+}
+
+std::string cp850ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    appendUtf8(out, c < 0x80 ? c : kCp850High[c - 0x80]);
+  }
+  return out;
+}
+
+int unicodeToCp850(unsigned codePoint) {
+  if (codePoint < 0x80) return static_cast<int>(codePoint);
+  for (int i = 0; i < 128; ++i)
+    if (kCp850High[i] == codePoint) return 0x80 + i;
+  return 0;
+}
+
+}  // namespace plat

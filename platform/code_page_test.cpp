@@ -1,0 +1,36 @@
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+
+namespace plat {
+namespace {
+
+// Only ASCII letters and the umlauts change case; ß, accented letters and signs stay.
+TEST(Cp850, CaseOfLettersAndUmlauts) {
+  EXPECT_EQ(upperCopy("gr\x81\xE1" "e \x84\x94 Stra\xE1" "e \x82\x87\x85 1-z{"),
+            "GR\x9A\xE1" "E \x8E\x99 STRA\xE1" "E \x82\x87\x85 1-Z{");
+  std::string lower;
+  for (char c : std::string("\x8E\x99\x9A" "ABC\xE1\x90")) lower += static_cast<char>(lowerChar(c));
+  EXPECT_EQ(lower, "\x84\x94\x81" "abc\xE1\x90");
+  EXPECT_EQ(upperChar(0x81), 0x9A);
+  EXPECT_EQ(upperChar(0x9A), 0x9A);
+}
+
+TEST(Cp850, ConvertsUmlautsBoxesAndKeepsAsciiAndControls) {
+  EXPECT_EQ(cp850ToUtf8("Pr\x81" "fe"), "Pr\xC3\xBC" "fe");
+  EXPECT_EQ(cp850ToUtf8("\x84\x94\x81\x8E\x99\x9A\xE1"),
+            "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F");
+  EXPECT_EQ(cp850ToUtf8("\xC4\xC9\xBB\xB3"), "\xE2\x94\x80\xE2\x95\x94\xE2\x95\x97\xE2\x94\x82");
+  EXPECT_EQ(cp850ToUtf8("\033[2J\a\n"), "\033[2J\a\n");
+  EXPECT_EQ(cp850ToUtf8("\xEF\xFF"), "\xC2\xB4\xC2\xA0");
+}
+
+TEST(Cp850, UnicodeCharactersFindTheirByte) {
+  EXPECT_EQ(unicodeToCp850(0xFC), 0x81);   // ü
+  EXPECT_EQ(unicodeToCp850(0xDF), 0xE1);   // ß
+  EXPECT_EQ(unicodeToCp850('A'), 'A');
+  EXPECT_EQ(unicodeToCp850(0x20AC), 0);    // the euro sign is not in the code page
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,118 @@
+// What a sysop installs: "cmake --install" and the Debian package that "cpack -G DEB"
+// builds, unpacked into a scratch root, with the sample call run from there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/crashmail.h"
+#include "tests/run_command.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kstest::readFile;
+using kstest::runCommand;
+using kstest::TempDir;
+
+const char* const kPrograms[] = {"kestal", "ksutil", "kestaled", "PB2KST2", "CON2KST2"};
+const char* const kManPages[] = {"man1/kestal.1.gz",  "man1/ksutil.1.gz",   "man1/kestaled.1.gz",
+                                 "man1/pb2kst2.1.gz", "man1/con2kst2.1.gz", "man5/kestal.cfg.5.gz"};
+
+// Every file of samples/, by its path below samples/, except the markers of empty directories.
+std::vector<std::string> sampleFiles() {
+  std::vector<std::string> files;
+  fs::path samples = fs::path(KESTAL_SOURCE_DIR) / "samples";
+  for (const auto& entry : fs::recursive_directory_iterator(samples))
+    if (entry.is_regular_file() && entry.path().filename() != ".keep")
+      files.push_back(fs::relative(entry.path(), samples).string());
+  return files;
+}
+
+// The programs, the manual pages and the examples below an installation prefix.
+void expectInstalled(const std::string& prefix) {
+  for (const char* program : kPrograms) {
+    fs::path path = fs::path(prefix) / "bin" / program;
+    EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_NE(fs::status(path).permissions() & fs::perms::others_exec, fs::perms::none) << path;
+  }
+  for (const char* page : kManPages) EXPECT_TRUE(fs::exists(prefix + "/share/man/" + page)) << page;
+  std::string examples = prefix + "/share/doc/kestal/examples/";
+  std::vector<std::string> files = sampleFiles();
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files)
+    EXPECT_EQ(readFile(examples + file),
+              readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/" + file))
+        << file;
+  for (const char* dir : {"index", "log", "out", "tmp"})
+    EXPECT_TRUE(fs::is_directory(examples + dir)) << dir;
+}
+
+// Runs a program of the unpacked package in dir on the frozen clock.
+kstest::CommandResult runInstalled(const std::string& root, const std::string& dir,
+                                   const std::string& program, const std::string& arguments) {
+  return runCommand("cd '" + dir + "' && env LANG=C LC_ALL=C faketime -f '2026-03-02 10:00:00' '" +
+                    root + "/usr/bin/" + program + "' " + arguments + " 2>&1");
+}
+
+TEST(Install, ProgramsManPagesAndExamples) {
+  if (!kstest::onPath("cmake")) GTEST_SKIP() << "cmake is not installed";
+  TempDir prefix;
+  kstest::CommandResult install =
+      runCommand("cmake --install '" KESTAL_BUILD_DIR "' --prefix '" + prefix.path() + "' 2>&1");
+  ASSERT_EQ(install.code, 0) << install.out;
+  expectInstalled(prefix.path());
+  EXPECT_TRUE(fs::exists(prefix / "share/doc/kestal/README.md"));
+}
+
+TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
+  for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "faketime", "man"})
+    if (!kstest::onPath(tool))
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  TempDir dir;
+  kstest::CommandResult build =
+      runCommand("cd '" KESTAL_BUILD_DIR "' && cpack -G DEB -B '" + dir.path() + "/package' 2>&1");
+  ASSERT_EQ(build.code, 0) << build.out;
+  std::string deb = dir / "package/kestal_1.12l_amd64.deb";
+  ASSERT_TRUE(fs::exists(deb)) << build.out;
+
+  kstest::CommandResult fields =
+      runCommand("dpkg-deb -f '" + deb + "' Package Version Depends Suggests 2>&1");
+  ASSERT_EQ(fields.code, 0) << fields.out;
+  EXPECT_NE(fields.out.find("Package: kestal\n"), std::string::npos) << fields.out;
+  EXPECT_NE(fields.out.find("Version: 1.12l\n"), std::string::npos) << fields.out;
+  for (const char* library : {"libc6 (", "libstdc++6 (", "libgcc-s1 ("})
+    EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
+  EXPECT_NE(fields.out.find("Suggests: binkd\n"), std::string::npos) << fields.out;
+
+  std::string root = dir / "root";
+  kstest::CommandResult unpack = runCommand("dpkg-deb -x '" + deb + "' '" + root + "' 2>&1");
+  ASSERT_EQ(unpack.code, 0) << unpack.out;
+  expectInstalled(root + "/usr");
+  kstest::CommandResult libraries = runCommand("ldd '" + root + "/usr/bin/kestal' 2>&1");
+  EXPECT_EQ(libraries.out.find("not found"), std::string::npos) << libraries.out;
+  kstest::CommandResult page =
+      runCommand("MANWIDTH=80 man -M '" + root + "/usr/share/man' PB2KST2 2>&1 | head -n 1");
+  EXPECT_NE(page.out.find("PB2KST2(1)"), std::string::npos) << page.out;
+
+  // The sample call of the README, from a copy of the installed examples.
+  std::string work = dir / "sample";
+  fs::copy(root + "/usr/share/doc/kestal/examples", work, fs::copy_options::recursive);
+  kstest::CommandResult index = runInstalled(root, work, "ksutil", "-H");
+  EXPECT_EQ(index.code, 0) << index.out;
+  EXPECT_TRUE(fs::exists(work + "/index/HD.IDX"));
+  kstest::CommandResult test = runInstalled(root, work, "kestal", "CFG");
+  EXPECT_EQ(test.code, 0) << test.out;
+  EXPECT_NE(test.out.find("Scheinbar alles ok..."), std::string::npos) << test.out;
+  kstest::CommandResult twit = runInstalled(root, work, "kestal", "twit.srf 2BINKD");
+  EXPECT_EQ(twit.code, 5) << twit.out;
+  std::string response = readFile(work + "/inbound/03e70001.rsp");
+  EXPECT_EQ(response.rfind("-" + work + "/out/", 0), 0u) << response;
+  EXPECT_EQ(kstest::filesIn(work + "/out").size(), 1u);
+  kstest::CommandResult call = runInstalled(root, work, "kestal", "call.srf 1");
+  EXPECT_EQ(call.code, 0) << call.out;
+}
+
+}  // namespace
