@@ -1,12 +1,12 @@
 #include "platform/dir_pattern.h"
 
-#include "common/text.h"
+#include "platform/code_page.h"
 
 namespace plat {
 
 namespace {
 bool sameLetter(char a, char b) {
-  return ks::upperCharDe(static_cast<unsigned char>(a)) == ks::upperCharDe(static_cast<unsigned char>(b));
+  return upperChar(static_cast<unsigned char>(a)) == upperChar(static_cast<unsigned char>(b));
 }
 }  // namespace
 

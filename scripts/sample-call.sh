@@ -42,7 +42,7 @@ rsp="$work/inbound/00f004d2.rsp"
 echo "== response list of the admitted caller (second call; the service's own line first)"
 cat "$rsp"
 echo
-echo "== report netmail of the second call (magic name NODELIST, service STATUS)"
+echo "== report netmail of the second call (magic name FILES, service STATUS)"
 packet_text "$(grep '\.pkt$' "$rsp" | head -n 1 | cut -c 2-)"
 echo
 echo "== text file the service STATUS (samples/bin/status.sh) listed"
