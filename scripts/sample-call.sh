@@ -49,7 +49,7 @@ echo "== text file the service STATUS (samples/bin/status.sh) listed"
 cp850 < "$(head -n 1 "$rsp" | cut -c 2-)"
 echo
 echo "== BBS list of the second call"
-cp850 < "$(grep '\.bbs$' "$rsp" | cut -c 2-)"
+cp850 < "$(grep -E '^[-^].*\.bbs$' "$rsp" | cut -c 2-)"
 echo
 echo "== first TIC file of the second call"
 cp850 < "$(grep '\.tic$' "$rsp" | head -n 1 | cut -c 2-)"
