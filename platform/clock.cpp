@@ -6,10 +6,11 @@ namespace plat {
 
 std::time_t secondsNow() { return std::time(nullptr); }
 
-std::tm localNow() {
-  std::time_t now = secondsNow();
+std::tm localNow() { return localTimeOf(secondsNow()); }
+
+std::tm localTimeOf(std::time_t when) {
   std::tm result{};
-  localtime_r(&now, &result);
+  localtime_r(&when, &result);
   return result;
 }
 

@@ -30,6 +30,7 @@ void fill(const struct stat& st, FileInfo& info) {
   info.size = static_cast<int64_t>(st.st_size);
   info.modified = st.st_mtime;
   info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
 }
 }  // namespace
 

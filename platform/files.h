@@ -17,6 +17,7 @@ struct FileInfo {
   int64_t size = 0;
   std::time_t modified = 0;
   bool isDirectory = false;
+  bool isRegular = false;  // a regular file, or a link to one
 };
 
 struct DirEntry {

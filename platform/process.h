@@ -10,6 +10,9 @@ namespace plat {
 // Returns its exit status, 128 + signal when killed, or -1 when it could not be started.
 int runProgram(const std::vector<std::string>& argv);
 
+// Whether the native path names a regular file that this process may execute.
+bool isProgramFile(const std::string& path);
+
 // Splits a command line at blanks into words; double quotes group blanks into a word.
 std::vector<std::string> splitCommandLine(const std::string& line);
 

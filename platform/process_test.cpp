@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/temp_dir.h"
 
@@ -16,6 +17,18 @@ TEST(RunProgram, PassesArgumentsWithoutAShell) {
   EXPECT_EQ(runProgram({"sh", "-c", "exit 3"}), 3);
   EXPECT_EQ(runProgram({"/nonexistent/program"}), -1);
   EXPECT_EQ(runProgram({}), -1);
+}
+
+TEST(IsProgramFile, RegularAndExecutableOnly) {
+  kstest::TempDir dir;
+  kstest::writeFile(dir / "run.sh", "#!/bin/sh\n");
+  kstest::writeFile(dir / "text", "");
+  chmod((dir / "run.sh").c_str(), 0755);
+  chmod((dir / "text").c_str(), 0644);
+  EXPECT_TRUE(isProgramFile(dir / "run.sh"));
+  EXPECT_FALSE(isProgramFile(dir / "text"));
+  EXPECT_FALSE(isProgramFile(dir.path()));
+  EXPECT_FALSE(isProgramFile(dir / "missing"));
 }
 
 TEST(SplitCommandLine, BlanksSeparateQuotesGroup) {

@@ -113,6 +113,9 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   EXPECT_EQ(kstest::filesIn(work + "/out").size(), 1u);
   kstest::CommandResult call = runInstalled(root, work, "kestal", "call.srf 1");
   EXPECT_EQ(call.code, 0) << call.out;
+  // The sample service ran and listed its file first.
+  std::string answered = readFile(work + "/inbound/00f004d2.rsp");
+  EXPECT_EQ(answered.rfind("^" + work + "/out/status.", 0), 0u) << answered;
 }
 
 }  // namespace

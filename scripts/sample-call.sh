@@ -38,15 +38,18 @@ for call in 1 2; do
   echo "exit code $rc"
 done
 echo
-echo "== response list of the admitted caller (second call)"
-cat "$work/inbound/00f004d2.rsp"
-echo
-echo "== report netmail of the second call"
-packet_text "$(head -n 1 "$work/inbound/00f004d2.rsp" | cut -c 2-)"
-echo
 rsp="$work/inbound/00f004d2.rsp"
+echo "== response list of the admitted caller (second call; the service's own line first)"
+cat "$rsp"
+echo
+echo "== report netmail of the second call (magic name FILES, service STATUS)"
+packet_text "$(grep '\.pkt$' "$rsp" | head -n 1 | cut -c 2-)"
+echo
+echo "== text file the service STATUS (samples/bin/status.sh) listed"
+cp850 < "$(head -n 1 "$rsp" | cut -c 2-)"
+echo
 echo "== BBS list of the second call"
-cp850 < "$(grep '\.bbs$' "$rsp" | cut -c 2-)"
+cp850 < "$(grep -E '^[-^].*\.bbs$' "$rsp" | cut -c 2-)"
 echo
 echo "== first TIC file of the second call"
 cp850 < "$(grep '\.tic$' "$rsp" | head -n 1 | cut -c 2-)"

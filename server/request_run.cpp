@@ -9,10 +9,12 @@
 #include "server/delivery.h"
 #include "server/index_search.h"
 #include "server/limits.h"
+#include "server/magic_names.h"
 #include "server/packet.h"
 #include "server/report_frame.h"
 #include "server/response_list.h"
 #include "server/server_run.h"
+#include "server/services.h"
 #include "server/statistics.h"
 
 namespace ks {
@@ -183,6 +185,11 @@ void runRequests(ServerRun& run) {
   run.responses.add("@" + run.files.absolute(run.packetPath) + "\n");
   addBbsListResponseLine(run);
 
+  answerMagicNames(run, entries);
+  answerServices(run, entries);
+  answerRequestMail(run, entries);
+  sendFixedFiles(run);
+  sendFixedMails(run);
   searchIndexes(run, entries, hd);
 
   std::vector<std::string> refusals = listRefusals(run, entries, notFound.list);

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Sample service of kestal: answers the request STATUS with a short text file.
+# kestal starts it directly (no shell reads the arguments) with:
+#   $1 caller address   $2 task   $3 response list   $4 caller name ("_" for blanks)
+#   $5 our address      $6 session password (only when the call has one; not used here)
+# A line appended to the response list sends a file; "^" deletes it once sent.
+set -eu
+file=$(mktemp "$PWD/out/status.XXXXXX")
+{
+  printf 'Status der Sample-Box %s fuer %s (%s), Task %s\r\n' "$5" "$4" "$1" "$2"
+  printf 'Alles in Ordnung.\r\n'
+} > "$file"
+printf '^%s\n' "$file" >> "$3"

@@ -1,0 +1,175 @@
+#include "server/magic_names.h"
+
+#include "common/text.h"
+#include "platform/clock.h"
+#include "platform/dir_pattern.h"
+#include "server/delivery.h"
+#include "server/server_run.h"
+#include "server/stage_files.h"
+#include "server/tic_file.h"
+
+namespace ks {
+
+namespace {
+
+constexpr const char* kMagicRequest = "Magic-Request";
+constexpr const char* kMagicMissing = "MagicFile z.Zt. nicht vorhanden";
+constexpr char kNewestMark = '#';
+constexpr int kYearBase = 1980 - 100;
+
+// The part of a path after its directory.
+std::string fileNameOf(const std::string& path) {
+  size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool onNoRequestList(const ServerRun& run, const std::string& name) {
+  std::string upper = upperCopy(name);
+  for (const std::string& entry : run.cfg.noRequest)
+    if (entry == upper) return true;
+  return false;
+}
+
+// Lists, logs and records one file sent for a magic name.
+void sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
+             const std::string& fullPath, int64_t size) {
+  std::string listed = run.files.absolute(fullPath);
+  run.responses.add(keptFileMark(run.cfg) + listed + "\n");
+  if (run.log.requestFilesActive()) run.log.writeRequestFile(listed);
+  run.totals.totalBytes += size;
+  run.log.sentSize = size;
+  run.log.write(run.files.shown(fullPath), LogClass::SentMagic);
+  if (!magic.description.empty()) {
+    run.bbsList.add(name, magic.description);
+    writeTic(run, name, magic.description, fullPath);
+    addDescribedFileLines(run.report, name, size, magic.description);
+    return;
+  }
+  run.report.add(sizedLine(name, size, std::string(kMagicRequest) + " -> " + magic.name));
+  run.bbsList.add(name, kMagicRequest);
+  writeTic(run, name, kMagicRequest, fullPath);
+}
+
+}  // namespace
+
+MagicEntry parseMagicEntry(const std::string& written) {
+  MagicEntry magic;
+  std::string rest = written;
+  size_t dollar = rest.find('$');
+  if (dollar != std::string::npos) {
+    magic.description = rest.substr(dollar + 1);
+    trimLeft(magic.description);
+    rest.resize(dollar);
+  }
+  trimRight(rest);
+  upperCaseDe(rest);
+  size_t mark = rest.find(" !");
+  if (mark != std::string::npos) {
+    magic.password = rest.substr(mark + 2);
+    rest.resize(mark);
+  }
+  magic.shown = rest;
+  size_t blank = rest.find(' ');
+  magic.name = rest.substr(0, blank);
+  if (blank != std::string::npos) {
+    magic.target = rest.substr(blank + 1);
+    trimBoth(magic.target);
+  }
+  magic.pattern = (magic.name + magic.target).find_first_of("*?") != std::string::npos;
+  return magic;
+}
+
+int64_t newestFileKey(const std::tm& modified) {
+  int64_t key = modified.tm_year + 1900 - kYearBase;
+  key = key * 100 + modified.tm_mon + 1;
+  key = key * 100 + modified.tm_mday;
+  key = key * 100 + modified.tm_hour;
+  return key * 10 + modified.tm_min / 10;
+}
+
+MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& magic) {
+  MagicOutcome outcome;
+  plat::FileInfo info;
+  if (!readableFile(run, magic.target, info)) {
+    reportMissingFile(run, magic.target);
+    outcome.missing = true;
+  } else if (!mailerCanList(run.cfg, run.files.absolute(magic.target))) {
+    reportMissingFile(run, magic.target, kBinkdCannotList);
+    outcome.missing = true;
+  } else {
+    sendOne(run, magic, fileNameOf(magic.target), magic.target, info.size);
+    outcome.sent = 1;
+  }
+  return outcome;
+}
+
+MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
+  MagicOutcome outcome;
+  std::string pattern = magic.target;
+  bool newest = !pattern.empty() && pattern[0] == kNewestMark;
+  if (newest) pattern.erase(0, 1);
+  size_t cut = pattern.find_last_of("\\/:");
+  std::string directory = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+
+  int matched = 0;
+  int64_t bestKey = 0;
+  plat::DirEntry best;
+  bool haveBest = false;
+  for (const plat::DirEntry& found : plat::matchingFiles(run.files, directory, fileNameOf(pattern))) {
+    // A file not to be requested ends the pattern: what was sent stays sent.
+    if (onNoRequestList(run, found.name)) return outcome;
+    std::string fullPath = directory + found.name;
+    if (!mailerCanList(run.cfg, run.files.absolute(fullPath))) {
+      reportMissingFile(run, fullPath, kBinkdCannotList);
+      continue;
+    }
+    ++matched;
+    if (newest) {
+      int64_t key = newestFileKey(plat::localTimeOf(found.info.modified));
+      if (!haveBest || key >= bestKey) {  // among equal keys the file found last wins
+        bestKey = key;
+        best = found;
+        haveBest = true;
+      }
+    } else {
+      sendOne(run, magic, found.name, fullPath, found.info.size);
+      ++outcome.sent;
+    }
+  }
+  if (matched == 0) {
+    reportMissingFile(run, pattern);
+    outcome.missing = true;
+  } else if (newest) {
+    sendOne(run, magic, best.name, directory + best.name, best.info.size);
+    outcome.sent = 1;
+  }
+  return outcome;
+}
+
+void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
+  for (const std::string& written : run.cfg.magic) {
+    MagicEntry magic = parseMagicEntry(written);
+    if (magic.name.empty()) continue;
+    for (RequestEntry& entry : entries) {
+      if (entry.name != magic.name) continue;
+      run.console.print("\nMagic    %s", magic.shown.c_str());
+      entry.status = RequestStatus::Answered;
+      cutAnsweredText(entry);
+      if (!passwordAccepted(magic.password, requestPasswordOf(entry.line))) {
+        run.extraRefusals.push_back(extraRefusalLine(magic.name, run.cfg.textPwError));
+        run.log.write(magic.name, LogClass::PasswordError);
+        run.console.print("\nPassErr  %s", magic.name.c_str());
+        continue;
+      }
+      MagicOutcome outcome = magic.pattern ? sendMagicPattern(run, magic) : sendMagicFile(run, magic);
+      if (outcome.missing) {
+        run.extraRefusals.push_back(extraRefusalLine(magic.name, kMagicMissing));
+        run.console.print("\nMagic ?? %s", magic.name.c_str());
+      } else {
+        run.totals.answeredFiles += outcome.sent;
+      }
+    }
+  }
+}
+
+}  // namespace ks

@@ -1,0 +1,46 @@
+// Magic names: request names that the operator binds to a file, to every file of a
+// pattern, or ("#" before the pattern) to the newest file of a pattern. They are answered
+// outside the caller's limits.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "server/request_entries.h"
+
+namespace ks {
+
+struct ServerRun;
+
+// One MAGIC entry, taken apart.
+struct MagicEntry {
+  std::string shown;        // upper-cased, without description and password
+  std::string name;         // the magic name
+  std::string target;       // a file or a pattern; "#" of the newest mode included
+  std::string password;     // empty when the entry has none
+  std::string description;  // letter case as written; empty when the entry has none
+  bool pattern = false;     // name or target holds "*" or "?"
+};
+
+// Takes an entry apart: the description after its first "$", the rest upper-cased; the
+// name up to the first blank, the password after " !", the target in between.
+MagicEntry parseMagicEntry(const std::string& written);
+
+// Key of the newest-mode choice from the local last-write time: years since 1980 plus
+// 100, month, day, hour and the tens digit of the minute as one decimal number. Files
+// written within the same ten minutes have equal keys.
+int64_t newestFileKey(const std::tm& modified);
+
+struct MagicOutcome {
+  bool missing = false;  // nothing there for the target
+  int sent = 0;
+};
+
+MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& entry);
+MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& entry);
+
+// Answers every request that equals a magic name, entry by entry in configuration order.
+void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries);
+
+}  // namespace ks

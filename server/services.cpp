@@ -1,0 +1,160 @@
+#include "server/services.h"
+
+#include "common/text.h"
+#include "platform/process.h"
+#include "server/packet.h"
+#include "server/server_run.h"
+#include "server/stage_files.h"
+
+namespace ks {
+
+namespace {
+
+constexpr const char* kServiceGap = "            ";  // to the description column
+constexpr const char* kServiceRequest = "Service-Request";
+constexpr const char* kServiceInactive = "Service-Request nicht aktiv";
+constexpr const char* kMailTextMissing = "Mail-Text z.Zt. nicht verfuegbar";
+constexpr const char* kRequestMailSubject = "Deine Anforderung...";
+constexpr const char* kSendMailSubject = "Info...";
+constexpr const char* kNotExecutable = "(kein ausfuehrbares Programm)";
+
+void refusePassword(ServerRun& run, const std::string& name) {
+  run.extraRefusals.push_back(extraRefusalLine(name, run.cfg.textPwError));
+  run.log.write(name, LogClass::PasswordError);
+  run.console.print("\nPassErr  %s", name.c_str());
+}
+
+// Lists a netmail packet made for this call.
+void listPacket(ServerRun& run, const std::string& packet) {
+  run.responses.add(temporaryFileMark(run.cfg) + run.files.absolute(packet) + "\n");
+}
+
+void startService(ServerRun& run, const NamedEntry& service) {
+  plat::FileInfo info;
+  std::string program = run.files.absolute(service.path);
+  bool there = readableFile(run, service.path, info);
+  if (!there || !plat::isProgramFile(program)) {
+    reportMissingFile(run, service.path, there ? kNotExecutable : "");
+    run.report.add(nameColumn(service.name) + kServiceGap + kServiceInactive + "\n");
+    return;
+  }
+  run.log.write(service.name, LogClass::SentService);
+  run.report.add(nameColumn(service.name) + kServiceGap + kServiceRequest + "\n");
+  ++run.totals.answeredFiles;
+  plat::runProgram(serviceArguments(run, program));
+}
+
+void sendRequestMail(ServerRun& run, const NamedEntry& mail) {
+  plat::FileInfo info;
+  if (!readableFile(run, mail.path, info)) {
+    reportMissingFile(run, mail.path);
+    run.extraRefusals.push_back(extraRefusalLine(mail.name, kMailTextMissing));
+    run.console.print("\nReqMail? %s", mail.name.c_str());
+    return;
+  }
+  std::string packet = writeServiceNetmail(run, kRequestMailSubject, mail.path);
+  listPacket(run, packet);
+  run.log.write(run.files.shown(packet), LogClass::SentRequestMail);
+  run.report.add(sizedLine("Entfaellt", 0, "Mail-Request -> " + mail.name));
+}
+
+}  // namespace
+
+NamedEntry parseNamedEntry(const std::string& entry) {
+  NamedEntry parsed;
+  std::string rest = entry;
+  size_t mark = rest.find(" !");
+  if (mark != std::string::npos) {
+    parsed.password = rest.substr(mark + 2);
+    rest.resize(mark);
+  }
+  trimRight(rest);
+  parsed.shown = rest;
+  size_t blank = rest.find(' ');
+  parsed.name = rest.substr(0, blank);
+  if (blank != std::string::npos) {
+    parsed.path = rest.substr(blank + 1);
+    trimBoth(parsed.path);
+  }
+  return parsed;
+}
+
+std::string sendEntryPath(const std::string& entry) {
+  size_t blank = entry.find(' ');
+  std::string path = blank == std::string::npos ? entry : entry.substr(blank + 1);
+  trimBoth(path);
+  return path;
+}
+
+std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program) {
+  const SessionInfo& s = run.session;
+  std::string address = s.callerAddress;
+  if (run.netmail.callerPoint != 0) address += "." + std::to_string(run.netmail.callerPoint);
+  std::string name = s.callerName;
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  std::vector<std::string> args{program, address, std::to_string(run.cfg.task),
+                                run.files.absolute(s.responseList), name, run.netmail.ourAddress};
+  if (!s.password.empty()) args.push_back(s.password);
+  return args;
+}
+
+void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
+  for (const std::string& written : run.cfg.service) {
+    NamedEntry service = parseNamedEntry(written);
+    for (RequestEntry& entry : entries) {
+      if (service.name.empty() || entry.name != service.name) continue;
+      run.console.print("\nService  %s", service.shown.c_str());
+      entry.status = RequestStatus::Answered;
+      cutAnsweredText(entry);
+      if (!passwordAccepted(service.password, requestPasswordOf(entry.line))) refusePassword(run, service.name);
+      else startService(run, service);
+    }
+  }
+}
+
+void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
+  for (const std::string& written : run.cfg.requestMail) {
+    NamedEntry mail = parseNamedEntry(written);
+    for (RequestEntry& entry : entries) {
+      if (mail.name.empty() || entry.name != mail.name) continue;
+      run.console.print("\nReqMail  %s", mail.shown.c_str());
+      entry.status = RequestStatus::Answered;
+      cutAnsweredText(entry);
+      if (!passwordAccepted(mail.password, requestPasswordOf(entry.line))) refusePassword(run, mail.name);
+      else sendRequestMail(run, mail);
+    }
+  }
+}
+
+void sendFixedFiles(ServerRun& run) {
+  for (const std::string& entry : run.cfg.sendDatei) {
+    std::string path = sendEntryPath(entry);
+    plat::FileInfo info;
+    std::string listed = run.files.absolute(path);
+    if (!readableFile(run, path, info)) {
+      reportMissingFile(run, path);
+    } else if (!mailerCanList(run.cfg, listed)) {
+      reportMissingFile(run, path, kBinkdCannotList);
+    } else {
+      run.responses.add(keptFileMark(run.cfg) + listed + "\n");
+      run.log.write(run.files.shown(path), LogClass::SentSendFile);
+    }
+  }
+}
+
+void sendFixedMails(ServerRun& run) {
+  for (const std::string& entry : run.cfg.sendMail) {
+    std::string path = sendEntryPath(entry);
+    plat::FileInfo info;
+    if (!readableFile(run, path, info)) {
+      reportMissingFile(run, path);
+      continue;
+    }
+    std::string packet = writeServiceNetmail(run, kSendMailSubject, path);
+    listPacket(run, packet);
+    run.log.write(run.files.shown(packet), LogClass::SentSendMail);
+  }
+}
+
+}  // namespace ks

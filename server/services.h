@@ -1,0 +1,36 @@
+// Services (an operator's program started for the caller), request mail (a text file
+// sent back as a netmail), and the send-file and send-mail entries that go to every
+// caller. None of them counts against the caller's limits.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "server/request_entries.h"
+
+namespace ks {
+
+struct ServerRun;
+
+// A SERVICE or REQUESTMAIL entry taken apart.
+struct NamedEntry {
+  std::string shown;     // the entry up to its password
+  std::string name;      // up to the first blank
+  std::string path;      // the program or text file
+  std::string password;  // after " !"; empty when there is none
+};
+NamedEntry parseNamedEntry(const std::string& entry);
+
+// The path of a SENDDATEI or SENDMAIL entry: after its first blank when it has one.
+std::string sendEntryPath(const std::string& entry);
+
+// The arguments a service program is started with, the program first: the caller's
+// address (".point" when the point is not 0), the task, the response list, the caller's
+// name with "_" for every blank, our address and, when the call has one, its password.
+std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program);
+
+void answerServices(ServerRun& run, std::vector<RequestEntry>& entries);
+void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries);
+void sendFixedFiles(ServerRun& run);
+void sendFixedMails(ServerRun& run);
+
+}  // namespace ks

@@ -1,0 +1,421 @@
+// Whole kestal runs answering magic names, services, request mail, send-file and
+// send-mail entries, on a small fixture system with an area index built by ksutil, under
+// a frozen clock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/run_command.h"
+#include "tests/temp_dir.h"
+
+namespace ks {
+namespace {
+
+using kstest::readFile;
+using kstest::writeFile;
+
+constexpr size_t kPacketHeads = 58 + 34;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// The message of a one-message packet: names and subject after the two headers, then the
+// text (kludges included) up to the end marks.
+struct PacketMessage {
+  std::string to, from, subject, text;
+};
+
+PacketMessage packetMessage(const std::string& packet) {
+  PacketMessage m;
+  if (packet.size() < kPacketHeads) return m;
+  size_t at = kPacketHeads;
+  std::string* fields[] = {&m.to, &m.from, &m.subject};
+  for (std::string* field : fields) {
+    size_t end = packet.find('\0', at);
+    *field = packet.substr(at, end - at);
+    at = end + 1;
+  }
+  m.text = packet.substr(at, packet.find('\0', at) - at);
+  return m;
+}
+
+// The report text of a packet: after the PID kludge, up to the tear line, with LF ends.
+std::string reportText(const std::string& packet) {
+  std::string text = packetMessage(packet).text;
+  size_t pid = text.find("\x01PID:");
+  size_t end = text.find("\r\n--- Kestal/2 V1.12l\r\r\n");
+  if (pid == std::string::npos || end == std::string::npos) return "(no report)";
+  size_t start = text.find('\r', pid) + 1;
+  std::string out;
+  for (size_t i = start; i < end; ++i)
+    if (!(text[i] == '\r' && i + 1 < end && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+// The answered table of a report: the lines after its rule, up to the refusal section or
+// the footer.
+std::string answeredTable(const std::string& report) {
+  size_t rule = report.find(std::string(12, '\xC4'));
+  if (rule == std::string::npos) return "(no table)";
+  size_t start = report.find('\n', rule) + 1;
+  size_t end = std::min(report.find("\n\n\xFE", start), report.rfind("FOOT"));
+  return report.substr(start, end - start);
+}
+
+// The refusal lines of a report: after the second rule, up to the footer line.
+std::string refusalTable(const std::string& report) {
+  size_t rule = report.find(std::string(63, '\xC4'));
+  if (rule == std::string::npos) return "";
+  size_t start = report.find('\n', rule) + 1;
+  return report.substr(start, report.rfind("FOOT") - start);
+}
+
+class SpecialRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime missing";
+    for (const char* d : {"FILES", "lists", "uploads", "stop", "newest", "OUT", "IDX", "bin", "txt"})
+      mkdir((dir_ / d).c_str(), 0755);
+    writeFile(dir_ / "FILES/A.ZIP", "from the area");
+    writeFile(dir_ / "FILES/FILES.BBS", "A.ZIP        Aus dem Bereich\r\n");
+    writeFile(dir_ / "ksutil.cfg",
+              "DRIVE C: .\nHDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\n"
+              "HDMAINDESCINDEX C:\\IDX\\HD.DSC\nHD A C:\\FILES C:\\FILES\\FILES.BBS\n");
+    ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+    writeFile(dir_ / "lists/allfiles.zip", std::string(2500, 'a'));
+    writeFile(dir_ / "lists/NODELIST.ZIP", "nodes");
+    writeFile(dir_ / "HEAD.TXT", "HEAD\n");
+    writeFile(dir_ / "FOOT.TXT", "FOOT @ESFILES @ESKILOB @NOFILES\n");
+    config_ =
+        "DRIVE C: .\nLOGFILE C:\\KESTAL.LOG\nPKTPATH C:\\OUT\nSYSOP Sysop Name\n"
+        "ADDRESS * 2:246/1\nPASSWORDFILE NEIN\nKSHEADER C:\\HEAD.TXT\nKSFOOTER C:\\FOOT.TXT\n"
+        "TEXTFILENOTFOUND nicht gefunden\nTEXTPWERROR falsches Passwort\nTEXTLIMFILES zu viele\n"
+        "HDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\nHDMAINDESCINDEX C:\\IDX\\HD.DSC\n"
+        "USERBBS N\nUSERTIC N\n";
+    srif_ = "Sysop Hans Meier\nAKA 2:246/13.5@fidonet\nBaud 33600\nRequestList call.req\n"
+            "ResponseList call.rsp\nRemoteStatus UNPROTECTED\nSystemStatus LISTED\n";
+  }
+
+  kstest::CommandResult shell(const std::string& command) {
+    return kstest::runCommand("cd '" + dir_.path() + "' && " + command + " 2>&1");
+  }
+  kstest::CommandResult call(const std::string& requests, const std::string& extraConfig,
+                             const std::string& task = "1") {
+    writeFile(dir_ / "kestal.cfg", config_ + extraConfig);
+    writeFile(dir_ / "call.srf", srif_);
+    writeFile(dir_ / "call.req", requests);
+    std::remove((dir_ / "call.rsp").c_str());
+    // NO_FAKE_STAT: files keep their own dates under the frozen clock.
+    return shell("LANG=C NO_FAKE_STAT=1 faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
+                 "/kestal call.srf " + task);
+  }
+  std::vector<std::string> response() { return lines(readFile(dir_ / "call.rsp")); }
+  std::string abs(const std::string& name) { return dir_ / name; }
+  // The report of the last call: the packet named on the first line that ends in ".pkt".
+  std::string report() {
+    for (const std::string& line : response())
+      if (line.size() > 4 && line.substr(line.size() - 4) == ".pkt") {
+        std::string text = reportText(readFile(line.substr(1)));
+        if (text != "(no report)") return text;
+      }
+    return "(no report)";
+  }
+  std::string log() { return readFile(dir_ / "KESTAL.LOG"); }
+  void touch(const std::string& name, const std::string& when) {
+    ASSERT_EQ(shell("touch -d '" + when + "' '" + name + "'").code, 0);
+  }
+
+  kstest::TempDir dir_;
+  std::string config_, srif_;
+};
+
+TEST_F(SpecialRequests, MagicFilesAreSentOutsideTheLimitsWithTheirDescriptions) {
+  std::string extra =
+      "KLIMITFILES * 0\nUSERBBS J\nUSERTIC J\nREQUESTFILES C:\\REQ.LOG\n"
+      "MAGIC files C:\\Lists\\allfiles.zip $Alle Files der Box, GROSS und klein\n"
+      "MAGIC NODES C:\\LISTS\\NODELIST.ZIP\n";
+  kstest::CommandResult r = call("files\nNODES\nA.ZIP\n", extra);
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 6u);
+  EXPECT_EQ(listed[1].substr(listed[1].size() - 4), ".bbs");
+  EXPECT_EQ(listed[2], abs("lists/allfiles.zip"));
+  EXPECT_EQ(listed[3].substr(listed[3].size() - 4), ".tic");  // right after its file
+  EXPECT_EQ(listed[4], abs("lists/NODELIST.ZIP"));
+  EXPECT_EQ(listed[5].substr(listed[5].size() - 4), ".tic");
+
+  std::string text = report();
+  EXPECT_EQ(answeredTable(text),
+            "ALLFILES.ZIP      2500  Alle Files der Box, GROSS und klein\n"
+            "NODELIST.ZIP         5  Magic-Request -> NODES\n");
+  // The area file meets the files limit of 0; the magic files never did.
+  EXPECT_EQ(refusalTable(text), "A.ZIP         zu viele\n");
+  EXPECT_NE(text.find("FOOT 2 2 1\n"), std::string::npos) << text;
+  EXPECT_NE(readFile(listed[3].substr(1)).find("Desc Alle Files der Box, GROSS und klein\r\n"),
+            std::string::npos);
+  EXPECT_NE(readFile(listed[5].substr(1)).find("Desc Magic-Request\r\n"), std::string::npos);
+  std::string bbs = readFile(listed[1].substr(1));
+  EXPECT_NE(bbs.find("Alle Files der Box, GROSS und klein"), std::string::npos) << bbs;
+  EXPECT_NE(bbs.find("Magic-Request"), std::string::npos) << bbs;
+
+  EXPECT_NE(r.out.find("\nMagic    FILES C:\\LISTS\\ALLFILES.ZIP"), std::string::npos) << r.out;
+  for (const char* line : {"+ 02.03.26 10:00:00 - (Sende Magic      2500) ./lists/allfiles.zip\n",
+                           "+ 02.03.26 10:00:00 - (Sende Magic         5) ./lists/NODELIST.ZIP\n"})
+    EXPECT_NE(log().find(line), std::string::npos) << line << log();
+  EXPECT_EQ(readFile(dir_ / "REQ.LOG"), "02.03.2026 10:00:00 " + abs("lists/allfiles.zip") + "\n" +
+                                            "02.03.2026 10:00:00 " + abs("lists/NODELIST.ZIP") + "\n");
+}
+
+TEST_F(SpecialRequests, PatternsSendEveryMatchInNameOrderUntilANoRequestFile) {
+  for (const char* name : {"b.zip", "A.ZIP", ".hidden.zip", "readme.txt", "c.zip"})
+    writeFile(dir_ / ("uploads/" + std::string(name)), "u");
+  mkdir((dir_ / "uploads/dir.zip").c_str(), 0755);
+  for (const char* name : {"1.ZIP", "2.ZIP", "3.ZIP", "4.ZIP"}) writeFile(dir_ / ("stop/" + std::string(name)), "s");
+  std::string extra = "NOREQUEST 3.ZIP\nMAGIC NEW C:\\UPLOADS\\*.ZIP\nMAGIC STOP C:\\STOP\\?.ZIP\n"
+                      "MAGIC ALL " + abs("stop") + "/*.Z?P\n";
+  ASSERT_EQ(call("NEW\nSTOP\n", extra).code, 0);
+  std::vector<std::string> listed = response();
+  EXPECT_EQ(std::vector<std::string>(listed.begin() + 1, listed.end()),
+            (std::vector<std::string>{abs("uploads/A.ZIP"), abs("uploads/b.zip"),
+                                      abs("uploads/c.zip"), abs("stop/1.ZIP"), abs("stop/2.ZIP")}));
+  EXPECT_EQ(answeredTable(report()),
+            "A.ZIP                1  Magic-Request -> NEW\n"
+            "b.zip                1  Magic-Request -> NEW\n"
+            "c.zip                1  Magic-Request -> NEW\n"
+            "1.ZIP                1  Magic-Request -> STOP\n"
+            "2.ZIP                1  Magic-Request -> STOP\n");
+  EXPECT_NE(report().find("FOOT 5 0 0\n"), std::string::npos);
+
+  // A Linux path works as well; the stop comes at the same file.
+  ASSERT_EQ(call("ALL\n", extra).code, 0);
+  EXPECT_EQ(response().size(), 3u);
+
+  // The newest file is chosen only after the whole pattern: the stop leaves nothing sent,
+  // and nothing missing either.
+  ASSERT_EQ(call("NEWEST\n", extra + "MAGIC NEWEST #C:\\STOP\\*.ZIP\n").code, 0);
+  EXPECT_EQ(response().size(), 1u);
+  EXPECT_NE(report().find("FOOT 0 0 0\n"), std::string::npos) << report();
+}
+
+TEST_F(SpecialRequests, BinkdCannotBeGivenAMagicFileWithABlankInItsPath) {
+  mkdir((dir_ / "my lists").c_str(), 0755);
+  writeFile(dir_ / "my lists/x.zip", "x");
+  std::string extra = "MAILER BINKLEY\nMAGIC ONE C:\\MY LISTS\\X.ZIP\nMAGIC ALL C:\\MY LISTS\\*.ZIP\n";
+  ASSERT_EQ(call("ONE\nALL\n", extra, "1BINKD").code, 0);
+  EXPECT_EQ(response().size(), 1u);
+  EXPECT_EQ(refusalTable(report()),
+            "ONE           MagicFile z.Zt. nicht vorhanden\n"
+            "ALL           MagicFile z.Zt. nicht vorhanden\n");
+  EXPECT_NE(log().find("(Fehlt) ./my lists/x.zip (Leerzeichen im Pfad: binkd kann die Datei nicht senden)\n"),
+            std::string::npos) << log();
+  ASSERT_EQ(call("ONE\nALL\n", "MAGIC ONE C:\\MY LISTS\\X.ZIP\n").code, 0);  // other mailers read whole lines
+  EXPECT_EQ(response().size(), 2u);
+}
+
+TEST_F(SpecialRequests, NewestModeSendsTheLatestAndTheLastFoundAmongEqualKeys) {
+  for (const char* name : {"old.zip", "x1.zip", "x2.zip", "y.txt"}) writeFile(dir_ / ("newest/" + std::string(name)), name);
+  touch(dir_ / "newest/old.zip", "2026-03-01 09:59:59");
+  touch(dir_ / "newest/x1.zip", "2026-03-01 10:08:00");  // later, but in the same ten minutes
+  touch(dir_ / "newest/x2.zip", "2026-03-01 10:01:00");
+  touch(dir_ / "newest/y.txt", "2026-03-02 09:00:00");   // newest, but not matching
+  std::string extra = "MAGIC LATEST #" + abs("newest") + "/*.ZIP\n";
+  ASSERT_EQ(call("LATEST\n", extra).code, 0);
+  EXPECT_EQ(response()[1], abs("newest/x2.zip"));
+  EXPECT_EQ(response().size(), 2u);
+
+  touch(dir_ / "newest/old.zip", "2026-03-01 10:10:00");  // the next ten minutes
+  ASSERT_EQ(call("LATEST\n", extra).code, 0);
+  EXPECT_EQ(response()[1], abs("newest/old.zip"));
+}
+
+TEST_F(SpecialRequests, PasswordsAndMissingTargetsGiveRefusalLinesNotNotFound) {
+  std::string extra = "MAGIC SECRET C:\\LISTS\\NODELIST.ZIP !GEHEIM $Geheime Liste\n"
+                      "MAGIC GONE C:\\LISTS\\NOPE.ZIP\nMAGIC NONE C:\\LISTS\\*.ARJ\n";
+  kstest::CommandResult r = call("SECRET\nSECRET !FALSCH\nsecret !geheim\nGONE\nNONE\n", extra);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(response().size(), 2u);
+  EXPECT_EQ(response()[1], abs("lists/NODELIST.ZIP"));
+  std::string text = report();
+  EXPECT_EQ(answeredTable(text), "NODELIST.ZIP         5  Geheime Liste\n");
+  EXPECT_EQ(refusalTable(text),
+            "SECRET        falsches Passwort\n"
+            "SECRET        falsches Passwort\n"
+            "GONE          MagicFile z.Zt. nicht vorhanden\n"
+            "NONE          MagicFile z.Zt. nicht vorhanden\n");
+  EXPECT_NE(text.find("FOOT 1 0 4\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("GEHEIM"), std::string::npos);
+  EXPECT_EQ(log().find("GEHEIM"), std::string::npos);
+  EXPECT_EQ(r.out.find("GEHEIM"), std::string::npos);
+  for (const char* line : {"+ 02.03.26 10:00:00 - (PasswortError) SECRET\n",
+                           "! 02.03.26 10:00:00 - (Fehlt) ./lists/NOPE.ZIP\n",
+                           "! 02.03.26 10:00:00 - (Fehlt) ./lists/*.ARJ\n"})
+    EXPECT_NE(log().find(line), std::string::npos) << line << log();
+  EXPECT_EQ(log().find("(Not found)"), std::string::npos);
+  for (const char* shown : {"\nMagic    SECRET C:\\LISTS\\NODELIST.ZIP\nPassErr  SECRET",
+                            "\nErr:     File ./lists/NOPE.ZIP nicht vorhanden !\n\nMagic ?? GONE"})
+    EXPECT_NE(r.out.find(shown), std::string::npos) << shown << r.out;
+}
+
+TEST_F(SpecialRequests, FirstSendDecidesWhetherTheAreaFileFollowsTheMagicFile) {
+  struct Case {
+    std::string config;
+    size_t listed;
+  } cases[] = {{"", 3u}, {"FIRSTSEND\n", 2u}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(call("A.ZIP\n", "MAGIC A.ZIP C:\\LISTS\\NODELIST.ZIP\n" + c.config).code, 0);
+    std::vector<std::string> listed = response();
+    ASSERT_EQ(listed.size(), c.listed) << c.config;
+    EXPECT_EQ(listed[1], abs("lists/NODELIST.ZIP"));
+    if (c.listed == 3u) {
+      EXPECT_EQ(listed[2], abs("FILES/A.ZIP"));
+    }
+  }
+}
+
+class Services : public SpecialRequests {
+ protected:
+  void SetUp() override {
+    SpecialRequests::SetUp();
+    if (IsSkipped()) return;
+    writeFile(dir_ / "bin/mklist.sh",
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\necho \"+/srv/extra.zip\" >> \"$3\"\n");
+    chmod((dir_ / "bin/mklist.sh").c_str(), 0755);
+    writeFile(dir_ / "bin/readme.txt", "not a program");
+  }
+  std::string args() { return readFile(dir_ / "args.txt"); }
+};
+
+TEST_F(Services, ServiceProgramGetsTheCallAndWritesFirstIntoTheResponseList) {
+  srif_ += "Password Pw\n";
+  std::string extra = "SERVICE FILELIST C:\\Bin\\mklist.sh\n";
+  kstest::CommandResult r = call("filelist\n", extra);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(args(), "2:246/13.5\n1\n" + abs("call.rsp") + "\nHans_Meier\n2:246/1\nPw\n");
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], "+/srv/extra.zip");
+  EXPECT_EQ(listed[1].substr(0, 1 + abs("OUT/").size()), "^" + abs("OUT/"));
+  std::string text = report();
+  EXPECT_EQ(answeredTable(text), "FILELIST                Service-Request\n");
+  EXPECT_NE(text.find("FOOT 1 0 0\n"), std::string::npos) << text;
+  EXPECT_NE(log().find("+ 02.03.26 10:00:00 - (Sende Service) FILELIST\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nService  FILELIST C:\\BIN\\MKLIST.SH"), std::string::npos) << r.out;
+
+  // No point, no session password: one argument fewer.
+  srif_ = "Sysop Hans\nAKA 2:246/13@fidonet\nBaud 33600\nRequestList call.req\nResponseList call.rsp\n";
+  ASSERT_EQ(call("FILELIST\n", extra, "3").code, 0);
+  EXPECT_EQ(args(), "2:246/13\n3\n" + abs("call.rsp") + "\nHans\n2:246/1\n");
+}
+
+TEST_F(Services, OutsideTextReachesTheProgramAsPlainArguments) {
+  for (const char* name : {"a;touch pwned", "$(touch pwned)"}) {
+    srif_ = std::string("Sysop ") + name + "\nAKA 2:246/13@fidonet\nBaud 33600\n"
+            "RequestList call.req\nResponseList call.rsp\nPassword $(touch pw)\n";
+    kstest::CommandResult r = call("FILELIST !$(touch pwned)\nFILELIST;touch pwned\n",
+                                   "SERVICE FILELIST C:\\BIN\\MKLIST.SH\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string underscored = name;
+    underscored.replace(underscored.find(' '), 1, "_");
+    EXPECT_EQ(args(), "2:246/13\n1\n" + abs("call.rsp") + "\n" + underscored + "\n2:246/1\n$(touch pw)\n");
+    EXPECT_EQ(shell("ls").out.find("pw"), std::string::npos) << shell("ls").out;
+    EXPECT_EQ(r.out.find("$(touch pw)"), std::string::npos) << "session password on the console";
+    EXPECT_EQ(log().find("$(touch pw)"), std::string::npos) << "session password in the log";
+  }
+}
+
+TEST_F(Services, ServicesThatCannotStartOrWantAPasswordAreNotStarted) {
+  std::string extra = "SERVICE ALLES C:\\BIN\\MKLIST.SH ALL\nSERVICE TEXT C:\\BIN\\README.TXT\n"
+                      "SERVICE SECRET C:\\BIN\\MKLIST.SH !GEHEIM\n";
+  kstest::CommandResult r = call("ALLES\nTEXT\nSECRET\n", extra);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_FALSE(kstest::fileExists(dir_ / "args.txt"));
+  std::string text = report();
+  EXPECT_EQ(answeredTable(text),
+            "ALLES                   Service-Request nicht aktiv\n"
+            "TEXT                    Service-Request nicht aktiv\n");
+  EXPECT_EQ(refusalTable(text), "SECRET        falsches Passwort\n");
+  EXPECT_NE(text.find("FOOT 0 0 1\n"), std::string::npos) << text;
+  EXPECT_NE(r.out.find("\nErr:     File ./bin/MKLIST.SH ALL nicht vorhanden !\n"), std::string::npos) << r.out;
+  EXPECT_NE(log().find("(Fehlt) ./bin/readme.txt (kein ausfuehrbares Programm)\n"), std::string::npos);
+
+  ASSERT_EQ(call("SECRET !GEHEIM\n", extra).code, 0);
+  EXPECT_TRUE(kstest::fileExists(dir_ / "args.txt"));
+}
+
+TEST_F(SpecialRequests, RequestMailAnswersWithAPacketOfItsOwn) {
+  writeFile(dir_ / "txt/info.txt", "Zeile eins\nZeile zwei \x84\n");
+  std::string extra = "REQUESTMAIL INFO C:\\TXT\\INFO.TXT\nREQUESTMAIL WEG C:\\TXT\\WEG.TXT\n"
+                      "REQUESTMAIL GEHEIM C:\\TXT\\INFO.TXT !PASS\n";
+  kstest::CommandResult r = call("info\nWEG\nGEHEIM\n", extra);
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 2u);
+  std::string mailPacket = listed[1];
+  ASSERT_EQ(mailPacket.substr(0, 1 + abs("OUT/").size()), "^" + abs("OUT/"));
+  EXPECT_NE(mailPacket, listed[0]);
+  PacketMessage m = packetMessage(readFile(mailPacket.substr(1)));
+  EXPECT_EQ(m.to, "Hans Meier");
+  EXPECT_EQ(m.from, "Sysop Name");
+  EXPECT_EQ(m.subject, "Deine Anforderung...");
+  EXPECT_NE(m.text.find("\rZeile eins\r\nZeile zwei \x84\r\n\r\n--- Kestal/2 V1.12l\r\r\n"), std::string::npos)
+      << m.text;
+  EXPECT_NE(m.text.find("\x01TOPT 5\r"), std::string::npos);
+
+  std::string text = report();
+  EXPECT_EQ(answeredTable(text), "Entfaellt            0  Mail-Request -> INFO\n");
+  EXPECT_EQ(refusalTable(text),
+            "WEG           Mail-Text z.Zt. nicht verfuegbar\n"
+            "GEHEIM        falsches Passwort\n");
+  EXPECT_NE(text.find("FOOT 0 0 2\n"), std::string::npos) << text;
+  EXPECT_NE(log().find("+ 02.03.26 10:00:00 - (Sende RequestMail) ./OUT/"), std::string::npos);
+  EXPECT_NE(r.out.find("\nReqMail? WEG"), std::string::npos) << r.out;
+}
+
+TEST_F(SpecialRequests, SendEntriesGoToEveryCall) {
+  writeFile(dir_ / "txt/one.txt", "1");
+  writeFile(dir_ / "txt/two.txt", "2");
+  writeFile(dir_ / "txt/news.txt", "Neuigkeiten\n");
+  std::string extra = "SENDDATEI C:\\TXT\\ONE.TXT\nSENDDATEI IMMER C:\\TXT\\TWO.TXT\n"
+                      "SENDDATEI C:\\TXT\\MISSING.TXT\nSENDMAIL C:\\TXT\\NEWS.TXT\n"
+                      "SENDMAIL C:\\TXT\\GONE.TXT\n";
+  kstest::CommandResult r = call("NIX.ZIP\n", extra);
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[1], abs("txt/one.txt"));
+  EXPECT_EQ(listed[2], abs("txt/two.txt"));
+  ASSERT_EQ(listed[3].substr(0, 1 + abs("OUT/").size()), "^" + abs("OUT/"));
+  PacketMessage m = packetMessage(readFile(listed[3].substr(1)));
+  EXPECT_EQ(m.subject, "Info...");
+  EXPECT_NE(m.text.find("\rNeuigkeiten\r\n"), std::string::npos);
+  std::string text = report();
+  EXPECT_EQ(answeredTable(text), "");
+  EXPECT_EQ(refusalTable(text), "NIX.ZIP       nicht gefunden\n");
+  for (const char* line : {"+ 02.03.26 10:00:00 - (Sende SendDatei) ./txt/one.txt\n",
+                           "! 02.03.26 10:00:00 - (Fehlt) ./txt/MISSING.TXT\n",
+                           "+ 02.03.26 10:00:00 - (Sende SendMail)  ./OUT/",
+                           "! 02.03.26 10:00:00 - (Fehlt) ./txt/GONE.TXT\n"})
+    EXPECT_NE(log().find(line), std::string::npos) << line << log();
+  EXPECT_NE(r.out.find("\nErr:     File ./txt/MISSING.TXT nicht vorhanden !\n"), std::string::npos);
+
+  // binkd: kept files with "+", packets with "-".
+  ASSERT_EQ(call("NIX.ZIP\n", extra + "MAILER BINKLEY\n", "1BINKD").code, 0);
+  listed = response();
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[1], "+" + abs("txt/one.txt"));
+  EXPECT_EQ(listed[3].substr(0, 1), "-");
+}
+
+}  // namespace
+}  // namespace ks
