@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/index_files.h"
 #include "common/text.h"
 #include "platform/process.h"
 #include "server/bbs_list.h"
@@ -65,6 +66,9 @@ IndexSet openIndexSet(ServerRun& run, bool cd) {
   set.mainName = cd ? cfg.cdMainIndex : cfg.hdMainIndex;
   set.descName = cd ? cfg.cdMainDescIndex : cfg.hdMainDescIndex;
   set.pathName = cd ? cfg.cdMainPathIndex : cfg.hdMainPathIndex;
+  // ksutil renames a new set into place under this lock: the three files opened together
+  // are one set, old or new, and stay open for the pass.
+  IndexSetLock lock(run.files, set.mainName, plat::Lock::Shared);
   set.main = run.files.open(set.mainName, "rb");
   if (!set.main) return set;
   set.desc = run.files.open(set.descName, "rb");

@@ -317,6 +317,28 @@ TEST_F(RequestRun, ReportThatCannotBeWrittenIsNeitherKeptNorListed) {
   EXPECT_EQ(readFile(dir_ / "call.rsp"), "");
 }
 
+TEST_F(RequestRun, CallsDuringIndexRebuildsSeeWholeIndexSets) {
+  // Two layouts whose path numbers differ: a mix of old and new files would send the
+  // caller to the wrong directory.
+  std::string cfg = readFile(dir_ / "ksutil.cfg");
+  std::string swapped = cfg;
+  std::string files = "HD A C:\\FILES C:\\FILES\\FILES.BBS\n";
+  std::string privat = "HD A C:\\PRIVAT C:\\PRIVAT\\FILES.BBS ! GEHEIM\n";
+  swapped.replace(swapped.find(files), files.size(), "");
+  swapped.insert(swapped.find(privat) + privat.size(), files);
+  writeFile(dir_ / "ksutil.a", cfg);
+  writeFile(dir_ / "ksutil.b", swapped);
+  writeFile(dir_ / "kestal.cfg", config_);
+  writeFile(dir_ / "call.srf", srif_);
+  writeFile(dir_ / "call.req", "A.ZIP\nP.ZIP !GEHEIM\n");
+  std::string rebuilds = "end=$(($(date +%s) + 3)); while [ $(date +%s) -lt $end ]; do "
+                         "for v in a b; do cp ksutil.$v ksutil.cfg; " KESTAL_BIN_DIR "/ksutil -H >/dev/null; done; done";
+  std::string calls = "for i in $(seq 40); do " KESTAL_BIN_DIR "/kestal call.srf 1 >/dev/null || echo fail $i; "
+                      "grep -c 'A.ZIP$\\|P.ZIP$' call.rsp | grep -qx 2 || echo wrong $i; done";
+  kstest::CommandResult r = shell("{ (" + rebuilds + ") & " + calls + "; wait; }");
+  EXPECT_EQ(r.out, "");
+}
+
 TEST_F(RequestRun, MissingInputsEndTheRun) {
   writeFile(dir_ / "kestal.cfg", config_);
   writeFile(dir_ / "call.srf", srif_);
