@@ -84,6 +84,7 @@ FILE* FileTable::openNew(const std::string& text, const char* mode) {
     ::unlink(path.c_str());
     return nullptr;
   }
+  directories_.added(path);
   open_.push_back(file);
   return file;
 }

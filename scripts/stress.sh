@@ -83,7 +83,9 @@ for out in w*/*.out; do
   w=${call%%/*}; w=${w#w}; i=${call##*/}
   name="Caller $w-$i"; aka="2:240/$((w * 10000 + i))"
   [ "$(cat "$call.rc")" = 0 ] || problem "$call ended with exit code $(cat "$call.rc")"
-  grep -q "kestal.usr kann nicht angelegt" "$out" || { expected["$name|$aka"]=1; created=$((created + 1)); }
+  # A call that found kestal.usr taken says so and makes no record.
+  grep -aq "kestal.usr kann nicht angelegt\|Derzeit keine .nderung m.glich" "$out" ||
+    { expected["$name|$aka"]=1; created=$((created + 1)); }
   [ -f "$call.rsp" ] || { problem "$call has no response list"; continue; }
   while read -r line; do
     path=${line#[-+^]}

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 #include "common/text.h"
 #include "platform/byte_order.h"
@@ -47,19 +48,31 @@ std::string zeroEnded(std::string text, size_t limit) {
 }  // namespace
 
 std::string reservePacketFile(ServerRun& run, std::string& serial) {
-  constexpr int kAttempts = 100;
+  // The generator gives every run of a task in the same second the same names, and the
+  // names of the next second overlap them: on a busy task they run out. Later attempts
+  // take random names of the same form.
+  constexpr int kGeneratedAttempts = 20;
+  constexpr int kAttempts = 1000;
+  std::random_device random;
   std::string path;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     serial = run.names.uniqueName();
+    if (attempt >= kGeneratedAttempts) {
+      char tail[16];
+      std::snprintf(tail, sizeof tail, "%07x", static_cast<unsigned>(random()) & 0xFFFFFFFu);
+      serial = serial.substr(0, 1) + tail;
+    }
     path = run.cfg.pktPath + serial + ".pkt";
-    FILE* file = run.files.open(path, "wbx");
+    FILE* file = run.files.openNew(path, "wb");
     if (file) {
       run.files.close(file);
       return path;
     }
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) return path;  // writing the packet reports the failure
   }
-  return path;
+  // Every name taken: none that belongs to another call is handed out.
+  serial.clear();
+  return run.cfg.pktPath;
 }
 
 bool writePacketHead(ServerRun& run, const std::string& path, const std::string& serial,

@@ -125,3 +125,26 @@ TEST_F(PacketTest, ServiceNetmailsGetPacketsOfTheirOwn) {
 
 }  // namespace
 }  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST_F(RunFixture, PacketNamesTakenByOtherRunsAreNeverHandedOut) {
+  run_->cfg.pktPath = "T:\\";
+  // Another run of the same task has taken every name the generator gives this second.
+  NameGenerator other(1);
+  std::vector<std::string> taken;
+  for (int i = 0; i < 120; ++i) {
+    taken.push_back(other.uniqueName());
+    write(taken.back() + ".pkt", "another caller's packet");
+  }
+  std::string serial;
+  std::string path = reservePacketFile(*run_, serial);
+  ASSERT_EQ(serial.size(), 8u);
+  EXPECT_EQ(std::find(taken.begin(), taken.end(), serial), taken.end());
+  EXPECT_EQ(read(serial + ".pkt"), "");
+  for (const std::string& name : taken) EXPECT_EQ(read(name + ".pkt"), "another caller's packet");
+}
+
+}  // namespace
+}  // namespace ks

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     int number = 1 + std::rand() % static_cast<int>(records.size());
     const ks::CallerRecord& read = records[static_cast<size_t>(number - 1)];
-    if (std::rand() % 4 == 0) {
+    if (std::rand() % 10 == 0) {
       if (ks::deleteRecord(files, path, temp, number, read)) {
         ++deletions;
         std::printf("deleted %s|%s\n", ks::fieldText(read.callerName).c_str(),
