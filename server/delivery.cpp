@@ -1,11 +1,10 @@
 #include "server/delivery.h"
 
-#include <cinttypes>
-
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/process.h"
 #include "server/server_run.h"
+#include "server/stage_files.h"
 #include "server/tic_file.h"
 
 namespace ks {
@@ -14,16 +13,6 @@ namespace {
 
 constexpr size_t kPieceLength = 54;
 constexpr const char* kContinuation = "                        ";
-
-bool hasWhiteSpace(const std::string& text) {
-  return text.find_first_of(" \t\n\v\f\r") != std::string::npos;
-}
-
-std::string firstLine(const std::string& name, int64_t size, const std::string& piece) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%-12s %9" PRId64 "  ", name.c_str(), size);
-  return text + piece + "\n";
-}
 
 }  // namespace
 
@@ -55,20 +44,18 @@ void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_
     }
     std::string piece = rest.substr(0, cut);
     trimRight(piece);
-    report.add(written ? kContinuation + piece + "\n" : firstLine(name, size, piece));
+    report.add(written ? kContinuation + piece + "\n" : sizedLine(name, size, piece));
     written = true;
     rest.erase(0, cut);
     trimLeft(rest);
   }
   trimRight(rest);
-  if (!written) report.add(firstLine(name, size, rest));
+  if (!written) report.add(sizedLine(name, size, rest));
   else if (!rest.empty()) report.add(kContinuation + rest + "\n");
 }
 
 DeliveryOutcome AreaDelivery::missing(const std::string& fullPath, const std::string& why) {
-  std::string shown = run_.files.shown(fullPath);
-  run_.console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
-  run_.log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
+  reportMissingFile(run_, fullPath, why);
   return DeliveryOutcome::Missing;
 }
 
@@ -121,14 +108,10 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
   if (!haveArea) return missing(fullPath, std::string());
 
   plat::FileInfo info;
-  FILE* file = run_.files.open(fullPath, "rb");
-  if (!file) return missing(fullPath, std::string());
-  run_.files.close(file);
-  if (!run_.files.stat(fullPath, info) || info.isDirectory) return missing(fullPath, std::string());
+  if (!readableFile(run_, fullPath, info)) return missing(fullPath, std::string());
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
   std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) : run_.files.absolute(fullPath);
-  if (run_.cfg.mailerKind == kMailerBinkd && hasWhiteSpace(listed))
-    return missing(fullPath, "(Leerzeichen im Pfad: binkd kann die Datei nicht senden)");
+  if (!mailerCanList(run_.cfg, listed)) return missing(fullPath, kBinkdCannotList);
   std::string line = responsePath(entry, name, fullPath);
   if (line.empty()) return missing(fullPath, "(Kopie ins TEMPDIR fehlgeschlagen)");
 
