@@ -9,28 +9,18 @@
 #include "common/caller_record.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
+#include "tests/text_lines.h"
 
 namespace ks {
 namespace {
 
+using kstest::lines;
 using kstest::readFile;
 using kstest::writeFile;
 
 const std::string kRule1 = std::string(12, '\xC4') + "  " + std::string(8, '\xC4') + "  " +
                            std::string(53, '\xC4') + "\n";
 const std::string kRule2 = std::string(12, '\xC4') + "  " + std::string(63, '\xC4') + "\n";
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
 
 // The report text of a packet: after the PID kludge, up to the tear line, with LF ends.
 std::string reportText(const std::string& packet) {

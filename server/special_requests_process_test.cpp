@@ -9,26 +9,16 @@
 
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
+#include "tests/text_lines.h"
 
 namespace ks {
 namespace {
 
+using kstest::lines;
 using kstest::readFile;
 using kstest::writeFile;
 
 constexpr size_t kPacketHeads = 58 + 34;
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
 
 // The message of a one-message packet: names and subject after the two headers, then the
 // text (kludges included) up to the end marks.
