@@ -31,7 +31,8 @@ std::string quoted(const std::string& words) {
 // before is a shell command run first (a ulimit).
 CommandResult run(const TempDir& dir, const std::string& program, const std::string& args,
                   const std::string& environment = "", const std::string& before = "true") {
-  std::string command = "cd '" + dir.path() + "' && " + before + " && env -u PB -u CONCORD LANG=C LC_ALL=C" +
+  std::string command = "cd '" + dir.path() + "' && " + before +
+                        " && env -u PB -u CONCORD LANG=C LC_ALL=C" +
                         quoted(environment) + " " KESTAL_BIN_DIR "/" + program + quoted(args) +
                         " 2>&1";
   return kstest::runCommand(command);
@@ -144,7 +145,8 @@ TEST(ConverterProcess, MissingSourceKeepsTheAreaList) {
 TEST(ConverterProcess, AWriteFailureKeepsTheAreaList) {
   TempDir dir;
   std::string source;
-  for (int i = 0; i < 20; ++i) source += proBoardRecord("A", "A.BBS", "C:\\" + std::string(80, 'D'), 0);
+  for (int i = 0; i < 20; ++i)
+    source += proBoardRecord("A", "A.BBS", "C:\\" + std::string(80, 'D'), 0);
   writeFile(dir / "FILECFG.PRO", source);
   writeFile(dir / "areas.txt", "old");
   // A file size limit of 1024 bytes: 20 lines of 93 bytes do not fit.

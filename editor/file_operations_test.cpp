@@ -1,6 +1,9 @@
 #include "editor/file_operations.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/caller_file_holder.h"
 #include "common/caller_record.h"
@@ -110,6 +113,24 @@ TEST_F(DeleteRecordTest, FailsAtOnceWhileAnotherProcessHoldsTheFile) {
   server.release();
   EXPECT_TRUE(deleteRecord(files, path, temp, 2, callerRecord('B')));
   EXPECT_EQ(kstest::readFile(path), records("AC"));
+}
+
+TEST_F(DeleteRecordTest, AWriteThatDoesNotFitLeavesTheFileAsItWas) {
+  kstest::writeFile(path, records("ABCDEFG"));  // 1456 bytes; 1248 remain
+  pid_t child = fork();
+  if (child == 0) {
+    plat::reportFileSizeLimitAsError();
+    struct rlimit limit = {1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    plat::FileTable own;
+    _exit(deleteRecord(own, path, temp, 1, callerRecord('A')) ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(kstest::readFile(path), records("ABCDEFG"));
+  EXPECT_FALSE(kstest::fileExists(temp));
 }
 
 // A server that opened the file just before the deletion replaced it finds, once it has

@@ -15,12 +15,12 @@ inline std::string text(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Makes a scratch directory the current directory, once per process, so that every file a
-// target writes stays in it.
+// Makes a new scratch directory inside the current one the current directory, once per
+// process, so that every file a target writes stays in it.
 inline void enterScratchDirectory() {
   static bool entered = false;
   if (entered) return;
-  char pattern[] = "/tmp/kestal-fuzz-XXXXXX";
+  char pattern[] = "scratch-XXXXXX";
   if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
   entered = true;
 }

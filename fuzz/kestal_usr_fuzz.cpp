@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ks::saveFormToRecord(form, record);
   }
   ks::CallerFile file(files, "kestal.usr");
-  if (file.openForReading() && !records.empty())
-    file.findCaller(ks::fieldText(records.back().callerName), ks::fieldText(records.back().callerAka));
+  if (file.openForReading() && !records.empty()) {
+    const ks::CallerRecord& last = records.back();
+    file.findCaller(ks::fieldText(last.callerName), ks::fieldText(last.callerAka));
+  }
   return 0;
 }

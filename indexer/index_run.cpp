@@ -1,5 +1,7 @@
 #include "indexer/index_run.h"
 
+#include <utility>
+
 #include "common/copyright.h"
 #include "common/text.h"
 #include "indexer/area_line.h"
@@ -57,7 +59,8 @@ bool readSettings(IndexRun& run) {
 }
 
 void cannotWrite(IndexRun& run, const std::string& name) {
-  run.console.print("Err: Ich kann die Datei %s nicht schreiben !?!\n", run.files.shown(name).c_str());
+  run.console.print("Err: Ich kann die Datei %s nicht schreiben !?!\n",
+                    run.files.shown(name).c_str());
 }
 
 // The new index files of the run. They are written under temporary names beside the old

@@ -118,7 +118,8 @@ TEST(KsutilProcess, IndexFilesThatCannotBeCreatedEndTheRun) {
                        "     Ist der Pfad angelegt ?\n\n");
   EXPECT_EQ(readFile(dir / "hd.idx"), "old main index");
   EXPECT_EQ(readFile(dir / "hd.dsc"), "old descriptions");
-  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"hd.dsc", "hd.idx", "ksutil.cfg", "stderr.txt"}));
+  EXPECT_EQ(filesIn(dir.path()),
+            (std::set<std::string>{"hd.dsc", "hd.idx", "ksutil.cfg", "stderr.txt"}));
 }
 
 TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
@@ -144,7 +145,8 @@ TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
   r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(readFile(dir / "idx/HD.DSC").size(), 10 * 501u);
-  EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lock", "HD.PTH"}));
+  EXPECT_EQ(filesIn(dir / "idx"),
+            (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lock", "HD.PTH"}));
 }
 
 TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {

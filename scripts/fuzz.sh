@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for the given number
 # of seconds (default 60), starting from the seed corpus in fuzz/corpus/<target>/. New
-# inputs and any crash go to build-fuzz/fuzz-out/<target>/; the seeds stay as they are.
+# inputs, any crash and the files the target wrote go to build-fuzz/fuzz-out/<target>/; the
+# seeds stay as they are.
 # As root the targets run as the user nobody, so that no input can reach a system file.
 set -euo pipefail
 seconds=${1:-60}
@@ -37,5 +38,4 @@ for corpus in "$root"/fuzz/corpus/*/; do
   fi
   grep -E '^stat::number_of_executed_units|^Done ' "$out/log.txt" | sed 's/^/   /' || true
 done
-rm -rf /tmp/kestal-fuzz-* 2>/dev/null || true
 exit $failed

@@ -77,7 +77,8 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
     kstest::writeFile(dir / "call.srf", srif);
 
     kstest::CommandResult call =
-        kstest::runCommand("cd '" + dir.path() + "' && env LANG=C LC_ALL=C faketime -f '" + kFakeTime +
+        kstest::runCommand("cd '" + dir.path() + "' && env LANG=C LC_ALL=C faketime -f '" +
+                           kFakeTime +
                            "' " KESTAL_BIN_DIR "/kestal call.srf 1 2>&1");
     ASSERT_EQ(call.code, 5) << call.out;
 
