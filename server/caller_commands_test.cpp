@@ -79,7 +79,9 @@ class CallerFileTest : public RunFixture {
     setMacroValue(run_->macros, kYourAka, "2:246/13.1");
   }
   void TearDown() override {
-    if (chdir_) EXPECT_EQ(chdir(chdir_), 0);
+    if (chdir_) {
+      EXPECT_EQ(chdir(chdir_), 0);
+    }
     free(chdir_);
     RunFixture::TearDown();
   }
