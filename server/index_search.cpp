@@ -33,21 +33,55 @@ size_t fixedPrefixLength(const std::string& form) {
   return n;
 }
 
-// Bit of a name (in a field of 16 bytes) in the filter of plain request names: most
-// records miss it at once.
-size_t filterBit(const char* name, size_t length) {
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The bytes of a name in a field of 16 bytes as two words; bytes after its length are 0.
+struct NameWords {
   uint64_t lo = 0, hi = 0;
+};
+
+NameWords nameWords(const char* name, size_t length) {
+  NameWords w;
   if (length >= 8) {
-    std::memcpy(&lo, name, 8);
+    std::memcpy(&w.lo, name, 8);
     if (length > 8) {
-      std::memcpy(&hi, name + 8, 8);
-      hi &= length >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (length - 8))) - 1;
+      std::memcpy(&w.hi, name + 8, 8);
+      w.hi &= length >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (length - 8))) - 1;
     }
   } else {
-    std::memcpy(&lo, name, length);
+    std::memcpy(&w.lo, name, length);
   }
-  uint64_t h = lo * 0x9E3779B97F4A7C15ull ^ (hi + length) * 0xC2B2AE3D27D4EB4Full;
+  return w;
+}
+
+// Bit of a name in the filter of plain request names: most records miss it at once.
+size_t filterBit(const NameWords& w, size_t length) {
+  uint64_t h = w.lo * 0x9E3779B97F4A7C15ull ^ (w.hi + length) * 0xC2B2AE3D27D4EB4Full;
   return static_cast<size_t>(h >> 48);
+}
+
+bool hasByte(uint64_t x, unsigned char c) {
+  uint64_t v = x ^ (kOnes * c);
+  return ((v - kOnes) & ~v & kHighBits) != 0;
+}
+
+// Whether the bytes stand in the 12-character form as they are: ASCII without lower-case
+// letters and without "\" or ":".
+bool formKeepsBytes(uint64_t x) {
+  if (x & kHighBits) return false;
+  uint64_t lower = (x + kOnes * (0x80 - 'a')) & ~(x + kOnes * (0x80 - 'z' - 1)) & kHighBits;
+  return !lower && !hasByte(x, '\\') && !hasByte(x, ':');
+}
+
+// Mask and value of the bytes from..from+7 of a pattern's fixed start.
+void prefixWord(const std::string& form, size_t prefix, size_t from, uint64_t& mask,
+                uint64_t& value) {
+  mask = value = 0;
+  for (size_t i = from; i < prefix && i < from + 8; ++i) {
+    mask |= uint64_t(0xFF) << (8 * (i - from));
+    value |= uint64_t(static_cast<unsigned char>(form[i])) << (8 * (i - from));
+  }
 }
 
 bool isWildcard(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
@@ -110,8 +144,11 @@ void IndexSearch::prepare() {
     cutBeforeBlank(entry.text);
     if (noRequest_.count(entry.name)) refusedByList_.push_back(i);
     else if (isWildcard(entry.name)) {
-      std::string form = twelveCharForm(entry.name);
-      wildcards_.push_back({i, form, fixedPrefixLength(form)});
+      Wildcard wildcard{i, twelveCharForm(entry.name), 0, 0, 0, 0, 0};
+      wildcard.prefix = fixedPrefixLength(wildcard.form);
+      prefixWord(wildcard.form, wildcard.prefix, 0, wildcard.maskLo, wildcard.valueLo);
+      prefixWord(wildcard.form, wildcard.prefix, 8, wildcard.maskHi, wildcard.valueHi);
+      wildcards_.push_back(wildcard);
     }
     else plainByName_[entry.name].push_back(i);
   }
@@ -120,7 +157,7 @@ void IndexSearch::prepare() {
     if (plain.first.size() >= kNameField) continue;  // longer than any record name
     char padded[kNameField] = {};
     plain.first.copy(padded, plain.first.size());
-    size_t bit = filterBit(padded, plain.first.size());
+    size_t bit = filterBit(nameWords(padded, plain.first.size()), plain.first.size());
     plainFilter_[bit / 64] |= uint64_t(1) << (bit % 64);
   }
 }
@@ -144,15 +181,19 @@ void IndexSearch::examine(const IndexEntry& record, IndexDeliverer& deliverer,
   const char* name = record.name;
   size_t length = strnlen(name, kNameField);
   candidates_.clear();
-  size_t bit = filterBit(name, length);
+  NameWords words = nameWords(name, length);
+  size_t bit = filterBit(words, length);
   if (plainFilter_[bit / 64] & (uint64_t(1) << (bit % 64))) {
     auto plain = plainByName_.find(std::string(name, length));
     if (plain != plainByName_.end()) candidates_ = plain->second;
   }
   size_t plainCount = candidates_.size();
   if (!wildcards_.empty()) {
+    // The fixed start of a pattern rules out most records before their form is built:
+    // for a name whose bytes stand in its form as they are, word by word.
+    bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi);
     size_t start = 0;
-    if (std::memchr(name, '\\', length) || std::memchr(name, ':', length)) {
+    if (!keeps) {
       for (size_t i = 0; i < length; ++i)
         if (name[i] == '\\' || name[i] == ':') start = i + 1;
     }
@@ -160,10 +201,17 @@ void IndexSearch::examine(const IndexEntry& record, IndexDeliverer& deliverer,
     size_t formLength = 0;
     bool formBuilt = false;
     for (const Wildcard& wildcard : wildcards_) {
-      // The fixed start of the pattern rules out most records before their form is built.
-      size_t i = 0;
-      while (i < wildcard.prefix && start + i < length && upperOf(name[start + i]) == wildcard.form[i]) ++i;
-      if (i < wildcard.prefix) continue;
+      if (keeps) {
+        if (((words.lo ^ wildcard.valueLo) & wildcard.maskLo) != 0 ||
+            ((words.hi ^ wildcard.valueHi) & wildcard.maskHi) != 0)
+          continue;
+      } else {
+        size_t i = 0;
+        while (i < wildcard.prefix && start + i < length &&
+               upperOf(name[start + i]) == wildcard.form[i])
+          ++i;
+        if (i < wildcard.prefix) continue;
+      }
       if (!formBuilt) {
         formLength = twelveCharForm(name, length, form);
         formBuilt = true;

@@ -68,6 +68,7 @@ class IndexSearch {
     size_t entry;
     std::string form;  // 12-character form
     size_t prefix;     // its characters before the first "?", blank or "."
+    uint64_t maskLo, valueLo, maskHi, valueHi;  // the same as bytes of two words
   };
   std::vector<Wildcard> wildcards_;
   std::vector<uint64_t> plainFilter_;  // one bit per hash of a plain request name

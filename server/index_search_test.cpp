@@ -195,6 +195,28 @@ TEST_F(IndexSearchTest, CdPassRunsForWhatIsStillOpen) {
   EXPECT_EQ(status(1), RequestStatus::Answered);
 }
 
+TEST_F(IndexSearchTest, PatternsFindExactlyTheRecordsTheirFormsMatch) {
+  // Record names of every kind the quick test of a pattern's fixed start must not get
+  // wrong: lower case, umlauts, separators, long names, dots in odd places.
+  const char* records[] = {"ABCDEFGH.ZIP", "abcdefgh.zip", "ABCDEFGHIJ", "ABCDEFGHIJKL",
+                           "C:\\ABC.ZIP", "X\\ABCD.ZIP", "AB.CD.ZIP", "\x8E" "RGER.ZIP",
+                           "\x84rger.zip", "A", "ABC", "ABC.", ".ZIP", "AB*.ZIP", "ABCDEFGHIJKLMNO"};
+  const char* patterns[] = {"ABC*.*", "ABCDEFGH.ZI?", "ABCDEFGHIJ*", "ABCDEFGHIJK?", "A*",
+                            "\x8E" "R*.ZIP", "?BC.*", "ABC.*", "*.ZIP", "AB*.ZIP", "A?", "*"};
+  for (const char* pattern : patterns) {
+    std::vector<std::pair<std::string, int>> index;
+    std::vector<std::string> expected;
+    for (const char* record : records) {
+      index.push_back({record, 1});
+      if (wildcardMatches(twelveCharForm(pattern), twelveCharForm(record)))
+        expected.push_back(std::string(record) + "@1");
+    }
+    deliverer_.delivered.clear();
+    search({pattern}, index);
+    EXPECT_EQ(deliverer_.delivered, expected) << pattern;
+  }
+}
+
 TEST_F(IndexSearchTest, SameNameWithAndWithoutPasswordAreTwoRequests) {
   search({"A.ZIP", "A.ZIP !GEHEIM"}, {{"A.ZIP", 1}});
   // A plain request ends the record once it is handled.
