@@ -41,7 +41,7 @@ struct NameWords {
   uint64_t lo = 0, hi = 0;
 };
 
-NameWords nameWords(const char* name, size_t length) {
+inline NameWords nameWords(const char* name, size_t length) {
   NameWords w;
   if (length >= 8) {
     std::memcpy(&w.lo, name, 8);
@@ -61,14 +61,14 @@ size_t filterBit(const NameWords& w, size_t length) {
   return static_cast<size_t>(h >> 48);
 }
 
-bool hasByte(uint64_t x, unsigned char c) {
+inline bool hasByte(uint64_t x, unsigned char c) {
   uint64_t v = x ^ (kOnes * c);
   return ((v - kOnes) & ~v & kHighBits) != 0;
 }
 
 // Whether the bytes stand in the 12-character form as they are: ASCII without lower-case
 // letters and without "\" or ":".
-bool formKeepsBytes(uint64_t x) {
+inline bool formKeepsBytes(uint64_t x) {
   if (x & kHighBits) return false;
   uint64_t lower = (x + kOnes * (0x80 - 'a')) & ~(x + kOnes * (0x80 - 'z' - 1)) & kHighBits;
   return !lower && !hasByte(x, '\\') && !hasByte(x, ':');
