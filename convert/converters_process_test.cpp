@@ -2,7 +2,6 @@
 // here from the record offsets: console bytes, exit codes and the area list byte for byte.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <set>
 #include <sstream>
@@ -11,6 +10,8 @@
 #include "tests/temp_dir.h"
 
 namespace {
+
+using kstest::filesIn;
 
 using kstest::CommandResult;
 using kstest::fileExists;
@@ -36,18 +37,6 @@ CommandResult run(const TempDir& dir, const std::string& program, const std::str
                         quoted(environment) + " " KESTAL_BIN_DIR "/" + program + quoted(args) +
                         " 2>&1";
   return kstest::runCommand(command);
-}
-
-std::set<std::string> filesIn(const std::string& directory) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(d)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 void put(std::string& record, size_t offset, const std::string& bytes) {

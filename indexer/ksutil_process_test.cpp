@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <dirent.h>
 
 #include <atomic>
 #include <cstdint>
@@ -16,6 +15,8 @@
 #include "tests/temp_dir.h"
 
 namespace {
+
+using kstest::filesIn;
 
 using kstest::readFile;
 using kstest::TempDir;
@@ -34,18 +35,6 @@ Result runKsutil(const TempDir& dir, const std::string& args, const std::string&
                         " 2>stderr.txt";
   kstest::CommandResult ran = kstest::runCommand(command);
   return Result{ran.code, ran.out, readFile(dir / "stderr.txt")};
-}
-
-std::set<std::string> filesIn(const std::string& directory) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(d)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 std::string banner() {

@@ -367,10 +367,10 @@ kstest::StoredMessage tossed(const BinkdPair& pair, const std::string& packet,
   kstest::CommandResult toss =
       kstest::runCommand("cd '" + tosser + "' && crashmail SETTINGS crashmail.prefs TOSS 2>&1");
   EXPECT_EQ(toss.code, 0) << toss.out;
-  std::vector<std::string> stored = kstest::filesIn(tosser + "/netmail");
+  std::set<std::string> stored = kstest::filesIn(tosser + "/netmail");
   EXPECT_EQ(stored.size(), 1u) << toss.out;
   if (stored.size() != 1) return {};
-  return kstest::readStoredMessage(readFile(tosser + "/netmail/" + stored[0]));
+  return kstest::readStoredMessage(readFile(tosser + "/netmail/" + *stored.begin()));
 }
 
 std::string skipReason() {

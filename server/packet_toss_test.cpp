@@ -112,17 +112,18 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
 
     if (!c.accepted) {
       EXPECT_NE(tossOutput.find("Wrong password"), std::string::npos) << tossOutput;
-      EXPECT_EQ(filesIn(tosser + "/inbound"), std::vector<std::string>{packetName + ".bad"});
+      EXPECT_EQ(filesIn(tosser + "/inbound"), std::set<std::string>{packetName + ".bad"});
       EXPECT_TRUE(filesIn(tosser + "/netmail").empty());
       continue;
     }
     EXPECT_TRUE(filesIn(tosser + "/inbound").empty()) << tossOutput;
     EXPECT_TRUE(filesIn(tosser + "/bad").empty()) << tossOutput;
-    std::vector<std::string> stored = filesIn(tosser + "/netmail");
+    std::set<std::string> stored = filesIn(tosser + "/netmail");
     ASSERT_EQ(stored.size(), 1u) << tossOutput;
-    ASSERT_EQ(fs::path(stored[0]).extension(), ".msg");
+    ASSERT_EQ(fs::path(*stored.begin()).extension(), ".msg");
 
-    kstest::StoredMessage m = kstest::readStoredMessage(kstest::readFile(tosser + "/netmail/" + stored[0]));
+    kstest::StoredMessage m =
+        kstest::readStoredMessage(kstest::readFile(tosser + "/netmail/" + *stored.begin()));
     EXPECT_EQ(m.from, "Test Sysop");
     EXPECT_EQ(m.to, "Bad Caller");
     EXPECT_EQ(m.subject, "Dein Filerequest");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "tests/temp_dir.h"
 
 namespace kstest {
 
@@ -25,14 +26,6 @@ inline bool onPath(const std::string& program) {
     start = end + 1;
   }
   return false;
-}
-
-// Names of the entries of a directory, in no particular order.
-inline std::vector<std::string> filesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.push_back(entry.path().filename());
-  return names;
 }
 
 // The stored message of a *.msg area: 190-byte header, then the zero-ended text.
