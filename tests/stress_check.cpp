@@ -1,7 +1,6 @@
 // For scripts/stress.sh: checks what the parallel calls left behind. Every call ended
 // normally, its response list names only complete files of its own call, and kestal.usr
 // holds whole records, each caller at most once, none lost beside those the editor deleted.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ std::string readFile(const std::string& path, bool* exists = nullptr) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-std::vector<std::string> entries(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (dirent* e = readdir(dir)) names.push_back(e->d_name);
-    closedir(dir);
-  }
-  return names;
 }
 
 std::string zeroEnded(const std::string& bytes, size_t at, size_t width) {
@@ -60,9 +52,9 @@ void checkPacket(const std::string& path, const std::string& name) {
 int main() {
   int calls = 0, made = 0;
   std::set<std::string> expected;  // name|address of every record a call made
-  for (const std::string& worker : entries(".")) {
+  for (const std::string& worker : kstest::filesIn(".")) {
     if (worker.size() < 2 || worker[0] != 'w') continue;
-    for (const std::string& file : entries(worker)) {
+    for (const std::string& file : kstest::filesIn(worker)) {
       if (file.size() < 5 || file.compare(file.size() - 4, 4, ".out") != 0) continue;
       std::string call = worker + "/" + file.substr(0, file.size() - 4);
       std::string number = file.substr(0, file.size() - 4);
