@@ -150,12 +150,13 @@ void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.magic) {
     MagicEntry magic = parseMagicEntry(written);
     if (magic.name.empty()) continue;
+    bool failed = false;
     for (RequestEntry& entry : entries) {
       if (entry.name != magic.name) continue;
       run.console.print("\nMagic    %s", magic.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(magic.password, requestPasswordOf(entry.line))) {
+      if (!passwordAccepted(magic.password, requestPasswordOf(entry.line), failed)) {
         run.extraRefusals.push_back(extraRefusalLine(magic.name, run.cfg.textPwError));
         run.log.write(magic.name, LogClass::PasswordError);
         run.console.print("\nPassErr  %s", magic.name.c_str());

@@ -57,4 +57,11 @@ bool passwordAccepted(const std::string& expected, const std::string& requestPas
   return expected == requestPassword;
 }
 
+bool passwordAccepted(const std::string& expected, const std::string& requestPassword,
+                      bool& failed) {
+  if (failed) return false;
+  failed = !passwordAccepted(expected, requestPassword);
+  return !failed;
+}
+
 }  // namespace ks

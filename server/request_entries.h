@@ -60,5 +60,9 @@ std::string requestPasswordOf(const std::string& line);
 // trimmed). An empty expected password lets everyone in; an over-long request password
 // matches none.
 bool passwordAccepted(const std::string& expected, const std::string& requestPassword);
+// The same for an entry that one call may ask for more than once: after its first wrong
+// password (failed is set) no later one is compared, so that a call cannot guess.
+bool passwordAccepted(const std::string& expected, const std::string& requestPassword,
+                      bool& failed);
 
 }  // namespace ks

@@ -102,12 +102,14 @@ std::vector<std::string> serviceArguments(const ServerRun& run, const std::strin
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.service) {
     NamedEntry service = parseNamedEntry(written);
+    bool failed = false;
     for (RequestEntry& entry : entries) {
       if (service.name.empty() || entry.name != service.name) continue;
       run.console.print("\nService  %s", service.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(service.password, requestPasswordOf(entry.line))) refusePassword(run, service.name);
+      if (!passwordAccepted(service.password, requestPasswordOf(entry.line), failed))
+        refusePassword(run, service.name);
       else startService(run, service);
     }
   }
@@ -116,12 +118,14 @@ void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
 void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
+    bool failed = false;
     for (RequestEntry& entry : entries) {
       if (mail.name.empty() || entry.name != mail.name) continue;
       run.console.print("\nReqMail  %s", mail.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(mail.password, requestPasswordOf(entry.line))) refusePassword(run, mail.name);
+      if (!passwordAccepted(mail.password, requestPasswordOf(entry.line), failed))
+        refusePassword(run, mail.name);
       else sendRequestMail(run, mail);
     }
   }

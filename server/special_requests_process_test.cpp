@@ -232,7 +232,7 @@ TEST_F(SpecialRequests, NewestModeSendsTheLatestAndTheLastFoundAmongEqualKeys) {
 TEST_F(SpecialRequests, PasswordsAndMissingTargetsGiveRefusalLinesNotNotFound) {
   std::string extra = "MAGIC SECRET C:\\LISTS\\NODELIST.ZIP !GEHEIM $Geheime Liste\n"
                       "MAGIC GONE C:\\LISTS\\NOPE.ZIP\nMAGIC NONE C:\\LISTS\\*.ARJ\n";
-  kstest::CommandResult r = call("SECRET\nSECRET !FALSCH\nsecret !geheim\nGONE\nNONE\n", extra);
+  kstest::CommandResult r = call("secret !geheim\nSECRET\nSECRET !FALSCH\nGONE\nNONE\n", extra);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(response().size(), 2u);
   EXPECT_EQ(response()[1], abs("lists/NODELIST.ZIP"));
@@ -341,6 +341,29 @@ TEST_F(Services, ServicesThatCannotStartOrWantAPasswordAreNotStarted) {
 
   ASSERT_EQ(call("SECRET !GEHEIM\n", extra).code, 0);
   EXPECT_TRUE(kstest::fileExists(dir_ / "args.txt"));
+}
+
+// Passwords are not to be guessed in one call: after the first wrong password for an
+// entry, every further one is refused without being compared, the right one too.
+TEST_F(Services, AfterAWrongPasswordTheEntryStaysClosedForTheCall) {
+  std::string extra = "MAGIC SECRET C:\\LISTS\\NODELIST.ZIP !GEHEIM\n"
+                      "SERVICE SERV C:\\BIN\\MKLIST.SH !GEHEIM\n"
+                      "REQUESTMAIL MAIL C:\\LISTS\\NODELIST.ZIP !GEHEIM\n";
+  for (std::string name : {"SECRET", "SERV", "MAIL"}) {
+    std::string refused = name + std::string(14 - name.size(), ' ') + "falsches Passwort\n";
+    ASSERT_EQ(call(name + " !FALSCH\n" + name + " !GEHEIM\n", extra).code, 0);
+    std::string text = report();
+    EXPECT_EQ(refusalTable(text), refused + refused) << name;
+    EXPECT_EQ(answeredTable(text), "") << name;
+    EXPECT_EQ(response().size(), 1u) << name;  // the report only
+    EXPECT_FALSE(kstest::fileExists(dir_ / "args.txt")) << name;
+
+    ASSERT_EQ(call(name + " !GEHEIM\n" + name + " !FALSCH\n", extra).code, 0);
+    text = report();
+    EXPECT_EQ(refusalTable(text), refused) << name;
+    EXPECT_NE(answeredTable(text), "") << name;
+    std::remove((dir_ / "args.txt").c_str());
+  }
 }
 
 TEST_F(SpecialRequests, RequestMailAnswersWithAPacketOfItsOwn) {
