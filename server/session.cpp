@@ -74,7 +74,7 @@ void SrifReader::handle(const std::string& line) {
     cutTo(s_.callerName, kNameCapacity);
     std::string name = upperCopy(s_.callerName);
     if (onList(cfg.twitName, name)) s_.twitCaller = true;
-    if (onList(cfg.goodName, name)) s_.goodCaller = true;
+    if (onList(cfg.goodName, name)) s_.goodNameClaimed = true;
   } else if (keyword("AKA")) {
     if (s_.haveAka) return;
     s_.haveAka = true;
@@ -138,6 +138,8 @@ void SrifReader::handle(const std::string& line) {
 
 }  // namespace
 
+bool protectedSession(const SessionInfo& session) { return session.remoteStatus == "PROTECTED"; }
+
 bool akaMatches(const std::string& pattern, const std::string& address) {
   size_t star = pattern.find('*');
   if (star == std::string::npos) return pattern == address;
@@ -156,7 +158,7 @@ void classifyCaller(ServerRun& run) {
       limits = cfg.limitsK;
       s.callerClass = 2;
     }
-  } else if (s.remoteStatus == "PROTECTED") {
+  } else if (protectedSession(s)) {
     limits = cfg.limitsP;
     s.callerClass = 3;
   }
@@ -179,6 +181,8 @@ void readSession(ServerRun& run) {
   // The caller chooses its own name: the rest of a long line must not become a line.
   while (plat::readLineCut(file, line, kSrifLineLength)) reader.handle(line);
   run.files.close(file);
+  // Anyone can claim a good caller's name in a session without a password.
+  if (s.goodNameClaimed && protectedSession(s)) s.goodCaller = true;
 
   run.log.write(s.callerName + " " + s.callerAddress, 4);
   if (!s.callerMailer.empty()) run.log.write(s.callerMailer, 19);

@@ -22,11 +22,16 @@ struct SessionInfo {
   bool haveAka = false;
   bool twitCaller = false;
   bool goodCaller = false;
+  bool goodNameClaimed = false;  // SYSOP on GOODNAME; counts in a protected session only
   bool slowCaller = false;
   bool mailerMatched = false;
   int callerClass = 1;
   int fileLimit = 10, minuteLimit = 30, kilobyteLimit = 2000;
 };
+
+// Whether the session password proved the caller's address (REMOTESTATUS PROTECTED); in
+// any other session name and address are the caller's claim.
+bool protectedSession(const SessionInfo& session);
 
 // Whether an address pattern of TWITAKA / GOODAKA matches the upper-cased address.
 bool akaMatches(const std::string& pattern, const std::string& address);

@@ -132,6 +132,33 @@ TEST_F(SessionTest, TwitsGoodCallersAndSlowCallers) {
   for (const Case& c : cases) EXPECT_EQ(session(c.srif, c.edit), c.exitCode) << c.what;
 }
 
+// A sysop name is only a claim until a session password proved it: a GOODNAME counts only
+// in a protected session, whatever the order of the SRIF lines.
+TEST_F(SessionTest, GoodNameCountsOnlyInAProtectedSession) {
+  struct Case {
+    std::string srif;
+    bool noRequestTime;
+    int exitCode, files;
+  } cases[] = {
+      {"SYSOP Good Friend\nRemoteStatus UNPROTECTED\nSystemStatus LISTED\n", false, -1, 2},
+      {"SYSOP Good Friend\nRemoteStatus UNPROTECTED\nSystemStatus LISTED\n", true, 5, 0},
+      {"SYSOP Good Friend\n", false, -1, 10},
+      {"SYSOP Good Friend\nRemoteStatus PROTECTED\n", true, -1, 99},
+      {"RemoteStatus Protected\nSYSOP good friend\n", false, -1, 99},
+  };
+  for (const Case& c : cases) {
+    int code = session(c.srif, [&c](ServerConfig& cfg) {
+      cfg.limitsK.files = 2;
+      cfg.limitsP.files = 3;
+      cfg.limitsGood.files = 99;
+      cfg.goodName = {"GOOD FRIEND"};
+      if (c.noRequestTime) cfg.noReqTime = {"00:00 23:59"};
+    });
+    EXPECT_EQ(code, c.exitCode) << c.srif;
+    if (code == -1) EXPECT_EQ(info().fileLimit, c.files) << c.srif;
+  }
+}
+
 TEST_F(SessionTest, RefusalWritesOneResponseLineTheNoticeAndTheLog) {
   for (int kind : {9, 1}) {
     write("call.rsp", "");

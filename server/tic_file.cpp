@@ -70,7 +70,8 @@ std::string ticText(const ServerRun& run, const std::string& name,
   }
   addLine(text, "Seenby " + our);
   addLine(text, "Seenby " + callerAddress);
-  if (!password.empty()) addLine(text, "Pw " + password);
+  // Only a protected session has proved that the caller is the one the password belongs to.
+  if (!password.empty() && protectedSession(run.session)) addLine(text, "Pw " + password);
   return text;
 }
 

@@ -52,6 +52,7 @@ class TicFileTest : public RunFixture {
     run_->cfg.mailerKind = 1;
     run_->session.callerName = "Hans Muster";
     run_->session.callerAddress = "2:246/13";
+    run_->session.remoteStatus = "PROTECTED";
     run_->netmail.ourAddress = "2:240/5853";
     CallerRecord& c = run_->caller;
     setFieldText(c.areaName, "REQUEST  ");
@@ -186,6 +187,25 @@ TEST_F(TicFileTest, OnlyTheOffSwitchStopsTicFiles) {
   tic("TOOL.ZIP", "Werkzeug");
   EXPECT_EQ(responses().size(), 1u);
   EXPECT_TRUE(kstest::fileExists(out("16c6b0b5.tic")));
+}
+
+// Anyone can claim a caller's name and address in a session without a password: the
+// caller's TIC password goes only into a protected session.
+TEST_F(TicFileTest, PasswordLineOnlyInAProtectedSession) {
+  struct Case {
+    const char* status;
+    bool password;
+  } cases[] = {{"PROTECTED", true}, {"UNPROTECTED", false}, {"", false}};
+  for (const Case& c : cases) {
+    fresh();
+    prepare();
+    run_->session.remoteStatus = c.status;
+    tic("TOOL.ZIP", "Werkzeug");
+    std::string written = read("OUT/16c6b0b5.tic");
+    EXPECT_EQ(written.find("GEHEIM") != std::string::npos, c.password) << c.status;
+    std::string last = c.password ? "\r\nPw GEHEIM\r\n" : "\r\nSeenby 2:246/13\r\n";
+    EXPECT_EQ(written.substr(written.size() - last.size()), last) << c.status;
+  }
 }
 
 TEST_F(TicFileTest, TakenNameGivesTheNextOne) {
