@@ -298,13 +298,20 @@ TEST_F(RequestRun, ReportThatCannotBeWrittenIsNeitherKeptNorListed) {
   writeFile(dir_ / "kestal.cfg", config_);
   writeFile(dir_ / "call.srf", srif_);
   writeFile(dir_ / "call.req", "A.ZIP\n");
-  // A file-size limit of 2 KB: the report packet cannot be written completely.
-  kstest::CommandResult r = shell("trap '' XFSZ; ulimit -f 2; LANG=C faketime -f '2026-03-02 10:00:00' "
-                                  KESTAL_BIN_DIR "/kestal call.srf 1");
-  EXPECT_EQ(r.code, 15) << r.out;
-  EXPECT_NE(r.out.find("\nErr: 5. Ich kann die Datei ./OUT/"), std::string::npos) << r.out;
-  EXPECT_EQ(shell("ls OUT").out, "");
-  EXPECT_EQ(readFile(dir_ / "call.rsp"), "");
+  // A file-size limit of 2 KB: the report packet cannot be written completely. Whether the
+  // mailer starts kestal with the limit's signal ignored or not, the write fails the same way.
+  for (const char* signal : {"trap '' XFSZ; ", ""}) {
+    std::remove((dir_ / "KESTAL.LOG").c_str());
+    kstest::CommandResult r = shell(std::string(signal) + "ulimit -f 2; LANG=C faketime -f "
+                                    "'2026-03-02 10:00:00' " KESTAL_BIN_DIR "/kestal call.srf 1");
+    EXPECT_EQ(r.code, 15) << signal << r.out;
+    EXPECT_NE(r.out.find("\nErr: 5. Ich kann die Datei ./OUT/"), std::string::npos) << r.out;
+    EXPECT_EQ(shell("ls OUT").out, "") << signal;
+    EXPECT_EQ(readFile(dir_ / "call.rsp"), "") << signal;
+    std::string log = readFile(dir_ / "KESTAL.LOG");
+    std::string end = " - Kestal V1.12l Gamma Fehlerhaft beendet\n\n";
+    EXPECT_EQ(log.substr(log.size() - std::min(log.size(), end.size())), end) << signal << log;
+  }
 }
 
 TEST_F(RequestRun, CallsDuringIndexRebuildsSeeWholeIndexSets) {
