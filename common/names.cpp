@@ -1,5 +1,8 @@
 #include "common/names.h"
 
+#include <cstdio>
+#include <random>
+
 #include "platform/clock.h"
 
 namespace ks {
@@ -30,6 +33,16 @@ const std::string& NameGenerator::uniqueName() {
   for (int k = 1; k <= 7; ++k) name += static_cast<char>(randomInRange(48, 57, k));
   name_ = name;
   return name_;
+}
+
+std::string NameGenerator::candidateName(int attempt) {
+  constexpr int kGeneratedAttempts = 20;
+  std::string name = uniqueName();
+  if (attempt < kGeneratedAttempts) return name;
+  std::random_device random;
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "%07x", static_cast<unsigned>(random()) & 0xFFFFFFFu);
+  return name.substr(0, 1) + tail;
 }
 
 }  // namespace ks

@@ -15,6 +15,11 @@ class NameGenerator {
   // A new name; the previous one stays available through lastName().
   const std::string& uniqueName();
   const std::string& lastName() const { return name_; }
+  // A name for the attempt-th try at creating a file or directory that other runs of the
+  // same task may have taken. The generator gives every run of a task in the same second
+  // the same names, and the names of the next second overlap them: on a busy task they
+  // run out, so later attempts take random names of the same form.
+  std::string candidateName(int attempt);
 
   static char taskCharacter(int task);
   // One draw of the generator from the given seed.

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/process.h"
+#include "server/new_file.h"
 #include "server/server_run.h"
 #include "server/stage_files.h"
 #include "server/tic_file.h"
@@ -71,8 +72,9 @@ std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::strin
   if (placed == plat::PlaceResult::Exists) {
     // Another call of the same task still sends a copy of this name: this call's copy
     // goes into a directory of its own, under the same name.
-    for (int attempt = 0; attempt < 10 && placed == plat::PlaceResult::Exists; ++attempt) {
-      std::string own = directory + "/" + run_.names.uniqueName();
+    for (int attempt = 0; attempt < kNewFileAttempts && placed == plat::PlaceResult::Exists;
+         ++attempt) {
+      std::string own = directory + "/" + run_.names.candidateName(attempt);
       if (!run_.files.makeDirectory(own)) continue;
       target = own + "/" + name;
       placed = plat::copyIntoPlace(source, target);

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "common/text.h"
 #include "platform/byte_order.h"
@@ -48,20 +47,10 @@ std::string zeroEnded(std::string text, size_t limit) {
 }  // namespace
 
 std::string reservePacketFile(ServerRun& run, std::string& serial) {
-  // The generator gives every run of a task in the same second the same names, and the
-  // names of the next second overlap them: on a busy task they run out. Later attempts
-  // take random names of the same form.
-  constexpr int kGeneratedAttempts = 20;
   constexpr int kAttempts = 1000;
-  std::random_device random;
   std::string path;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    serial = run.names.uniqueName();
-    if (attempt >= kGeneratedAttempts) {
-      char tail[16];
-      std::snprintf(tail, sizeof tail, "%07x", static_cast<unsigned>(random()) & 0xFFFFFFFu);
-      serial = serial.substr(0, 1) + tail;
-    }
+    serial = run.names.candidateName(attempt);
     path = run.cfg.pktPath + serial + ".pkt";
     FILE* file = run.files.openNew(path, "wb");
     if (file) {

@@ -213,6 +213,19 @@ TEST_F(RequestRun, CdFilesAreSentAsTemporaryCopies) {
   EXPECT_EQ(response()[1], abs("CD/CD.ZIP"));
 }
 
+// Every call of the same task in one second gets the same generated names: once those are
+// taken, a copy's directory takes a random name of the same form and no copy is lost.
+TEST_F(RequestRun, CdCopiesOfManyCallsInOneSecondAllArrive) {
+  mkdir((dir_ / "TMP").c_str(), 0755);
+  ASSERT_EQ(call("CD.ZIP\n", "TEMPDIR C:\\TMP\n").code, 0);
+  kstest::CommandResult r = shell(
+      "for i in $(seq 40); do LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
+      "/kestal call.srf 1 >/dev/null || echo fail $i; f=$(sed -n 's/^\\^\\(.*CD.ZIP\\)$/\\1/p' call.rsp); "
+      "[ \"$(cat \"$f\" 2>/dev/null)\" = 'from the cd' ] || echo lost $i; done");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(shell("find TMP -name CD.ZIP | wc -l").out, "41\n");
+}
+
 TEST_F(RequestRun, FailedCopyIsAMissingFileNotAListedOne) {
   writeFile(dir_ / "BLOCK", "a file where the temporary directory should be");
   kstest::CommandResult r = call("CD.ZIP\n", "TEMPDIR C:\\BLOCK\n");
