@@ -11,6 +11,7 @@
 #include "server/index_search.h"
 #include "server/limits.h"
 #include "server/magic_names.h"
+#include "server/new_file.h"
 #include "server/packet.h"
 #include "server/report_frame.h"
 #include "server/response_list.h"
@@ -116,17 +117,21 @@ void notFoundListFailed(ServerRun& run, const std::string& name) {
   run.log.write("FILEPROBEXTERN " + shown, LogClass::FileError);
 }
 
+// Calls of the same task may run at the same time: each gets a list of its own, named
+// after the configured one with a name of the run added.
 NotFoundProgram openNotFoundList(ServerRun& run) {
   NotFoundProgram program;
   std::string value = run.cfg.fileProbExtern;
   if (value.empty()) return program;
   size_t blank = value.find(' ');
   program.command = value.substr(0, blank);
-  program.listName = blank == std::string::npos ? std::string() : value.substr(blank + 1);
-  trimLeft(program.listName);
+  std::string configured = blank == std::string::npos ? std::string() : value.substr(blank + 1);
+  trimLeft(configured);
   trimRight(program.command);
-  if (program.listName.empty()) program.listName = "notfound.dat";
-  program.list = run.files.open(program.listName, "w");
+  if (configured.empty()) configured = "notfound.dat";
+  program.list = createNewFile(
+      run.files, [&](int attempt) { return configured + "." + run.names.candidateName(attempt); },
+      program.listName);
   if (!program.list) notFoundListFailed(run, program.listName);
   return program;
 }
@@ -207,8 +212,13 @@ void runRequests(ServerRun& run) {
   writeReport(run);
   writeBbsList(run);
   writeResponseList(run);
-  if (!refusals.empty()) startNotFoundProgram(run, notFound);
-  run.files.close(notFound.list);
+  if (!refusals.empty()) {
+    startNotFoundProgram(run, notFound);
+  } else if (notFound.list) {
+    // The list nobody reads goes again; a list given to the program stays for it.
+    run.files.close(notFound.list);
+    run.files.remove(notFound.listName);
+  }
 }
 
 }  // namespace ks

@@ -271,17 +271,30 @@ TEST_F(RequestRun, NotFoundProgramGetsTheListAndTheResponseList) {
   chmod((dir_ / "notify.sh").c_str(), 0755);
   std::string extra = "FILEPROBEXTERN C:\\NOTIFY.SH C:\\NF.LST\nFILEPROBSEM C:\\SEM.FLG\n";
   ASSERT_EQ(call("A.ZIP\nNIX.ZIP\nS.ZIP\nNOCH;touch pwned\n", extra).code, 0);
-  EXPECT_EQ(readFile(dir_ / "NF.LST"), "NIX.ZIP\nS.ZIP\nNOCH;TOUCH\n");
-  EXPECT_EQ(readFile(dir_ / "args.txt"), abs("NF.LST") + "\n" + abs("call.rsp") + "\n");
+  std::vector<std::string> args = lines(readFile(dir_ / "args.txt"));
+  ASSERT_EQ(args.size(), 2u);
+  std::string list = args[0];
+  EXPECT_EQ(list.substr(0, abs("NF.LST.").size()), abs("NF.LST."));
+  EXPECT_EQ(args[1], abs("call.rsp"));
+  EXPECT_EQ(readFile(list), "NIX.ZIP\nS.ZIP\nNOCH;TOUCH\n");
   EXPECT_TRUE(kstest::fileExists(dir_ / "SEM.FLG"));
   EXPECT_FALSE(kstest::fileExists(dir_ / "pwned"));
   EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find(": 02.03.26 10:00:00 - (Aufruf) " + abs("notify.sh") +
-                                                 " " + abs("NF.LST") + " " + abs("call.rsp") + "\n"),
+                                                 " " + list + " " + abs("call.rsp") + "\n"),
             std::string::npos);
-  // Nothing refused: no program.
+
+  // A call of the same task in the same second: a list of its own, the first one kept.
+  ASSERT_EQ(call("NIX.ZIP\n", extra).code, 0);
+  std::string second = lines(readFile(dir_ / "args.txt"))[0];
+  EXPECT_NE(second, list);
+  EXPECT_EQ(readFile(second), "NIX.ZIP\n");
+  EXPECT_EQ(readFile(list), "NIX.ZIP\nS.ZIP\nNOCH;TOUCH\n");
+
+  // Nothing refused: no program, and no list left behind.
   std::remove((dir_ / "args.txt").c_str());
   ASSERT_EQ(call("A.ZIP\n", extra).code, 0);
   EXPECT_FALSE(kstest::fileExists(dir_ / "args.txt"));
+  EXPECT_EQ(shell("ls NF.LST.* | wc -l").out, "2\n");
 }
 
 TEST_F(RequestRun, CrazyHourRaisesTheLimitsAndSaysSo) {
