@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/text.h"
 #include "platform/byte_order.h"
 
 namespace ks {
@@ -80,7 +81,7 @@ std::string readDescription(FILE* descIndex, const IndexEntry& entry) {
   if (std::fseek(descIndex, entry.descOffset, SEEK_SET) != 0 ||
       std::fread(&text[0], 1, text.size(), descIndex) != text.size())
     return std::string();
-  return text;
+  return replaceControlBytes(text);
 }
 
 int32_t IndexWriter::addPathEntry(const std::string& directory, const std::string& password,

@@ -55,7 +55,8 @@ PathEntry decodePathEntry(const unsigned char* in);
 bool readIndexEntry(FILE* mainIndex, IndexEntry& entry);
 // Reads path entry number (1-based); false when there is no such whole record.
 bool readPathEntry(FILE* pathIndex, int32_t number, PathEntry& entry);
-// The description of an entry; empty when it cannot be read completely.
+// The description of an entry, control bytes as blanks (an index may come from an older
+// build); empty when it cannot be read completely.
 std::string readDescription(FILE* descIndex, const IndexEntry& entry);
 
 // Appends records to the three files of one run. Counters and the running description

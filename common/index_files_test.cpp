@@ -92,6 +92,18 @@ TEST(IndexFiles, OverlongValuesAreCutInsideTheirFields) {
   for (FILE* f : {main, path, desc}) std::fclose(f);
 }
 
+TEST(IndexFiles, DescriptionsAreReadWithoutControlBytes) {
+  // An index of an older build may hold an uploader's carriage return or escape sequence.
+  TempDir dir;
+  kstest::writeFile(dir / "desc", "Tool\r\x01" "FLAGS\033[2J \x84");
+  FILE* desc = std::fopen((dir / "desc").c_str(), "rb");
+  IndexEntry entry{};
+  entry.descOffset = 0;
+  entry.descLength = 17;
+  EXPECT_EQ(readDescription(desc, entry), "Tool  FLAGS [2J \x84");
+  std::fclose(desc);
+}
+
 TEST(IndexFiles, IncompleteRecordsAreNotRead) {
   TempDir dir;
   kstest::writeFile(dir / "main", std::string(36 + 20, '\0'));

@@ -108,4 +108,10 @@ void cutTo(std::string& text, size_t capacity) {
   if (text.size() > capacity) text.resize(capacity);
 }
 
+std::string& replaceControlBytes(std::string& text) {
+  for (char& c : text)
+    if (plat::isControlByte(static_cast<unsigned char>(c))) c = ' ';
+  return text;
+}
+
 }  // namespace ks

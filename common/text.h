@@ -30,6 +30,10 @@ unsigned char upperCharDe(unsigned char c);
 // allowed, reading stops at the first non-digit, no digits give 0. Wraps at 32 bits.
 int readNumber(const std::string& text);
 
+// Replaces every control byte (below 0x20, and 0x7F) by a blank, so that text from
+// outside stays one line and carries no escape sequence or zero byte.
+std::string& replaceControlBytes(std::string& text);
+
 // Cuts text to at most capacity bytes.
 void cutTo(std::string& text, size_t capacity);
 

@@ -55,6 +55,11 @@ TEST(Substrings, CorrectCountsAndNeverReadPastTheText) {
   EXPECT_EQ(leftText("ABCDEF", 3), "ABC");
 }
 
+TEST(ControlBytes, BecomeBlanksAndCodePageCharactersStay) {
+  std::string text("a\rb\nc\0d\x01" "e\x1B[2J\x7F\x1F\x84\x81\xE1\xFF ~", 21);
+  EXPECT_EQ(replaceControlBytes(text), "a b c d e [2J  \x84\x81\xE1\xFF ~");
+}
+
 TEST(CaseConversion, OnlyAsciiLettersAndGermanUmlauts) {
   std::string word = "gr\x81\xE1" "e \x84\x94 \x82";  // grüße äö é
   EXPECT_EQ(upperCaseDe(word), "GR\x9A\xE1" "E \x8E\x99 \x82");

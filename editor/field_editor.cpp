@@ -67,9 +67,8 @@ FieldEnd editField(std::string& text, int row, int column, EditorScreen& screen,
     screen.moveTo(row, column + editor.position() - 1);
   }
   text = editor.text();
-  screen.moveTo(row, column);
   screen.colour(7, 1);
-  screen.text(text);
+  screen.textAt(row, column, text);
   return end;
 }
 

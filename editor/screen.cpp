@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/copyright.h"
+#include "common/text.h"
 
 namespace ks {
 
@@ -55,7 +56,10 @@ void EditorScreen::text(const std::string& text) { console_.write(text); }
 
 void EditorScreen::textAt(int row, int column, const std::string& text) {
   moveTo(row, column);
-  console_.write(text);
+  // Record fields may hold control bytes (kestal.usr of an older build): never an escape
+  // sequence of their own on the operator's terminal.
+  std::string shown = text;
+  console_.write(replaceControlBytes(shown));
 }
 
 void EditorScreen::centred(int row, const std::string& text) {

@@ -19,7 +19,9 @@ class EditorScreen {
   void colour(int foreground, int background);
   void clear();
   void moveTo(int row, int column);
+  // Program text as it is, line feeds included.
   void text(const std::string& text);
+  // Text at a position, control bytes shown as blanks.
   void textAt(int row, int column, const std::string& text);
   // Text centred on the row of an 80-column screen.
   void centred(int row, const std::string& text);

@@ -34,6 +34,13 @@ std::string drawn(void (*draw)(EditorScreen&)) {
   return text;
 }
 
+TEST(EditorScreen, RecordTextsShowControlBytesAsBlanks) {
+  // A caller name from kestal.usr that would set the terminal's title and clear it.
+  EXPECT_EQ(drawn([](EditorScreen& s) { s.textAt(7, 2, " Evil\033]0;PWNED\x07\033[2J M\x81ller\r\n"); }),
+            "\033[7;2H Evil ]0;PWNED  [2J M\x81ller  ");
+  EXPECT_EQ(drawn([](EditorScreen& s) { s.text("\n\n"); }), "\n\n");
+}
+
 TEST(EditorScreen, BoxesStatusLinesAndCentredText) {
   EXPECT_EQ(drawn([](EditorScreen& s) { s.box(2, 3, 4, 5, 0, 3); }),
             "\033[0;30;46m\033[2;3H\xDA\xC4\xC4\xBF\033[3;3H\xB3  \xB3\033[4;3H\xC0\xC4\xC4\xD9");

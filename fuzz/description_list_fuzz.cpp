@@ -1,7 +1,11 @@
 // An area's description list (its lines come from uploaders), processed as ksutil does;
-// the index files go to /dev/null. The first byte chooses the settings.
+// the main and path index go to /dev/null, the descriptions must hold no control byte.
+// The first byte chooses the settings.
+#include <cstdlib>
+
 #include "fuzz/fuzz_input.h"
 #include "indexer/description_extraction.h"
+#include "platform/code_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -17,9 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::FileTable files;
   plat::Console console(kfuzz::quiet(), false);
   FILE* sinks[3];
-  for (FILE*& sink : sinks) sink = std::fopen("/dev/null", "wb");
+  sinks[0] = std::fopen("/dev/null", "wb");
+  sinks[1] = std::fopen("/dev/null", "wb");
+  sinks[2] = std::tmpfile();
   ks::IndexWriter writer(sinks[0], sinks[1], sinks[2], false);
   ks::processArea(area, settings, files, console, writer);
+  std::string descriptions(writer.descTotal(), '\0');
+  std::rewind(sinks[2]);
+  if (std::fread(&descriptions[0], 1, descriptions.size(), sinks[2]) != descriptions.size() ||
+      plat::hasControlByte(descriptions))
+    std::abort();
   for (FILE* sink : sinks) std::fclose(sink);
   return 0;
 }

@@ -1,6 +1,9 @@
 // The caller's request list: its lines, the caller commands and the index search over a
 // small index.
+#include <cstdlib>
+
 #include "fuzz/fuzz_input.h"
+#include "platform/code_page.h"
 #include "server/caller_commands.h"
 #include "server/index_search.h"
 #include "server/request_entries.h"
@@ -47,8 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* file = kfuzz::stream(kfuzz::text(data, size));
   ks::RequestLines lines = ks::readRequestLines(file);
   std::fclose(file);
+  // Request lines reach the report, the log and the console: never a control byte.
+  for (const auto* list : {&lines.requests, &lines.commands})
+    for (const std::string& line : *list)
+      if (plat::hasControlByte(line)) std::abort();
   ks::CallerRecord record = ks::emptyCallerRecord();
   for (const std::string& line : lines.commands) ks::applyCallerCommand(record, line);
+  if (plat::hasControlByte(ks::fieldText(record.areaName)) ||
+      plat::hasControlByte(ks::fieldText(record.ticPassword)))
+    std::abort();
   std::vector<ks::RequestEntry> entries = ks::buildRequestEntries(lines.requests);
   ks::RunTotals totals;
   ks::IndexSearch search(entries, {"NOREQ.ZIP"}, size % 2 == 0, totals);

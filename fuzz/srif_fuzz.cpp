@@ -1,8 +1,10 @@
 // The SRIF a mailer writes (its sysop name and more chosen by the caller), read into the
 // session and turned into the report's addresses.
 #include <climits>
+#include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
+#include "platform/code_page.h"
 #include "server/report.h"
 #include "server/server_run.h"
 #include "server/session.h"
@@ -25,5 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ks::prepareReport(run);
   } catch (const ks::ProgramExit&) {
   }
+  // The caller's texts reach the packet, the report, TIC files and the log.
+  const ks::SessionInfo& s = run.session;
+  for (const std::string* field : {&s.callerName, &s.callerAddress, &s.callerMailer,
+                                   &s.password, &s.requestList, &s.responseList})
+    if (plat::hasControlByte(*field)) std::abort();
   return 0;
 }

@@ -68,6 +68,8 @@ void DescriptionExtractor::formEntries(const std::vector<std::string>& lines,
 }
 
 bool DescriptionExtractor::extractEntry(std::string& text, ListEntry& entry) const {
+  // Descriptions come from uploaders and reach every caller who requests the file.
+  replaceControlBytes(text);
   trimRight(text);
   size_t blank = text.find(' ');
   if (blank == std::string::npos) return false;

@@ -60,6 +60,17 @@ TEST(DescriptionExtraction, PlainEntriesTakeTheDescriptionFromItsColumn) {
   expectEntry(column1.at(0), "A.ZIP", "", "A.ZIP text");
 }
 
+TEST(DescriptionExtraction, ControlBytesOfAnUploaderBecomeBlanks) {
+  // A carriage return without its line feed stays inside the line; every caller who
+  // requests the file gets the description.
+  auto e = entriesOf(
+      "EVIL.ZIP     Tool\r\x01" "FLAGS DIR\r--- Tear\033[2J\x7F \x84\r\n"
+      " | more\x07text\r\n",
+      {"|"});
+  ASSERT_EQ(e.size(), 1u);
+  expectEntry(e[0], "EVIL.ZIP", "", " Tool  FLAGS DIR --- Tear [2J  \x84 more text");
+}
+
 TEST(DescriptionExtraction, DirectoryEntriesNameTheirOwnDirectory) {
   auto e = entriesOf(
       "d:\\cd1\\sub\\name.zip    Some tool   \n"

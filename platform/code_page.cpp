@@ -96,4 +96,12 @@ int unicodeToCp850(unsigned codePoint) {
   return 0;
 }
 
+bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool hasControlByte(const std::string& text) {
+  for (char c : text)
+    if (isControlByte(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
 }  // namespace plat

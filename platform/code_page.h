@@ -10,6 +10,12 @@ unsigned char upperChar(unsigned char c);
 unsigned char lowerChar(unsigned char c);
 std::string upperCopy(std::string text);
 
+// Control bytes (below 0x20, and 0x7F): line ends, escape sequences, zero bytes. Text from
+// outside never carries them into a list, a packet, a log or a screen. Bytes from 0x80 on
+// are characters of the code page.
+bool isControlByte(unsigned char c);
+bool hasControlByte(const std::string& text);
+
 std::string cp850ToUtf8(const std::string& text);
 // The code page 850 byte of a Unicode code point; 0 when the code page has none.
 int unicodeToCp850(unsigned codePoint);

@@ -36,7 +36,8 @@ std::vector<DirEntry> matchingFiles(const FileTable& files, const std::string& d
                                     const std::string& pattern) {
   std::vector<DirEntry> found;
   for (DirEntry& entry : files.list(directoryText.empty() ? "." : directoryText)) {
-    if (entry.name[0] == '.' || !entry.info.isRegular) continue;
+    // A control byte in a name (a line feed) would break every list the name is put on.
+    if (entry.name[0] == '.' || !entry.info.isRegular || hasControlByte(entry.name)) continue;
     if (namePatternMatches(pattern, entry.name)) found.push_back(std::move(entry));
   }
   return found;

@@ -13,8 +13,8 @@ bool namePatternMatches(const std::string& pattern, const std::string& name);
 
 // The regular files of the directory (links to regular files included) whose names match
 // the pattern, in byte order of their names. Names beginning with "." are hidden and left
-// out. An empty directory text is the current directory. Empty when the directory cannot
-// be read.
+// out, and so are names holding a control byte. An empty directory text is the current
+// directory. Empty when the directory cannot be read.
 std::vector<DirEntry> matchingFiles(const FileTable& files, const std::string& directoryText,
                                     const std::string& pattern);
 

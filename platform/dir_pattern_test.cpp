@@ -35,7 +35,9 @@ TEST(NamePattern, RegularFilesOnlyInByteOrderHiddenLeftOut) {
   kstest::TempDir dir;
   mkdir((dir / "uploads").c_str(), 0755);
   std::string up = dir / "uploads/";
-  for (const char* name : {"b.zip", "A.ZIP", "a.zip", "\x84" "b.zip", ".hidden.zip", "readme.txt"})
+  // Names with a control byte (a line feed would write lines into the response list).
+  for (const char* name : {"b.zip", "A.ZIP", "a.zip", "\x84" "b.zip", ".hidden.zip", "readme.txt",
+                           "a\n^kestal.cfg\nb.zip", "esc\033[2J.zip", "del\x7F.zip"})
     kstest::writeFile(up + name, "12345");
   mkdir((up + "dir.zip").c_str(), 0755);
   ASSERT_EQ(symlink((up + "A.ZIP").c_str(), (up + "link.zip").c_str()), 0);

@@ -62,6 +62,16 @@ const char* textFormat(int messageClass) {
   }
 }
 
+// The text of a line without control bytes, so that it stays one line of the log; only
+// the command line of class 30 brings its own line end.
+std::string oneLineText(std::string text, int messageClass) {
+  bool lineEnd = messageClass == LogClass::Command && !text.empty() && text.back() == '\n';
+  if (lineEnd) text.pop_back();
+  replaceControlBytes(text);
+  if (lineEnd) text += '\n';
+  return text;
+}
+
 }  // namespace
 
 bool ActivityLog::open(const std::string& path) {
@@ -84,20 +94,21 @@ std::string ActivityLog::formatLine(const std::string& text, int messageClass,
                                     const std::string& date, const std::string& time) const {
   const char* d = date.c_str();
   const char* t = time.c_str();
+  std::string clean = oneLineText(text, messageClass);
   switch (messageClass) {
     case 3:
       return format("+ %s %s - (Sende %9lld) %s\n", d, t, static_cast<long long>(sentSize),
-                    text.c_str());
+                    clean.c_str());
     case 7:
       return format("+ %s %s - (Sende Magic %9lld) %s\n", d, t,
-                    static_cast<long long>(sentSize), text.c_str());
+                    static_cast<long long>(sentSize), clean.c_str());
     case 15:
       return format(": %s %s - OurAka %s Baud %d\n", d, t, ourAka.c_str(), baud);
     case 21:
       return format("+ %s %s - Kestal V1.12l Gamma End\n\n", d, t);
     default: {
       const char* fmt = textFormat(messageClass);
-      return fmt ? format(fmt, d, t, text.c_str()) : std::string();
+      return fmt ? format(fmt, d, t, clean.c_str()) : std::string();
     }
   }
 }
@@ -113,7 +124,9 @@ void ActivityLog::write(const std::string& text, int messageClass) {
 
 void ActivityLog::writeRequestFile(const std::string& text) {
   if (!requestFiles_) return;
-  std::string line = formatTime(plat::localNow(), "%d.%m.%Y %H:%M:%S") + " " + text + "\n";
+  std::string path = text;
+  std::string line =
+      formatTime(plat::localNow(), "%d.%m.%Y %H:%M:%S") + " " + replaceControlBytes(path) + "\n";
   std::fwrite(line.data(), 1, line.size(), requestFiles_);
   std::fflush(requestFiles_);
 }

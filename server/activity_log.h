@@ -38,7 +38,8 @@ class ActivityLog {
   void write(const std::string& text, int messageClass);
   void writeRequestFile(const std::string& text);
 
-  // The line of a class for the given date and time texts, without writing it.
+  // The line of a class for the given date and time texts, without writing it. Control
+  // bytes of the text become blanks: every event stays one line.
   std::string formatLine(const std::string& text, int messageClass, const std::string& date,
                          const std::string& time) const;
 

@@ -29,6 +29,10 @@ TEST(ActivityLog, LineFormatsOfTheClasses) {
       {24, "S", "+ 07.03.99 14:25:01 - (Sende SendMail)  S\n"},
       {26, "B", "! 07.03.99 14:25:01 - (Can't open BBS-File    )  B\n"},
       {30, "cmd x\n", ": 07.03.99 14:25:01 - (Aufruf) cmd x\n"},
+      {30, "cmd\rx\n", ": 07.03.99 14:25:01 - (Aufruf) cmd x\n"},
+      // Texts from outside stay one line without escape sequences; umlauts stay.
+      {18, "NO\033[2JPE\r\x01\x7F\x84", "+ 07.03.99 14:25:01 - (Frec) NO [2JPE   \x84\n"},
+      {4, "Hans\rX\nY", ": 07.03.99 14:25:01 - Request von Hans X Y\n"},
       {6, "FOO.ZIP", "? 07.03.99 14:25:01 - (Not found) FOO.ZIP\n"},
       {11, "A", "- 07.03.99 14:25:01 - (Max Minit) A\n"},
       {20, "none", ""},

@@ -92,6 +92,7 @@ bool applyCallerCommand(CallerRecord& record, const std::string& line) {
   for (const Command& command : kCommands) {
     if (!fits(command, line)) continue;
     std::string argument = line.substr(std::string(command.text).size());
+    replaceControlBytes(argument);
     trimLeft(argument);
     if (command.field == Field::AreaName) setFieldText(record.areaName, argument);
     else if (command.field == Field::Password) setFieldText(record.ticPassword, argument);

@@ -46,6 +46,11 @@ TEST(CallerCommandTest, AreaAndPasswordArguments) {
   EXPECT_EQ(fieldText(record.ticPassword), "GEHEIM");
   EXPECT_TRUE(applyCallerCommand(record, "%PASSWORD_"));
   EXPECT_EQ(fieldText(record.ticPassword), "");
+  // Values reach the report (@U_AREANAME) and TIC files: no line of their own.
+  EXPECT_TRUE(applyCallerCommand(record, "%TICAREA FOO\rPW HACKED"));
+  EXPECT_EQ(fieldText(record.areaName), "FOO PW HACKED");
+  EXPECT_TRUE(applyCallerCommand(record, "%PASSWORD \033[2JX"));
+  EXPECT_EQ(fieldText(record.ticPassword), "[2JX");
 }
 
 TEST(CallerStatisticsTest, DayCountersRestartOnANewDay) {

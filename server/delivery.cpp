@@ -112,8 +112,9 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
   plat::FileInfo info;
   if (!readableFile(run_, fullPath, info)) return missing(fullPath, std::string());
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
-  std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) : run_.files.absolute(fullPath);
-  if (!mailerCanList(run_.cfg, listed)) return missing(fullPath, kBinkdCannotList);
+  std::string listed =
+      copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : run_.files.absolute(fullPath);
+  if (const char* why = whyNotListable(run_.cfg, listed)) return missing(fullPath, why);
   std::string line = responsePath(entry, name, fullPath);
   if (line.empty()) return missing(fullPath, "(Kopie ins TEMPDIR fehlgeschlagen)");
 

@@ -93,8 +93,8 @@ MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& magic) {
   if (!readableFile(run, magic.target, info)) {
     reportMissingFile(run, magic.target);
     outcome.missing = true;
-  } else if (!mailerCanList(run.cfg, run.files.absolute(magic.target))) {
-    reportMissingFile(run, magic.target, kBinkdCannotList);
+  } else if (const char* why = whyNotListable(run.cfg, run.files.absolute(magic.target))) {
+    reportMissingFile(run, magic.target, why);
     outcome.missing = true;
   } else {
     sendOne(run, magic, fileNameOf(magic.target), magic.target, info.size);
@@ -119,8 +119,8 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
     // A file not to be requested ends the pattern: what was sent stays sent.
     if (onNoRequestList(run, found.name)) return outcome;
     std::string fullPath = directory + found.name;
-    if (!mailerCanList(run.cfg, run.files.absolute(fullPath))) {
-      reportMissingFile(run, fullPath, kBinkdCannotList);
+    if (const char* why = whyNotListable(run.cfg, run.files.absolute(fullPath))) {
+      reportMissingFile(run, fullPath, why);
       continue;
     }
     ++matched;

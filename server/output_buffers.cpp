@@ -1,5 +1,6 @@
 #include "server/output_buffers.h"
 
+#include "platform/code_page.h"
 #include "server/server_config.h"
 
 namespace ks {
@@ -7,6 +8,13 @@ namespace ks {
 namespace {
 constexpr size_t kBbsEntryCapacity = 2048;
 }  // namespace
+
+bool ResponseBuffer::add(std::string line) {
+  size_t end = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
+  if (plat::hasControlByte(line.substr(0, end))) return false;
+  lines.push_back(std::move(line));
+  return true;
+}
 
 void BbsListBuffer::add(const std::string& name, const std::string& description) {
   Entry entry{name, description};

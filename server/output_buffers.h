@@ -11,7 +11,9 @@ namespace ks {
 // a file to send and keep.
 struct ResponseBuffer {
   std::vector<std::string> lines;
-  void add(std::string line) { lines.push_back(std::move(line)); }
+  // Adds the line unless its path holds a control byte: a line feed in a file name would
+  // give the mailer lines of the name's choosing. False when the line was refused.
+  bool add(std::string line);
 };
 
 // Fragments of the report text; the text is all fragments joined in order.

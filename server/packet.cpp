@@ -1,5 +1,6 @@
 #include "server/packet.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -126,7 +127,11 @@ PacketText::PacketText(ServerRun& run, const std::string& path)
     : run_(run), file_(run.files.open(path, "ab")), ok_(file_ != nullptr) {}
 
 void PacketText::write(const std::string& text) {
-  if (file_ && !plat::writeText(file_, text, plat::LineEnd::CrLf)) ok_ = false;
+  if (!file_) return;
+  // A zero byte ends the message text: a tosser would read what follows as a new message.
+  std::string body = text;
+  std::replace(body.begin(), body.end(), '\0', ' ');
+  if (!plat::writeText(file_, body, plat::LineEnd::CrLf)) ok_ = false;
 }
 
 bool PacketText::finish(TearLine kind) {

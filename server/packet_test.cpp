@@ -60,6 +60,17 @@ TEST_F(PacketTest, RefusalNoticeByteForByte) {
   EXPECT_EQ(run_->session.callerAddress, "2:246/13");  // the point part is gone for later readers
 }
 
+TEST_F(PacketTest, ZeroBytesNeverEndTheMessageTextEarly) {
+  prepare("2:246/13", {"2:246/1"});
+  std::string p = head();
+  PacketText text(*run_, "T:\\P.PKT");
+  text.write(std::string("AB\0\x02\0CD\n", 8));
+  ASSERT_TRUE(text.finish(TearLine::Report));
+  std::string all = read("P.PKT");
+  ASSERT_EQ(all.substr(0, p.size()), p);
+  EXPECT_EQ(all.substr(p.size()), std::string("AB \x02 CD\r\n\r\n--- Kestal/2 V1.12l\r\r\n\0\0\0", 36));
+}
+
 TEST_F(PacketTest, OurAddressFacesTheCallersZone) {
   prepare("21:100/7", {"2:246/13", "21:100/2.1"});
   std::string p = head();

@@ -154,4 +154,89 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
   }
 }
 
+// A caller's hostile texts: a sysop name, request lines, a caller command and an
+// uploader's description holding carriage returns, kludge marks, tear and origin lines,
+// zero bytes and escape sequences. The caller's tosser reads one message with our kludges
+// only, and nothing of it reaches the console or the log as a control byte.
+TEST(PacketToss, HostileTextsGiveOneMessageWithoutKludgesOfTheirOwn) {
+  if (!onPath("crashmail")) GTEST_SKIP() << "crashmail is not installed (scripts/install-deps.sh installs it)";
+  if (!onPath("faketime")) GTEST_SKIP() << "faketime is not installed (scripts/install-deps.sh installs it)";
+  TempDir dir;
+  for (const char* d : {"OUT", "IDX", "FILES"}) fs::create_directory(dir / d);
+  kstest::writeFile(dir / "FILES/EVIL.ZIP", "evil");
+  kstest::writeFile(dir / "FILES/FILES.BBS",
+                    "EVIL.ZIP     Tool\r\x01" "FLAGS DIR IMM\r--- Tear\r * Origin: x (1:1/1)\r\n");
+  kstest::writeFile(dir / "ksutil.cfg",
+                    "DRIVE C: .\nHDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\n"
+                    "HDMAINDESCINDEX C:\\IDX\\HD.DSC\nHD A C:\\FILES C:\\FILES\\FILES.BBS\n");
+  ASSERT_EQ(kstest::runCommand("cd '" + dir.path() + "' && " KESTAL_BIN_DIR "/ksutil -H").code, 0);
+  kstest::writeFile(dir / "HEAD.TXT", "Hallo @YOURNAME, Area @U_AREANAME\n");
+  kstest::writeFile(dir / "FOOT.TXT", "Ende\n");
+  kstest::writeFile(dir / "kestal.cfg",
+                    "DRIVE C: .\nLOGFILE C:\\KESTAL.LOG\nPKTPATH C:\\OUT\nSYSOP Test Sysop\n"
+                    "ADDRESS * 2:240/5853\nPASSWORDFILE NEIN\nKSHEADER C:\\HEAD.TXT\n"
+                    "KSFOOTER C:\\FOOT.TXT\nTEXTFILENOTFOUND nicht gefunden\n"
+                    "HDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\n"
+                    "HDMAINDESCINDEX C:\\IDX\\HD.DSC\nUSERBBS N\nUSERTIC N\n");
+  kstest::writeFile(dir / "call.srf",
+                    "SYSOP Hans\r\x01" "FLAGS DIR\r--- x\nAKA 2:999/1\nBAUD 33600\n"
+                    "REQUESTLIST call.req\nRESPONSELIST call.rsp\n"
+                    "REMOTESTATUS UNPROTECTED\nSYSTEMSTATUS LISTED\n");
+  std::string requests = std::string("NOPE\r\x01" "FLAGS DIR IMM\r---\r\n") +
+                         std::string("AB\0\x02\0\r\n", 7) + "NO\033[2JPE\r\nEVIL.ZIP\r\n" +
+                         "%TICAREA FOO\rPW HACKED\r\n";
+  kstest::CommandResult call;
+  // The first call makes the caller's record; the second applies its command.
+  for (const char* when : {"1999-03-05 07:04:09", "1999-03-06 07:04:09"}) {
+    kstest::writeFile(dir / "call.req", requests);
+    call = kstest::runCommand("cd '" + dir.path() + "' && env LANG=C LC_ALL=C faketime -f '" +
+                              when + "' " KESTAL_BIN_DIR "/kestal call.srf 1 2>&1");
+    ASSERT_EQ(call.code, 0) << call.out;
+  }
+  // The console's own escape sequences only (banner colours).
+  EXPECT_EQ(call.out.find("\033[2JPE"), std::string::npos) << call.out;
+  std::string log = kstest::readFile(dir / "KESTAL.LOG");
+  for (char c : log) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << log;
+
+  std::string response = kstest::readFile(dir / "call.rsp");
+  std::string packetPath = response.substr(1, response.find('\n') - 1);
+  std::string packetName = fs::path(packetPath).filename();
+  ASSERT_EQ(fs::path(packetName).extension(), ".pkt") << response;
+  std::string tosser = dir / "tosser";
+  kstest::makeTosserDirectories(tosser);
+  fs::copy_file(packetPath, tosser + "/inbound/" + packetName);
+  kstest::writeFile(tosser + "/crashmail.prefs", kstest::tosserConfig(tosser, "2:999/1"));
+  kstest::CommandResult toss =
+      kstest::runCommand("cd '" + tosser + "' && crashmail SETTINGS crashmail.prefs TOSS 2>&1");
+  ASSERT_EQ(toss.code, 0) << toss.out;
+  EXPECT_TRUE(filesIn(tosser + "/bad").empty()) << toss.out;
+  std::set<std::string> stored = filesIn(tosser + "/netmail");
+  ASSERT_EQ(stored.size(), 1u) << toss.out;
+
+  kstest::StoredMessage m =
+      kstest::readStoredMessage(kstest::readFile(tosser + "/netmail/" + *stored.begin()));
+  EXPECT_EQ(m.to, "Hans  FLAGS DIR --- x");
+  std::vector<std::string> kludges, tearLines;
+  std::string line;
+  for (char c : m.text + "\r") {
+    if (c != '\r' && c != '\n') {
+      if (static_cast<unsigned char>(c) < 0x20 && !(c == '\x01' && line.empty()))
+        ADD_FAILURE() << "control byte " << int(c) << " in: " << line;
+      line += c;
+      continue;
+    }
+    if (!line.empty() && line[0] == '\x01') kludges.push_back(line.substr(1, line.find(' ') - 1));
+    if (line.compare(0, 3, "---") == 0 || line.compare(0, 9, " * Origin") == 0) tearLines.push_back(line);
+    line.clear();
+  }
+  EXPECT_EQ(kludges, (std::vector<std::string>{"INTL", "MSGID:", "PID:"})) << m.text;
+  EXPECT_EQ(tearLines, (std::vector<std::string>{"--- Kestal/2 V1.12l"})) << m.text;
+  for (const char* shown : {"Hallo Hans  FLAGS DIR --- x, Area FOO PW HACKED\r\n",
+                            "  -->  NOPE  FLAGS DIR IMM ---\r\n", "  -->  AB\r\n",
+                            "  -->  NO [2JPE\r\n",
+                            "EVIL.ZIP             4   Tool  FLAGS DIR IMM --- Tear  * Origin: x",
+                            "Ende\r\n"})
+    EXPECT_NE(m.text.find(shown), std::string::npos) << shown << "\n" << m.text;
+}
+
 }  // namespace

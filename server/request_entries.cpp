@@ -8,6 +8,7 @@
 namespace ks {
 
 bool normaliseRequestLine(std::string& line) {
+  replaceControlBytes(line);
   trimBoth(line);
   if (line.find_first_of(":\\/") != std::string::npos) return false;
   if (line.empty()) return false;

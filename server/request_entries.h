@@ -44,8 +44,9 @@ struct RequestLines {
   std::vector<std::string> commands;  // lines beginning with "%"
 };
 
-// Normalises one piece of a request list line in place. False when the line is dropped:
-// empty, or naming a drive or directory (":", "\" or "/").
+// Normalises one piece of a request list line in place: control bytes (a carriage return
+// inside the line included) become blanks. False when the line is dropped: empty, or
+// naming a drive or directory (":", "\" or "/").
 bool normaliseRequestLine(std::string& line);
 // Reads the whole request list.
 RequestLines readRequestLines(FILE* file);

@@ -36,6 +36,15 @@ TEST(RequestLinesTest, LongLinesArriveInPiecesOf79) {
   EXPECT_EQ(lines.requests[2], std::string(79, 'B'));
 }
 
+TEST(RequestLinesTest, ControlBytesBecomeBlanksWithoutSplittingTheLine) {
+  RequestLines lines = readList(std::string("NOPE\r\x01" "FLAGS DIR IMM\r---\r\n") +
+                                std::string("AB\0\x02\0CD\n", 8) + "no\033[2Jpe\x7F\x84\n" +
+                                "%ticarea foo\rpw hacked\r\n\tTAB.ZIP\r\n");
+  EXPECT_EQ(lines.requests, (std::vector<std::string>{"NOPE  FLAGS DIR IMM ---", "AB   CD",
+                                                      "NO [2JPE \x8E", "TAB.ZIP"}));
+  EXPECT_EQ(lines.commands, (std::vector<std::string>{"%TICAREA FOO PW HACKED"}));
+}
+
 TEST(RequestLinesTest, PasswordsOfARequest) {
   std::vector<RequestEntry> entries = buildRequestEntries({"A.ZIP !GEHEIM", "A.ZIP", "B.ZIP +1 !X Y"});
   ASSERT_EQ(entries.size(), 3u);

@@ -41,14 +41,22 @@ RequestLines readRequestList(ServerRun& run) {
   return lines;
 }
 
+// A text field of the caller record for the report; a record of an older build may hold
+// control bytes.
+template <size_t N>
+std::string reportText(const char (&field)[N]) {
+  std::string text = fieldText(field);
+  return replaceControlBytes(text);
+}
+
 void setCallerMacros(ServerRun& run) {
   const CallerRecord& c = run.caller;
   MacroTable& m = run.macros;
-  setMacroValue(m, kUDatumUserSetup, fieldText(c.setupDate));
-  setMacroValue(m, kUUhrUserSetup, fieldText(c.setupTime));
-  setMacroValue(m, kUDatumLetztReq, fieldText(c.lastRequestDate));
-  setMacroValue(m, kUUhrLetztReq, fieldText(c.lastRequestTime));
-  setMacroValue(m, kUAreaName, fieldText(c.areaName));
+  setMacroValue(m, kUDatumUserSetup, reportText(c.setupDate));
+  setMacroValue(m, kUUhrUserSetup, reportText(c.setupTime));
+  setMacroValue(m, kUDatumLetztReq, reportText(c.lastRequestDate));
+  setMacroValue(m, kUUhrLetztReq, reportText(c.lastRequestTime));
+  setMacroValue(m, kUAreaName, reportText(c.areaName));
   std::string password = fieldText(c.ticPassword);
   trimRight(password);
   setMacroValue(m, kUPassword, password.empty() ? kNo : kYes);

@@ -138,8 +138,8 @@ void sendFixedFiles(ServerRun& run) {
     std::string listed = run.files.absolute(path);
     if (!readableFile(run, path, info)) {
       reportMissingFile(run, path);
-    } else if (!mailerCanList(run.cfg, listed)) {
-      reportMissingFile(run, path, kBinkdCannotList);
+    } else if (const char* why = whyNotListable(run.cfg, listed)) {
+      reportMissingFile(run, path, why);
     } else {
       run.responses.add(keptFileMark(run.cfg) + listed + "\n");
       run.log.write(run.files.shown(path), LogClass::SentSendFile);

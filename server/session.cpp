@@ -65,6 +65,8 @@ bool SrifReader::keyword(const char* name) {
 
 void SrifReader::handle(const std::string& line) {
   written_ = line;
+  // The mailer copies the caller's own texts (the sysop name) into the SRIF.
+  replaceControlBytes(written_);
   trimBoth(written_);
   if (written_.empty()) return;
   upper_ = upperCopy(written_);

@@ -228,6 +228,17 @@ TEST_F(SessionTest, BadSrifInputIsReadWithinCapacities) {
   EXPECT_EQ(info().callerClass, 1);
 }
 
+TEST_F(SessionTest, ControlBytesOfTheCallersTextsBecomeBlanks) {
+  // The sysop name reaches the packet's header, the report, TIC files and the log.
+  ASSERT_EQ(session("SYSOP Hans\r\x01" "FLAGS DIR\r--- Origin\033]0;PWNED\x07 M\x81ller\r\n"
+                    "AKA 2:240/5\x01\n"
+                    "MAILER Evil\033[2J\n"),
+            -1);
+  EXPECT_EQ(info().callerName, "Hans  FLAGS DIR --- Origin ]0;PWNED  M\x81ller");
+  EXPECT_EQ(info().callerAddress, "2:240/5");
+  EXPECT_EQ(info().callerMailer, "Evil [2J");
+}
+
 TEST_F(SessionTest, ALongLineNeverBecomesFurtherSrifLines) {
   // A caller's own sysop name, padded so that binkd's line holds two more 99-byte pieces.
   auto piece = [](std::string text) {

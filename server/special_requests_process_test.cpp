@@ -198,6 +198,27 @@ TEST_F(SpecialRequests, PatternsSendEveryMatchInNameOrderUntilANoRequestFile) {
   EXPECT_NE(report().find("FOOT 0 0 0\n"), std::string::npos) << report();
 }
 
+TEST_F(SpecialRequests, FileNamesWithControlBytesAreNeverListed) {
+  // An uploader's file name whose line feeds would write the line "^kestal.cfg" (send,
+  // then delete) into the response list.
+  writeFile(dir_ / "uploads/a\n^kestal.cfg\nb.zip", "x");
+  writeFile(dir_ / "uploads/esc\033[2J.zip", "x");
+  writeFile(dir_ / "uploads/ok.zip", "ok");
+  struct Case {
+    std::string config, task, mark;
+  } cases[] = {{"", "1", ""}, {"MAILER XENIA\n", "1", "+"}, {"MAILER BINKLEY\n", "1BINKD", "+"}};
+  for (const Case& c : cases) {
+    kstest::CommandResult r = call("NEW\n", c.config + "MAGIC NEW C:\\UPLOADS\\*.ZIP\n", c.task);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> listed = response();
+    ASSERT_EQ(listed.size(), 2u) << c.config;
+    EXPECT_EQ(listed[1], c.mark + abs("uploads/ok.zip")) << c.config;
+    EXPECT_EQ(answeredTable(report()), "ok.zip               2  Magic-Request -> NEW\n");
+    EXPECT_EQ(r.out.find("\033[2J.zip"), std::string::npos) << c.config;
+  }
+  EXPECT_EQ(log().find("kestal.cfg"), std::string::npos) << log();
+}
+
 TEST_F(SpecialRequests, BinkdCannotBeGivenAMagicFileWithABlankInItsPath) {
   mkdir((dir_ / "my lists").c_str(), 0755);
   writeFile(dir_ / "my lists/x.zip", "x");

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/code_page.h"
 #include "server/output_buffers.h"
 #include "server/server_run.h"
 
@@ -28,9 +29,11 @@ std::string extraRefusalLine(const std::string& name, const std::string& text) {
   return nameColumn(name) + "  " + text + "\n";
 }
 
-bool mailerCanList(const ServerConfig& cfg, const std::string& absolutePath) {
-  return cfg.mailerKind != kMailerBinkd ||
-         absolutePath.find_first_of(" \t\n\v\f\r") == std::string::npos;
+const char* whyNotListable(const ServerConfig& cfg, const std::string& absolutePath) {
+  if (plat::hasControlByte(absolutePath)) return kControlByteInPath;
+  if (cfg.mailerKind == kMailerBinkd && absolutePath.find(' ') != std::string::npos)
+    return kBinkdCannotList;
+  return nullptr;
 }
 
 bool readableFile(ServerRun& run, const std::string& path, plat::FileInfo& info) {

@@ -14,6 +14,7 @@ struct ServerRun;
 struct ServerConfig;
 
 constexpr const char* kBinkdCannotList = "(Leerzeichen im Pfad: binkd kann die Datei nicht senden)";
+constexpr const char* kControlByteInPath = "(Steuerzeichen im Pfad: nicht in die Responseliste)";
 
 // The name column of the report tables: the name left-aligned in 12 characters; a longer
 // name stays whole and pushes the rest of the line to the right.
@@ -24,9 +25,10 @@ std::string sizedLine(const std::string& name, int64_t size, const std::string& 
 // A line of the refusals of these stages: the name column, two blanks and the text.
 std::string extraRefusalLine(const std::string& name, const std::string& text);
 
-// Whether the mailer can be given the absolute path in a response line: binkd reads a
-// line only up to white space.
-bool mailerCanList(const ServerConfig& cfg, const std::string& absolutePath);
+// Why the mailer cannot be given the absolute path in a response line, as the log says it;
+// nullptr when it can. A control byte (a line feed in a file name) would end the line in
+// every mailer; binkd reads a line only up to white space.
+const char* whyNotListable(const ServerConfig& cfg, const std::string& absolutePath);
 
 // Whether the path names a regular file that opens for reading; its size and date go
 // into info.

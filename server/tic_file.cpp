@@ -99,12 +99,7 @@ std::vector<std::string> splitDescription(const std::string& description) {
   return pieces;
 }
 
-std::string oneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
-}
+std::string oneLine(std::string text) { return replaceControlBytes(text); }
 
 void writeTic(ServerRun& run, const std::string& name, const std::string& description,
               const std::string& fullPath) {

@@ -25,8 +25,8 @@ void writeTic(ServerRun& run, const std::string& name, const std::string& descri
 void writeTic(ServerRun& run, const std::string& name, const std::string& description,
               const std::string& fullPath, const std::tm& now);
 
-// Text written into a TIC file or the BBS list stays on its line: carriage returns and
-// line feeds become blanks.
+// Text written into a TIC file or the BBS list stays on its line: control bytes (carriage
+// returns and line feeds among them) become blanks.
 std::string oneLine(std::string text);
 
 }  // namespace ks

@@ -256,10 +256,11 @@ TEST_F(TicFileTest, UnreadableFileLeavesTheCrcLineOut) {
 TEST_F(TicFileTest, LineBreaksInsideValuesDoNotMakeNewLines) {
   allOptionalLinesOff();
   run_->session.callerName = "Hans\rArea X";
-  tic("TOOL.ZIP", "Erste Zeile\r\nPw GEHEIM");
+  tic("TOOL.ZIP", "Erste Zeile\r\nPw GEHEIM\033[2J");
   std::string written = read("OUT/16c6b0b5.tic");
   EXPECT_NE(written.find("To Hans Area X, 2:246/13\r\n"), std::string::npos);
-  EXPECT_NE(written.find("Desc Erste Zeile  Pw GEHEIM\r\n"), std::string::npos);
+  EXPECT_NE(written.find("Desc Erste Zeile  Pw GEHEIM [2J\r\n"), std::string::npos);
+  EXPECT_EQ(written.find('\033'), std::string::npos);
   EXPECT_EQ(written.find("\r\nPw"), std::string::npos);
 }
 
