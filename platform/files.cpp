@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/code_page.h"
 #include "platform/process.h"
 
 namespace plat {
@@ -44,7 +45,11 @@ std::string FileTable::native(const std::string& text) const {
 
 std::string FileTable::shown(const std::string& text) const {
   std::string path = native(text);
-  return path.empty() ? text : path;
+  if (path.empty()) path = text;
+  // Names come from outside: no control byte reaches a screen or a log.
+  for (char& c : path)
+    if (isControlByte(static_cast<unsigned char>(c))) c = ' ';
+  return path;
 }
 
 std::string FileTable::absolute(const std::string& text) const {

@@ -38,7 +38,8 @@ class FileTable {
 
   // Native form of a path text; empty when it cannot be resolved (unmapped drive).
   std::string native(const std::string& text) const;
-  // Path as messages show it: native when it resolves, otherwise as written.
+  // Path as messages show it: native when it resolves, otherwise as written; control
+  // bytes shown as blanks.
   std::string shown(const std::string& text) const;
   // Native form made absolute against the current directory, for paths that another
   // program (the mailer) opens from wherever it runs.

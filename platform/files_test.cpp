@@ -53,6 +53,13 @@ TEST(FileTable, AbsolutePathsForOtherPrograms) {
   free(cwd);
 }
 
+TEST(FileTable, ShownPathsCarryNoControlBytes) {
+  FileTable files;
+  files.drives.set('K', "/srv/files");
+  EXPECT_EQ(files.shown("K:\\NO\x1b[2JPE.ZIP"), "/srv/files/NO [2JPE.ZIP");
+  EXPECT_EQ(files.shown("Q:\\A\rB\x7f"), "Q:\\A B ");  // unmapped: as written
+}
+
 TEST(FileTable, RenamesRemovesAndListsThroughDosPaths) {
   TempDir dir;
   FileTable files;

@@ -87,7 +87,8 @@ std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::strin
 
 DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& requestPassword) {
   std::string name = fieldText(entry.name, kNameField);
-  run_.console.print("\nFile     %s", name.c_str());
+  std::string shownName = name;
+  run_.console.print("\nFile     %s", replaceControlBytes(shownName).c_str());
   if (!set_.path) {
     run_.fileError(" 1", set_.pathName);
     run_.log.write(" 1", LogClass::FileError);

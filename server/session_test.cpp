@@ -155,7 +155,9 @@ TEST_F(SessionTest, GoodNameCountsOnlyInAProtectedSession) {
       if (c.noRequestTime) cfg.noReqTime = {"00:00 23:59"};
     });
     EXPECT_EQ(code, c.exitCode) << c.srif;
-    if (code == -1) EXPECT_EQ(info().fileLimit, c.files) << c.srif;
+    if (code == -1) {
+      EXPECT_EQ(info().fileLimit, c.files) << c.srif;
+    }
   }
 }
 
