@@ -47,9 +47,11 @@ int openForReading(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  bool known = ::fstat(fd, &st) == 0;
+  if (!known || S_ISDIR(st.st_mode)) {
+    int error = known ? EISDIR : errno;
     ::close(fd);
-    errno = EISDIR;
+    errno = error;
     return -1;
   }
   int flags = ::fcntl(fd, F_GETFL);
