@@ -46,9 +46,10 @@ bool followLinks(std::string& path) {
 // Gives the new file the owner (where permitted) and the mode of the file it replaces.
 bool keepOwnerAndMode(FILE* file, const struct stat& old) {
   int fd = fileno(file);
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    // Another owner is only for the privileged; the file then belongs to this program.
-  }
+  // Only the privileged may give a file away; others keep at least a group of their own.
+  bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+               ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  static_cast<void>(owned);
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 }  // namespace
