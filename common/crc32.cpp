@@ -1,9 +1,12 @@
 #include "common/crc32.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace ks {
 
@@ -13,8 +16,12 @@ constexpr size_t kReadBlock = 1 << 20;
 }  // namespace
 
 std::string fileChecksum(const std::string& nativePath) {
-  FILE* file = std::fopen(nativePath.c_str(), "rbe");
-  if (!file) return std::string();
+  int fd = plat::openForReading(nativePath);
+  FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (!file) {
+    if (fd >= 0) close(fd);
+    return std::string();
+  }
   std::vector<unsigned char> block(kReadBlock);
   uLong crc = crc32(0L, Z_NULL, 0);
   size_t got;

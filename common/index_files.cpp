@@ -14,6 +14,16 @@ std::string fieldText(const char* field, size_t width) {
   return std::string(field, n);
 }
 
+bool climbsOut(const std::string& name) {
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && name[i] != '\\' && name[i] != '/' && name[i] != ':') continue;
+    if (name.compare(start, i - start, "..") == 0) return true;
+    start = i + 1;
+  }
+  return false;
+}
+
 void setField(char* field, size_t width, const std::string& text) {
   std::memset(field, 0, width);
   std::memcpy(field, text.data(), text.size() < width ? text.size() : width - 1);

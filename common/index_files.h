@@ -46,6 +46,11 @@ std::string fieldText(const char* field, size_t width);
 // Stores text zero-terminated and zero-padded, cut to width - 1 bytes.
 void setField(char* field, size_t width, const std::string& text);
 
+// Whether a name or path from a list or an index has a ".." component (between
+// backslashes, slashes, a drive colon or the ends): such a name would leave the directory
+// it is meant to stand in.
+bool climbsOut(const std::string& name);
+
 void encodeIndexEntry(const IndexEntry& entry, unsigned char* out);
 IndexEntry decodeIndexEntry(const unsigned char* in);
 void encodePathEntry(const PathEntry& entry, unsigned char* out);

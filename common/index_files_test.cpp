@@ -104,6 +104,15 @@ TEST(IndexFiles, DescriptionsAreReadWithoutControlBytes) {
   std::fclose(desc);
 }
 
+TEST(IndexFiles, NamesWithAParentComponentClimbOut) {
+  for (const char* name : {"..", "../SECRET.T", "..\\..\\Q9.ZIP", "SUB\\..\\..\\X", "A/..",
+                           "D:..\\X", "D:\\CD1\\..\\"})
+    EXPECT_TRUE(climbsOut(name)) << name;
+  for (const char* name : {"", "A.ZIP", "...", "..ZIP", "A..B", "SUB\\A.ZIP", "D:\\CD1\\",
+                           "/srv/files/", ".HIDDEN"})
+    EXPECT_FALSE(climbsOut(name)) << name;
+}
+
 TEST(IndexFiles, IncompleteRecordsAreNotRead) {
   TempDir dir;
   kstest::writeFile(dir / "main", std::string(36 + 20, '\0'));

@@ -1,7 +1,8 @@
 // PB2KST2 and CON2KST2 run as real processes on FILECFG.PRO and FAREAS.DAT files built
 // here from the record offsets: console bytes, exit codes and the area list byte for byte.
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <sstream>
@@ -231,6 +232,39 @@ TEST(ConverterProcess, SourcesWithoutAreasOrWithBrokenSize) {
   r = run(dir, "PB2KST2", "nodir/pb.txt " + dir.path());
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.out, kPbStart + " Kann die Ausgabedatei nodir/pb.txt nicht anlegen !\n\n");
+}
+
+TEST(ConverterProcess, TheAreaListKeepsItsLinkModeAndOwner) {
+  TempDir dir;
+  mkdir((dir / "real").c_str(), 0755);
+  writeFile(dir / "FILECFG.PRO", proBoardRecord("Utils", "U.BBS", "C:\\U", 0));
+  writeFile(dir / "real/areas.txt", "old");
+  chmod((dir / "real/areas.txt").c_str(), 0640);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((dir / "real/areas.txt").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(symlink("real/areas.txt", (dir / "areas.txt").c_str()), 0);
+  CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path());
+  EXPECT_EQ(r.code, 0) << r.out;
+  struct stat st;
+  ASSERT_EQ(lstat((dir / "areas.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(readFile(dir / "real/areas.txt"), "HD A C:\\U U.BBS\r\n\r\n");
+  ASSERT_EQ(stat((dir / "real/areas.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
+  EXPECT_EQ(filesIn(dir / "real"), std::set<std::string>{"areas.txt"});
+
+  // A pipe is never replaced.
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  r = run(dir, "PB2KST2", "pipe " + dir.path());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out, kPbStart + " Kann die Ausgabedatei pipe nicht anlegen !\n\n");
+  ASSERT_EQ(stat((dir / "pipe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

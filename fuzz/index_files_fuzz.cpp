@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ks::IndexEntry entry;
   size_t seen = 0;
   while (ks::readIndexEntry(main, entry)) {
-    seen += ks::fieldText(entry.name, ks::kNameField).size();
+    std::string name = ks::fieldText(entry.name, ks::kNameField);
+    seen += name.size() + (ks::climbsOut(name) ? 1 : 0);  // the server's test of a name
     ks::PathEntry pathEntry;
     if (ks::readPathEntry(path, entry.pathNumber, pathEntry)) {
       seen += ks::fieldText(pathEntry.path, ks::kPathField).size();

@@ -157,6 +157,11 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
                     entry.name.c_str());
       return;
     }
+    if (climbsOut(entry.directory) || climbsOut(entry.name)) {
+      console.print("  %s: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n",
+                    (entry.directory + entry.name).c_str());
+      return;
+    }
     writer.addFileEntry(entry.name, paths.numberFor(entry.directory), entry.description);
   });
 }

@@ -2,6 +2,7 @@
 // index files byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 #include <atomic>
@@ -333,6 +334,65 @@ TEST(KsutilProcess, ReadersSeeWholeIndexSetsDuringRebuilds) {
     EXPECT_TRUE(sizes.entries == 3 || sizes.entries == 600) << sizes.entries;
     EXPECT_EQ(sizes.paths, sizes.entries == 3 ? 1u : 151u);
   }
+}
+
+TEST(KsutilProcess, NamesThatLeaveTheirDirectoryAreRefused) {
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  writeFile(dir / "files.bbs",
+            "../SECRET.T  Geheim\n"
+            "A.ZIP        Alpha\n"
+            "SUB\\..\\..\\B.ZIP Beta\n"
+            "D:\\CD1\\..\\C.ZIP Gamma\n"
+            "..\\..\\Q9.ZIP Quelle\n");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  const std::string refused = ": Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n";
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" + "  ../SECRET.T" + refused +
+                       "  SUB\\..\\..\\B.ZIP" + refused + "  D:\\CD1\\..\\C.ZIP" + refused +
+                       "  ..\\..\\Q9.ZIP" + refused);
+  std::string upperDir = dir.path();
+  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
+  EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(upperDir + "\\", "", 1));
+}
+
+TEST(KsutilProcess, ReplacedIndexFilesKeepLinkModeAndOwner) {
+  TempDir dir;
+  for (const char* d : {"idx", "real"}) mkdir((dir / d).c_str(), 0755);
+  writeFile(dir / "files.bbs", "A.ZIP        Alpha\n");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
+  writeFile(dir / "real/main", "old");
+  chmod((dir / "real/main").c_str(), 0640);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((dir / "real/main").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(symlink("../real/main", (dir / "idx/hd.idx").c_str()), 0);
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0) << r.out;
+  struct stat st;
+  ASSERT_EQ(lstat((dir / "idx/hd.idx").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(readFile(dir / "real/main"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
+  ASSERT_EQ(stat((dir / "real/main").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
+  EXPECT_EQ(filesIn(dir / "real"), std::set<std::string>{"main"});
+
+  // An index name that is a pipe (or a device) is never replaced by a plain file.
+  std::remove((dir / "idx/HD.PTH").c_str());
+  ASSERT_EQ(mkfifo((dir / "idx/HD.PTH").c_str(), 0644), 0);
+  r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() +
+                       "Err: Ich kann die Datei idx/HD.PTH nicht oeffnen !?!\n"
+                       "     Ist der Pfad angelegt ?\n\n");
+  ASSERT_EQ(stat((dir / "idx/HD.PTH").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -1,18 +1,56 @@
 #include "platform/file_replacement.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace plat {
 
 namespace {
 constexpr int kNameAttempts = 100;
+constexpr int kLinkHops = 40;
 const char* const kTempSuffix = ".tmp";
 
-// Whether target can name a file: not empty, not ending in a separator, not a directory.
-bool namesAFile(const FileTable& files, const std::string& target) {
-  if (target.empty() || target.back() == '\\' || target.back() == '/') return false;
-  FileInfo info;
-  return !files.stat(target, info) || !info.isDirectory;
+bool endsInSeparator(const std::string& text) {
+  return !text.empty() && (text.back() == '\\' || text.back() == '/');
+}
+
+// The directory part of a native path, with its final "/"; empty for a bare name.
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The last component of a path text, in either separator.
+std::string lastComponent(const std::string& text) {
+  size_t separator = text.find_last_of("\\/:");
+  return separator == std::string::npos ? text : text.substr(separator + 1);
+}
+
+// Follows links from a native path to the path of the file they name; false on a loop.
+bool followLinks(std::string& path) {
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
+    ssize_t n = ::readlink(path.c_str(), &to[0], to.size());
+    if (n < 0 || static_cast<size_t>(n) >= to.size()) return false;
+    to.resize(static_cast<size_t>(n));
+    path = to[0] == '/' ? to : directoryOf(path) + to;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Gives the new file the owner (where permitted) and the mode of the file it replaces.
+bool keepOwnerAndMode(FILE* file, const struct stat& old) {
+  int fd = fileno(file);
+  // Only the privileged may give a file away; others keep at least a group of their own.
+  bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+               ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  static_cast<void>(owned);
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 }  // namespace
 
@@ -20,13 +58,28 @@ FILE* FileReplacement::create(const std::string& target, const std::string& temp
   discard();
   target_ = target;
   finished_ = committed_ = false;
-  if (!namesAFile(files_, target)) return nullptr;
+  if (target.empty() || endsInSeparator(target)) return nullptr;
+  std::string real = files_.native(target);
+  if (real.empty() || !followLinks(real)) return nullptr;
+  struct stat old;
+  bool exists = ::stat(real.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return nullptr;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return nullptr;  // a device, pipe or directory is never replaced by a plain file
+  }
+  std::string base =
+      directoryOf(real) + lastComponent(tempName.empty() ? target + kTempSuffix : tempName);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string name = (tempName.empty() ? target + kTempSuffix : tempName) +
-                       (attempt == 0 ? "" : std::to_string(attempt));
+    std::string name = base + (attempt == 0 ? "" : std::to_string(attempt));
     file_ = files_.openNew(name, "w+b");
     if (file_) {
       temp_ = name;
+      real_ = real;
+      if (exists && !keepOwnerAndMode(file_, old)) {
+        discard();
+        return nullptr;
+      }
       return file_;
     }
     if (errno != EEXIST) break;
@@ -45,7 +98,7 @@ bool FileReplacement::finish() {
 
 bool FileReplacement::commit() {
   if (!finished_ || committed_) return false;
-  committed_ = files_.rename(temp_, target_);
+  committed_ = files_.rename(temp_, real_);
   return committed_;
 }
 

@@ -1,6 +1,8 @@
 // A file replaced whole: the new contents go into a temporary file beside it (same
 // directory, created exclusively, another name on a clash), which is renamed over the
 // file only once it is complete and on the disk. Until then the old file stays as it was.
+// A link is followed: the file it names is replaced and the link stays. The new file gets
+// the old one's mode and, where permitted, its owner. Only a regular file is replaced.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -18,9 +20,10 @@ class FileReplacement {
   ~FileReplacement() { discard(); }
 
   // Creates the temporary file for target (a path text), open for binary reading and
-  // writing; nullptr when it cannot be created. The temporary file is named target with
-  // ".tmp" appended, or tempName when given (in the same directory as target); on a clash
-  // a number is appended.
+  // writing; nullptr when it cannot be created or target names something other than a
+  // regular file (a directory, device or pipe). The temporary file is named target with
+  // ".tmp" appended, or tempName when given, in the directory of the file target names;
+  // on a clash a number is appended.
   FILE* create(const std::string& target, const std::string& tempName = std::string());
   FILE* file() const { return file_; }
   const std::string& target() const { return target_; }
@@ -37,6 +40,7 @@ class FileReplacement {
   FileTable& files_;
   std::string target_;
   std::string temp_;
+  std::string real_;  // the native path of the file that is replaced
   FILE* file_ = nullptr;
   bool finished_ = false;
   bool committed_ = false;

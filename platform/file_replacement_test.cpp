@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +79,63 @@ TEST(FileReplacement, AWriteThatDoesNotFitIsAFailure) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(readFile(dir / "big"), "old");
   EXPECT_FALSE(kstest::fileExists(dir / "big.tmp"));
+}
+
+struct stat statOf(const std::string& path, bool follow = true) {
+  struct stat st {};
+  (follow ? ::stat : ::lstat)(path.c_str(), &st);
+  return st;
+}
+
+TEST(FileReplacement, ALinkStaysAndTheFileItNamesKeepsModeAndOwner) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
+  writeFile(dir / "real/list.txt", "old");
+  ASSERT_EQ(chmod((dir / "real/list.txt").c_str(), 0640), 0);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((dir / "real/list.txt").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(symlink("real/list.txt", (dir / "LIST.TXT").c_str()), 0);
+  ASSERT_EQ(symlink("real/gone.txt", (dir / "GONE.TXT").c_str()), 0);  // names no file yet
+  FileTable files;
+  files.drives.set('K', dir.path());
+  for (const char* target : {"K:\\LIST.TXT", "K:\\GONE.TXT"}) {
+    FileReplacement replacement(files);
+    FILE* file = replacement.create(target);
+    ASSERT_NE(file, nullptr) << target;
+    EXPECT_EQ(std::fputs("new", file), 1);
+    ASSERT_TRUE(replacement.finish());
+    ASSERT_TRUE(replacement.commit());
+  }
+  EXPECT_TRUE(S_ISLNK(statOf(dir / "LIST.TXT", false).st_mode));
+  EXPECT_TRUE(S_ISLNK(statOf(dir / "GONE.TXT", false).st_mode));
+  EXPECT_EQ(readFile(dir / "real/list.txt"), "new");
+  EXPECT_EQ(readFile(dir / "real/gone.txt"), "new");
+  struct stat st = statOf(dir / "real/list.txt");
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+  }
+  EXPECT_EQ(kstest::filesIn(dir / "real"), (std::set<std::string>{"gone.txt", "list.txt"}));
+  EXPECT_EQ(kstest::filesIn(dir.path()), (std::set<std::string>{"GONE.TXT", "LIST.TXT", "real"}));
+}
+
+TEST(FileReplacement, WhatIsNoRegularFileIsNeverReplaced) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("pipe", (dir / "link").c_str()), 0);
+  FileTable files;
+  for (const char* name : {"pipe", "link"}) {
+    FileReplacement replacement(files);
+    EXPECT_EQ(replacement.create(dir / name), nullptr) << name;
+    EXPECT_FALSE(replacement.finish());
+    EXPECT_FALSE(replacement.commit());
+  }
+  EXPECT_TRUE(S_ISFIFO(statOf(dir / "pipe").st_mode));
+  EXPECT_EQ(kstest::filesIn(dir.path()), (std::set<std::string>{"link", "pipe"}));
+  EXPECT_EQ(files.openCount(), 0u);
 }
 
 }  // namespace

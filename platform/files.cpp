@@ -18,13 +18,22 @@
 namespace plat {
 
 namespace {
-// Opens with close-on-exec, so that programs the server starts inherit no file or lock.
-FILE* openNative(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
-}
-
 bool creates(const char* mode) {
   return std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr;
+}
+
+bool readsOnly(const char* mode) { return !creates(mode) && std::strchr(mode, '+') == nullptr; }
+
+// Opens with close-on-exec, so that programs the server starts inherit no file or lock.
+// Opening for reading never waits (a pipe without a writer) and refuses a directory,
+// which would otherwise read as an empty file.
+FILE* openNative(const std::string& path, const char* mode) {
+  if (!readsOnly(mode)) return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
+  int fd = openForReading(path);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, mode);
+  if (!file) ::close(fd);
+  return file;
 }
 
 void fill(const struct stat& st, FileInfo& info) {
@@ -34,6 +43,29 @@ void fill(const struct stat& st, FileInfo& info) {
   info.isRegular = S_ISREG(st.st_mode);
 }
 }  // namespace
+
+int openForReading(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  bool known = ::fstat(fd, &st) == 0;
+  if (!known || S_ISDIR(st.st_mode)) {
+    int error = known ? EISDIR : errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool regularOpenFile(FILE* file, FileInfo& info) {
+  struct stat st;
+  if (!file || ::fstat(fileno(file), &st) != 0) return false;
+  fill(st, info);
+  return info.isRegular;
+}
 
 FileTable::~FileTable() { closeAll(); }
 

@@ -45,7 +45,8 @@ class FileTable {
   // program (the mailer) opens from wherever it runs.
   std::string absolute(const std::string& text) const;
 
-  // fopen modes ("r", "w", "a", "rb", "wb", "ab", "r+b"); nullptr on failure.
+  // fopen modes ("r", "w", "a", "rb", "wb", "ab", "r+b"); nullptr on failure. A directory
+  // is never opened (errno EISDIR), and opening for reading never waits.
   FILE* open(const std::string& text, const char* mode);
   // Creates a file that must not exist yet (mode "w", "wb" or "w+b"); nullptr on failure,
   // with errno EEXIST when the name is taken.
@@ -78,6 +79,12 @@ class FileTable {
   std::vector<FILE*> open_;
   mutable DirectoryCache directories_;
 };
+
+// Opens a native path read-only without waiting (a pipe without a writer) and with
+// close-on-exec; -1 for a directory (errno EISDIR) or on failure.
+int openForReading(const std::string& path);
+// Size and kind of an open file; false unless it is a regular file.
+bool regularOpenFile(FILE* file, FileInfo& info);
 
 // Makes a write beyond the file size limit (ulimit -f) fail with an error that the
 // program reports, instead of ending the program by a signal.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
+#include <functional>
 
 #include "platform/process.h"
 #include "tests/temp_dir.h"
@@ -163,6 +165,42 @@ TEST(FileTable, LockIsRefusedAtOnceWhileAnotherProcessHoldsIt) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_NE(files.openLocked(path, "r+b", Lock::Exclusive), nullptr);
+}
+
+// Whether fn returns within two seconds, run in a child process that is killed otherwise.
+bool finishesInTime(const std::function<bool()>& fn) {
+  pid_t child = fork();
+  if (child == 0) _exit(fn() ? 0 : 1);
+  for (int wait = 0; wait < 200; ++wait) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return false;
+}
+
+TEST(FileTable, ReadingNeitherOpensADirectoryNorWaitsForAPipe) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "HD.IDX").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  kstest::writeFile(dir / "file", "data");
+  FileTable files;
+  for (const char* mode : {"r", "rb"}) {
+    errno = 0;
+    EXPECT_EQ(files.open(dir / "HD.IDX", mode), nullptr) << mode;
+    EXPECT_EQ(errno, EISDIR) << mode;
+    EXPECT_EQ(files.openLocked(dir / "HD.IDX", mode, Lock::Shared), nullptr) << mode;
+  }
+  EXPECT_TRUE(finishesInTime([&] {
+    FileInfo info;
+    FILE* pipe = files.open(dir / "pipe", "rb");
+    bool refused = pipe && !regularOpenFile(pipe, info) && std::fgetc(pipe) == EOF;
+    FILE* file = files.open(dir / "file", "rb");
+    return refused && regularOpenFile(file, info) && info.size == 4;
+  }));
+  EXPECT_TRUE(finishesInTime([&] { return copyFile(dir / "pipe", dir / "copy"); }));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace plat {
 
 int runProgram(const std::vector<std::string>& argv) {
@@ -61,7 +63,7 @@ std::vector<std::string> splitCommandLine(const std::string& line) {
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
-  int in = ::open(from.c_str(), O_RDONLY);
+  int in = openForReading(from);
   if (in < 0) return false;
   int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0) {

@@ -109,6 +109,7 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
   std::string description = readDescription(set_.desc, entry);
   std::string fullPath = fieldText(area.path, kPathField) + name;
   if (!haveArea) return missing(fullPath, std::string());
+  if (climbsOut(name)) return missing(fullPath, "(Name fuehrt aus dem Verzeichnis)");
 
   plat::FileInfo info;
   if (!readableFile(run_, fullPath, info)) return missing(fullPath, std::string());

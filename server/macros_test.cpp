@@ -1,6 +1,7 @@
 #include "server/macros.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "server/run_fixture.h"
 
@@ -67,6 +68,8 @@ TEST_F(MacrosTest, TemplateLinesKeepTheirEndsAndTheLastGetsOne) {
   EXPECT_EQ(out.size(), 29u + 9u);
   EXPECT_EQ(out.back(), '\n');
   EXPECT_FALSE(readTemplate(*run_, "T:\\NONE.TXT", [](const std::string&) {}));
+  ASSERT_EQ(mkdir((dir_ / "dir.txt").c_str(), 0755), 0);  // no empty template either
+  EXPECT_FALSE(readTemplate(*run_, "T:\\DIR.TXT", [](const std::string&) {}));
 }
 
 TEST(MonthAbbrev, FiveCharactersOrNothing) {

@@ -7,6 +7,7 @@
 
 #include "common/caller_file_holder.h"
 #include "common/caller_record.h"
+#include "common/index_files.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
 #include "tests/text_lines.h"
@@ -372,6 +373,94 @@ TEST_F(RequestRun, MissingInputsEndTheRun) {
   r = call("A.ZIP\n");
   EXPECT_EQ(r.code, 15);
   EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find("Datei-Fehler-Nr:  3 keine HD-Files?\n"), std::string::npos);
+}
+
+TEST_F(RequestRun, PipesAreMissingFilesAndNeverHoldTheCall) {
+  writeFile(dir_ / "FILES/FILES.BBS", "PIPE.ZIP     Eine Pipe\r\nA.ZIP        Erste Datei\r\n");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  ASSERT_EQ(mkfifo((dir_ / "FILES/PIPE.ZIP").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((dir_ / "MAGIC.PIPE").c_str(), 0644), 0);
+  writeFile(dir_ / "kestal.cfg", config_ + "MAGIC NODES C:\\MAGIC.PIPE\n");
+  writeFile(dir_ / "call.srf", srif_);
+  writeFile(dir_ / "call.req", "PIPE.ZIP\nNODES\nA.ZIP\n");
+  kstest::CommandResult r = shell("LANG=C timeout 10 faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
+                                  "/kestal call.srf 1");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1], abs("FILES/A.ZIP"));
+  std::string text = report();
+  EXPECT_NE(text.find("PIPE.ZIP      nicht gefunden\n"), std::string::npos) << text;
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find("(Fehlt) ./FILES/PIPE.ZIP\n"), std::string::npos);
+}
+
+TEST_F(RequestRun, DirectoriesWhereFilesAreDueFailLikeMissingFiles) {
+  struct Case {
+    const char* path;
+    const char* expected;  // in the console and log output
+  } cases[] = {
+      {"call.req", "\nErr: 2. Ich kann die Datei call.req nicht oeffnen !?!\n"},
+      {"IDX/HD.IDX", "Datei-Fehler-Nr:  3 keine HD-Files?\n"},
+      {"IDX/HD.PTH", "Datei-Fehler-Nr:  1"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+    kstest::CommandResult r = call("A.ZIP\n");
+    ASSERT_EQ(r.code, 0) << c.path;
+    std::remove((dir_ / c.path).c_str());
+    ASSERT_EQ(mkdir((dir_ / c.path).c_str(), 0755), 0);
+    writeFile(dir_ / "kestal.cfg", config_);
+    std::remove((dir_ / "KESTAL.LOG").c_str());
+    r = shell("LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR "/kestal call.srf 1");
+    EXPECT_EQ(r.code, 15) << c.path;
+    EXPECT_NE((r.out + readFile(dir_ / "KESTAL.LOG")).find(c.expected), std::string::npos)
+        << c.path << r.out;
+    rmdir((dir_ / c.path).c_str());
+  }
+}
+
+std::string indexBytes(const std::string& name, int32_t pathNumber, int16_t cd) {
+  IndexEntry entry{};
+  setField(entry.name, kNameField, name);
+  entry.pathNumber = pathNumber;
+  entry.entryNumber = 1;
+  entry.cdFlag = cd;
+  unsigned char bytes[kIndexEntrySize];
+  encodeIndexEntry(entry, bytes);
+  return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
+}
+
+std::string pathBytes(const std::string& path) {
+  PathEntry entry{};
+  setField(entry.path, kPathField, path);
+  entry.accessLevel = 1;
+  unsigned char bytes[kPathEntrySize];
+  encodePathEntry(entry, bytes);
+  return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
+}
+
+TEST_F(RequestRun, IndexNamesThatLeaveTheirDirectoryAreMissing) {
+  // An index written by another program: names that climb out of the area directory.
+  writeFile(dir_ / "secret.t", "secret");
+  writeFile(dir_ / "Q9.ZIP", "not on the cd");
+  for (const char* d : {"CD/SUB", "TMP", "TMP/A"}) mkdir((dir_ / d).c_str(), 0755);
+  writeFile(dir_ / "IDX/HD.IDX", indexBytes("../SECRET.T", 1, 0));
+  writeFile(dir_ / "IDX/HD.PTH", pathBytes("C:\\FILES\\"));
+  writeFile(dir_ / "IDX/HD.DSC", "");
+  writeFile(dir_ / "IDX/CD.IDX", indexBytes("../../Q9.ZIP", 1, 1));
+  writeFile(dir_ / "IDX/CD.PTH", pathBytes("D:\\SUB\\"));
+  writeFile(dir_ / "IDX/CD.DSC", "");
+  kstest::CommandResult r = call("..?\n", "TEMPDIR C:\\TMP\\A\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(response().size(), 1u);  // the report only
+  EXPECT_NE(report().find("..?           nicht gefunden\n"), std::string::npos) << report();
+  std::string log = readFile(dir_ / "KESTAL.LOG");
+  EXPECT_NE(log.find("(Fehlt) ./FILES/../secret.t (Name fuehrt aus dem Verzeichnis)\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("(Fehlt) CD/SUB/../../Q9.ZIP (Name fuehrt aus dem Verzeichnis)\n"),
+            std::string::npos);
+  EXPECT_FALSE(kstest::fileExists(dir_ / "TMP/Q9.ZIP"));
+  EXPECT_EQ(kstest::filesIn(dir_ / "TMP/A/1"), std::set<std::string>());
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ const char* whyNotListable(const ServerConfig& cfg, const std::string& absoluteP
 bool readableFile(ServerRun& run, const std::string& path, plat::FileInfo& info) {
   FILE* file = run.files.open(path, "rb");
   if (!file) return false;
+  bool regular = plat::regularOpenFile(file, info);
   run.files.close(file);
-  return run.files.stat(path, info) && info.isRegular;
+  return regular;
 }
 
 void reportMissingFile(ServerRun& run, const std::string& path, const std::string& why) {
