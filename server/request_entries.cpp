@@ -17,12 +17,13 @@ bool normaliseRequestLine(std::string& line) {
   return true;
 }
 
-RequestLines readRequestLines(FILE* file) {
+RequestLines readRequestLines(FILE* file, size_t maxLines) {
   RequestLines lines;
   std::string line;
   while (plat::readLine(file, line, kRequestPieceLength)) {
     if (!normaliseRequestLine(line)) continue;
-    if (line[0] == '%') lines.commands.push_back(line);
+    if (lines.requests.size() + lines.commands.size() >= maxLines) ++lines.refused;
+    else if (line[0] == '%') lines.commands.push_back(line);
     else lines.requests.push_back(line);
   }
   return lines;

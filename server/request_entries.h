@@ -42,13 +42,15 @@ struct RunTotals {
 struct RequestLines {
   std::vector<std::string> requests;  // in file order, duplicates kept
   std::vector<std::string> commands;  // lines beginning with "%"
+  size_t refused = 0;                 // lines after the first maxLines, skipped unread
 };
 
 // Normalises one piece of a request list line in place. False when the line is dropped:
 // empty, or naming a drive or directory (":", "\" or "/").
 bool normaliseRequestLine(std::string& line);
-// Reads the whole request list.
-RequestLines readRequestLines(FILE* file);
+// Reads the request list: its first maxLines requests and commands; the rest is only
+// counted, so that a call's memory stays proportional to the lines it examines.
+RequestLines readRequestLines(FILE* file, size_t maxLines);
 // One entry per distinct line (byte-wise), in the order of first appearance.
 std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests);
 

@@ -102,13 +102,20 @@ std::vector<std::string> serviceArguments(const ServerRun& run, const std::strin
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.service) {
     NamedEntry service = parseNamedEntry(written);
+    bool started = false;  // once per entry and call
     for (RequestEntry& entry : entries) {
       if (service.name.empty() || entry.name != service.name) continue;
-      run.console.print("\nService  %s", service.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(service.password, requestPasswordOf(entry.line))) refusePassword(run, service.name);
-      else startService(run, service);
+      bool accepted = passwordAccepted(service.password, requestPasswordOf(entry.line));
+      if (accepted && started) continue;
+      run.console.print("\nService  %s", service.shown.c_str());
+      if (!accepted) {
+        refusePassword(run, service.name);
+      } else {
+        startService(run, service);
+        started = true;
+      }
     }
   }
 }
@@ -116,13 +123,20 @@ void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
 void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
+    bool sent = false;  // once per entry and call
     for (RequestEntry& entry : entries) {
       if (mail.name.empty() || entry.name != mail.name) continue;
-      run.console.print("\nReqMail  %s", mail.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(mail.password, requestPasswordOf(entry.line))) refusePassword(run, mail.name);
-      else sendRequestMail(run, mail);
+      bool accepted = passwordAccepted(mail.password, requestPasswordOf(entry.line));
+      if (accepted && sent) continue;
+      run.console.print("\nReqMail  %s", mail.shown.c_str());
+      if (!accepted) {
+        refusePassword(run, mail.name);
+      } else {
+        sendRequestMail(run, mail);
+        sent = true;
+      }
     }
   }
 }
@@ -136,7 +150,7 @@ void sendFixedFiles(ServerRun& run) {
       reportMissingFile(run, path);
     } else if (!mailerCanList(run.cfg, listed)) {
       reportMissingFile(run, path, kBinkdCannotList);
-    } else {
+    } else if (run.sentFiles.insert(listed).second) {
       run.responses.add(keptFileMark(run.cfg) + listed + "\n");
       run.log.write(run.files.shown(path), LogClass::SentSendFile);
     }
