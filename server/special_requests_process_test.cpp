@@ -352,7 +352,7 @@ TEST_F(Services, RepeatsAreAnsweredOnce) {
   std::string extra = "USERTIC Y\nMAGIC FILES C:\\LISTS\\ALLFILES.ZIP\nMAGIC AREA C:\\FILES\\A.ZIP\n"
                       "MAGIC ALLES C:\\LISTS\\*.ZIP\nSERVICE FILELIST C:\\BIN\\MKLIST.SH\n"
                       "REQUESTMAIL INFO C:\\TXT\\INFO.TXT\n";
-  std::string requests = "AREA\nA.ZIP\nA.ZIP !1\nA*.ZIP\n*.ZIP\n";
+  std::string requests = "AREA\nA*.ZIP\n*.ZIP !1\n*.ZIP !2\n";
   for (int i = 1; i <= 5; ++i)
     for (const char* name : {"FILES", "FILELIST", "INFO", "ALLES"})
       requests += std::string(name) + " !" + std::to_string(i) + "\n";
