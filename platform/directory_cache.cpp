@@ -61,6 +61,8 @@ DirectoryCache::Listing* DirectoryCache::current(const std::string& directory, b
     read(directory, listing);
     listing.modified = st.st_mtim;
     listing.settled = settledAt(st.st_mtim, now);
+    listing.ownChanges = false;
+    listing.readAt = now;
   }
   return &listing;
 }
@@ -86,7 +88,8 @@ bool DirectoryCache::findFolded(const std::string& directory, const std::string&
   Listing* listing = current(directory, false);
   if (!listing) return false;
   auto it = listing->names.find(wanted);
-  if (it == listing->names.end() && !listing->settled && reads_ == readsBefore) {
+  if (it == listing->names.end() && !listing->settled && reads_ == readsBefore &&
+      (!listing->ownChanges || settledAt(listing->readAt, clockNow()))) {
     listing = current(directory, true);
     if (!listing) return false;
     it = listing->names.find(wanted);
@@ -96,28 +99,47 @@ bool DirectoryCache::findFolded(const std::string& directory, const std::string&
   return true;
 }
 
+DirectoryCache::Before DirectoryCache::before(const std::string& path) const {
+  Before state;
+  std::string directory, name;
+  struct stat st;
+  if (listings_.empty() || !splitLast(path, directory, name) || ::stat(directory.c_str(), &st) != 0)
+    return state;
+  state.device = st.st_dev;
+  state.inode = st.st_ino;
+  state.modified = st.st_mtim;
+  state.known = true;
+  return state;
+}
+
 // The listing of the directory that holds path, when one was read; the program's own
-// change is noted in it and its time taken over.
-DirectoryCache::Listing* DirectoryCache::noted(const std::string& path, std::string& name) {
+// change is noted in it and its time taken over. A listing that was current before the
+// change stays current but for others' changes in the same time step.
+DirectoryCache::Listing* DirectoryCache::noted(const std::string& path, const Before& before,
+                                               std::string& name) {
   std::string directory;
   if (listings_.empty() || !splitLast(path, directory, name)) return nullptr;
   struct stat st;
   if (::stat(directory.c_str(), &st) != 0) return nullptr;
   auto it = listings_.find(Key(st.st_dev, st.st_ino));
   if (it == listings_.end()) return nullptr;
-  it->second.modified = st.st_mtim;
-  it->second.settled = false;  // someone else may have changed it in the same time step
-  return &it->second;
+  Listing& listing = it->second;
+  bool wasCurrent = before.known && before.device == st.st_dev && before.inode == st.st_ino &&
+                    sameTime(before.modified, listing.modified);
+  listing.modified = st.st_mtim;
+  listing.ownChanges = wasCurrent;
+  listing.settled = false;  // someone else may have changed it in the same time step
+  return &listing;
 }
 
-void DirectoryCache::added(const std::string& path) {
+void DirectoryCache::added(const std::string& path, const Before& before) {
   std::string name;
-  if (Listing* listing = noted(path, name)) listing->names[upperCopy(name)].insert(name);
+  if (Listing* listing = noted(path, before, name)) listing->names[upperCopy(name)].insert(name);
 }
 
-void DirectoryCache::removed(const std::string& path) {
+void DirectoryCache::removed(const std::string& path, const Before& before) {
   std::string name;
-  Listing* listing = noted(path, name);
+  Listing* listing = noted(path, before, name);
   if (!listing) return;
   auto it = listing->names.find(upperCopy(name));
   if (it == listing->names.end()) return;

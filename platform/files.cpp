@@ -99,9 +99,11 @@ std::string FileTable::absolute(const std::string& text) const {
 FILE* FileTable::open(const std::string& text, const char* mode) {
   std::string path = native(text);
   if (path.empty()) return nullptr;
+  DirectoryCache::Before before;
+  if (creates(mode)) before = directories_.before(path);
   FILE* file = openNative(path, mode);
   if (!file) return nullptr;
-  if (creates(mode)) directories_.added(path);
+  if (creates(mode)) directories_.added(path, before);
   open_.push_back(file);
   return file;
 }
@@ -113,6 +115,7 @@ FILE* FileTable::openNew(const std::string& text, const char* mode) {
     return nullptr;
   }
   int access = std::strchr(mode, '+') ? O_RDWR : O_WRONLY;
+  DirectoryCache::Before before = directories_.before(path);
   int fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   FILE* file = fdopen(fd, mode);
@@ -121,7 +124,7 @@ FILE* FileTable::openNew(const std::string& text, const char* mode) {
     ::unlink(path.c_str());
     return nullptr;
   }
-  directories_.added(path);
+  directories_.added(path, before);
   open_.push_back(file);
   return file;
 }
@@ -130,9 +133,11 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::string path = native(text);
     if (path.empty()) return nullptr;
+    DirectoryCache::Before before;
+    if (creates(mode)) before = directories_.before(path);
     FILE* file = openNative(path, mode);
     if (!file) return nullptr;
-    if (creates(mode)) directories_.added(path);
+    if (creates(mode)) directories_.added(path, before);
     if (lock != Lock::None) {
       int how = (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
       if (flock(fileno(file), how) != 0) {
@@ -180,32 +185,42 @@ int FileTable::closeAll() {
 
 bool FileTable::remove(const std::string& text) {
   std::string path = native(text);
-  if (path.empty() || ::unlink(path.c_str()) != 0) return false;
-  directories_.removed(path);
+  if (path.empty()) return false;
+  DirectoryCache::Before before = directories_.before(path);
+  if (::unlink(path.c_str()) != 0) return false;
+  directories_.removed(path, before);
   return true;
 }
 
 bool FileTable::rename(const std::string& from, const std::string& to) {
   std::string a = native(from), b = native(to);
-  if (a.empty() || b.empty() || std::rename(a.c_str(), b.c_str()) != 0) return false;
-  directories_.removed(a);
-  directories_.added(b);
+  if (a.empty() || b.empty()) return false;
+  DirectoryCache::Before beforeFrom = directories_.before(a), beforeTo = directories_.before(b);
+  if (std::rename(a.c_str(), b.c_str()) != 0) return false;
+  directories_.removed(a, beforeFrom);
+  // Within one directory the first note took the time over already.
+  if (beforeTo.known && beforeTo.device == beforeFrom.device && beforeTo.inode == beforeFrom.inode)
+    beforeTo = directories_.before(b);
+  directories_.added(b, beforeTo);
   return true;
 }
 
 bool FileTable::copy(const std::string& from, const std::string& to) {
   std::string a = native(from), b = native(to);
   if (a.empty() || b.empty()) return false;
+  DirectoryCache::Before before = directories_.before(b);
   bool ok = copyFile(a, b);
   struct stat st;
-  if (ok || ::lstat(b.c_str(), &st) == 0) directories_.added(b);  // even a failed copy may leave it
+  if (ok || ::lstat(b.c_str(), &st) == 0) directories_.added(b, before);  // even a failed copy may leave it
   return ok;
 }
 
 bool FileTable::makeDirectory(const std::string& text) {
   std::string path = native(text);
-  if (path.empty() || ::mkdir(path.c_str(), 0777) != 0) return false;
-  directories_.added(path);
+  if (path.empty()) return false;
+  DirectoryCache::Before before = directories_.before(path);
+  if (::mkdir(path.c_str(), 0777) != 0) return false;
+  directories_.added(path, before);
   return true;
 }
 

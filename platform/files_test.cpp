@@ -137,6 +137,33 @@ TEST(FileTable, ReadsEachUnchangedDirectoryOnce) {
   EXPECT_EQ(files.directories().reads(), 4u);
 }
 
+// A run that makes many files in one directory (packets, TIC files) notes each in the
+// listing it read instead of reading the directory again for the next name; entries
+// others made before one of its own changes are still found.
+TEST(FileTable, ManyOwnFilesInADirectoryReadItOnce) {
+  TempDir dir;
+  FileTable files;
+  files.drives.set('K', dir.path());
+  ASSERT_TRUE(files.makeDirectory("K:\\OUT"));
+  const size_t readsBefore = files.directories().reads();
+  for (int i = 0; i < 500; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "K:\\OUT\\%08X.PKT", i);
+    FILE* file = files.openNew(name, "wb");
+    ASSERT_NE(file, nullptr) << name;
+    ASSERT_TRUE(files.close(file));
+  }
+  EXPECT_LE(files.directories().reads() - readsBefore, 4u);
+
+  kstest::writeFile(dir / "OUT/Late.Txt", "");
+  timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "OUT").c_str(), old, 0), 0);
+  FILE* own = files.openNew("K:\\OUT\\OWN.PKT", "wb");
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(files.close(own));
+  EXPECT_EQ(files.native("K:\\OUT\\LATE.TXT"), dir / "OUT/Late.Txt");
+}
+
 // A lock held by another process: exclusive opens fail at once, shared ones only
 // against an exclusive holder.
 TEST(FileTable, LockIsRefusedAtOnceWhileAnotherProcessHoldsIt) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Stress test: 8 kestal calls in parallel, in a loop (four on the same task 1, as binkd
-# starts them, four on tasks of their own), against one kestal.usr, while the editor's file
-# operations rewrite and delete records beside them. Afterwards every record must be whole,
+# Stress test: 9 kestal calls in parallel, in a loop (four on the same task 1, as binkd
+# starts them, four on tasks of their own, and a hostile caller whose request lists hold
+# 10,000 lines of repeats, wildcards and control bytes), against one kestal.usr, while the
+# editor's file operations rewrite and delete records beside them. Afterwards every record must be whole,
 # none lost or doubled, and every response list must name only complete files of its own
 # call. Not part of the tests.
 # Usage: bash scripts/stress.sh [seconds]
@@ -43,13 +44,29 @@ HDMAINDESCINDEX idx/hd.dsc
 USERCRC Y
 CFG
 
+# The hostile caller's list: 10,000 lines, the same names again and again (each line a
+# request of its own through its password part), wildcards, control bytes, a long line.
+hostile_list() {
+  local n
+  for ((n = 1; n <= 2000; n++)); do
+    printf 'A.ZIP !%d\r\n*.LST !%d\r\nNIX\001\033[2J.ZIP\r\n%%TIC ON\r\n*.* %d\r\n' "$n" "$n" "$n"
+  done
+  head -c 5000 /dev/zero | tr '\0' 'X'
+  printf '\r\n'
+}
+hostile_list >hostile.req
+
 worker() {
   local w=$1 task=$2 end=$3 i=0
   mkdir -p "w$w"
   while [ "$(date +%s)" -lt "$end" ]; do
     i=$((i + 1))
     local call="w$w/$i"
-    printf 'A.ZIP\r\n*.LST\r\nNIX.ZIP\r\n%%TIC ON\r\n' >"$call.req"
+    if [ "$w" = 9 ]; then
+      cp hostile.req "$call.req"
+    else
+      printf 'A.ZIP\r\n*.LST\r\nNIX.ZIP\r\n%%TIC ON\r\n' >"$call.req"
+    fi
     cat >"$call.srf" <<SRF
 Sysop Caller $w-$i
 AKA 2:240/$((w * 10000 + i))@fidonet
@@ -69,7 +86,7 @@ end=$(( $(date +%s) + seconds ))
 editor=$!
 pids=()
 for w in 1 2 3 4; do worker "$w" 1BINKD "$end" & pids+=($!); done
-for w in 5 6 7 8; do worker "$w" "${w}BINKD" "$end" & pids+=($!); done
+for w in 5 6 7 8 9; do worker "$w" "${w}BINKD" "$end" & pids+=($!); done
 wait "${pids[@]}"
 wait "$editor"
 

@@ -58,6 +58,7 @@ const char* textFormat(int messageClass) {
     case 29: return "+ %s %s - (Sende TIC-File )  %s\n";
     case 30: return ": %s %s - (Aufruf) %s";
     case 31: return "+ %s %s - Remove: %s\n";
+    case 33: return "- %s %s - (Max Zeilen) %s\n";
     default: return nullptr;
   }
 }

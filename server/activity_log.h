@@ -16,7 +16,7 @@ constexpr int FatalEnd = 1, Missing = 2, Sent = 3, Caller = 4, Event = 5, NotFou
               OutOfMemory = 16, NoRequest = 17, Requested = 18, Mailer = 19, End = 21,
               SentRequestMail = 22, SentSendFile = 23, SentSendMail = 24,
               NoResponseList = 25, NoBbsList = 26, SentBbsList = 27, NoTicFile = 28,
-              SentTicFile = 29, Command = 30, Removed = 31;
+              SentTicFile = 29, Command = 30, Removed = 31, MaxLines = 33;
 }  // namespace LogClass
 
 class ActivityLog {

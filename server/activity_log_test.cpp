@@ -35,6 +35,7 @@ TEST(ActivityLog, LineFormatsOfTheClasses) {
       {4, "Hans\rX\nY", ": 07.03.99 14:25:01 - Request von Hans X Y\n"},
       {6, "FOO.ZIP", "? 07.03.99 14:25:01 - (Not found) FOO.ZIP\n"},
       {11, "A", "- 07.03.99 14:25:01 - (Max Minit) A\n"},
+      {33, "R", "- 07.03.99 14:25:01 - (Max Zeilen) R\n"},
       {20, "none", ""},
       {32, "none", ""},
   };

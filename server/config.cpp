@@ -1,5 +1,6 @@
 #include "server/config.h"
 
+#include <algorithm>
 #include <new>
 
 #include "common/text.h"
@@ -263,6 +264,7 @@ void ConfigReader::interpret() {
   else if (argument("USERLDESC")) setSwitch(c.userLdesc);
   else if (argument("USERCRC")) setSwitch(c.userCrc);
   else if (argument("DELREQUESTLIST")) { if (taskApplies(value_, c.task, true)) c.delRequestList = true; }
+  else if (argument("MAXREQLINES")) c.maxRequestLines = std::max(1, readNumber(value_));
   else if (argument("DRIVE")) mapDrive();
 }
 

@@ -113,20 +113,22 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
 
   plat::FileInfo info;
   if (!readableFile(run_, fullPath, info)) return missing(fullPath, std::string());
+  std::string absolute = run_.files.absolute(fullPath);
+  if (run_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
-  std::string listed =
-      copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : run_.files.absolute(fullPath);
+  std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
   if (const char* why = whyNotListable(run_.cfg, listed)) return missing(fullPath, why);
   std::string line = responsePath(entry, name, fullPath);
   if (line.empty()) return missing(fullPath, "(Kopie ins TEMPDIR fehlgeschlagen)");
 
+  run_.sentFiles.insert(absolute);
   run_.totals.totalBytes += info.size;
   run_.totals.limitBytes += info.size;
   run_.log.sentSize = info.size;
   std::string shown = run_.files.shown(fullPath);
   run_.log.write(shown, LogClass::Sent);
   run_.responses.add(line + "\n");
-  if (run_.log.requestFilesActive()) run_.log.writeRequestFile(run_.files.absolute(fullPath));
+  if (run_.log.requestFilesActive()) run_.log.writeRequestFile(absolute);
   run_.bbsList.add(name, description);
   writeTic(run_, name, description, fullPath);
   addDescribedFileLines(run_.report, name, info.size, description);

@@ -245,6 +245,8 @@ void IndexSearch::examine(const IndexEntry& record, IndexDeliverer& deliverer,
       case DeliveryOutcome::Missing:
         entry.status = RequestStatus::NotFound;
         break;
+      case DeliveryOutcome::AlreadySent:
+        break;
       case DeliveryOutcome::PasswordError:
         entry.status = RequestStatus::PassErr;
         return;

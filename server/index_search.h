@@ -31,7 +31,8 @@ class MainIndexReader {
   virtual bool next(IndexEntry& entry) = 0;
 };
 
-enum class DeliveryOutcome { Delivered, Missing, PasswordError, NoAccess };
+// AlreadySent: the call sends the file already; the request is answered by it.
+enum class DeliveryOutcome { Delivered, Missing, PasswordError, NoAccess, AlreadySent };
 
 // Turns a matched record into a delivery.
 class IndexDeliverer {

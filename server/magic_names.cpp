@@ -30,10 +30,12 @@ bool onNoRequestList(const ServerRun& run, const std::string& name) {
   return false;
 }
 
-// Lists, logs and records one file sent for a magic name.
-void sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
+// Lists, logs and records one file sent for a magic name; false when the call sends
+// that file already.
+bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
              const std::string& fullPath, int64_t size) {
   std::string listed = run.files.absolute(fullPath);
+  if (!run.sentFiles.insert(listed).second) return false;
   run.responses.add(keptFileMark(run.cfg) + listed + "\n");
   if (run.log.requestFilesActive()) run.log.writeRequestFile(listed);
   run.totals.totalBytes += size;
@@ -43,11 +45,12 @@ void sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
     run.bbsList.add(name, magic.description);
     writeTic(run, name, magic.description, fullPath);
     addDescribedFileLines(run.report, name, size, magic.description);
-    return;
+    return true;
   }
   run.report.add(sizedLine(name, size, std::string(kMagicRequest) + " -> " + magic.name));
   run.bbsList.add(name, kMagicRequest);
   writeTic(run, name, kMagicRequest, fullPath);
+  return true;
 }
 
 }  // namespace
@@ -97,8 +100,7 @@ MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& magic) {
     reportMissingFile(run, magic.target, why);
     outcome.missing = true;
   } else {
-    sendOne(run, magic, fileNameOf(magic.target), magic.target, info.size);
-    outcome.sent = 1;
+    outcome.sent = sendOne(run, magic, fileNameOf(magic.target), magic.target, info.size) ? 1 : 0;
   }
   return outcome;
 }
@@ -132,16 +134,14 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
         haveBest = true;
       }
     } else {
-      sendOne(run, magic, found.name, fullPath, found.info.size);
-      ++outcome.sent;
+      if (sendOne(run, magic, found.name, fullPath, found.info.size)) ++outcome.sent;
     }
   }
   if (matched == 0) {
     reportMissingFile(run, pattern);
     outcome.missing = true;
   } else if (newest) {
-    sendOne(run, magic, best.name, directory + best.name, best.info.size);
-    outcome.sent = 1;
+    outcome.sent = sendOne(run, magic, best.name, directory + best.name, best.info.size) ? 1 : 0;
   }
   return outcome;
 }
@@ -150,13 +150,15 @@ void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.magic) {
     MagicEntry magic = parseMagicEntry(written);
     if (magic.name.empty()) continue;
-    bool failed = false;
+    EntryState state;
     for (RequestEntry& entry : entries) {
       if (entry.name != magic.name) continue;
-      run.console.print("\nMagic    %s", magic.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(magic.password, requestPasswordOf(entry.line), failed)) {
+      EntryAnswer answer = answerEntry(state, magic.password, requestPasswordOf(entry.line));
+      if (answer == EntryAnswer::AnsweredAlready) continue;
+      run.console.print("\nMagic    %s", magic.shown.c_str());
+      if (answer == EntryAnswer::Refuse) {
         run.extraRefusals.push_back(extraRefusalLine(magic.name, run.cfg.textPwError));
         run.log.write(magic.name, LogClass::PasswordError);
         run.console.print("\nPassErr  %s", magic.name.c_str());

@@ -18,12 +18,13 @@ bool normaliseRequestLine(std::string& line) {
   return true;
 }
 
-RequestLines readRequestLines(FILE* file) {
+RequestLines readRequestLines(FILE* file, size_t maxLines) {
   RequestLines lines;
   std::string line;
   while (plat::readLine(file, line, kRequestPieceLength)) {
     if (!normaliseRequestLine(line)) continue;
-    if (line[0] == '%') lines.commands.push_back(line);
+    if (lines.requests.size() + lines.commands.size() >= maxLines) ++lines.refused;
+    else if (line[0] == '%') lines.commands.push_back(line);
     else lines.requests.push_back(line);
   }
   return lines;
@@ -58,11 +59,14 @@ bool passwordAccepted(const std::string& expected, const std::string& requestPas
   return expected == requestPassword;
 }
 
-bool passwordAccepted(const std::string& expected, const std::string& requestPassword,
-                      bool& failed) {
-  if (failed) return false;
-  failed = !passwordAccepted(expected, requestPassword);
-  return !failed;
+EntryAnswer answerEntry(EntryState& state, const std::string& expected,
+                        const std::string& requestPassword) {
+  if (state.failed) return EntryAnswer::Refuse;
+  state.failed = !passwordAccepted(expected, requestPassword);
+  if (state.failed) return EntryAnswer::Refuse;
+  if (state.answered) return EntryAnswer::AnsweredAlready;
+  state.answered = true;
+  return EntryAnswer::Answer;
 }
 
 }  // namespace ks

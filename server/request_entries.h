@@ -42,14 +42,16 @@ struct RunTotals {
 struct RequestLines {
   std::vector<std::string> requests;  // in file order, duplicates kept
   std::vector<std::string> commands;  // lines beginning with "%"
+  size_t refused = 0;                 // lines after the first maxLines, skipped unread
 };
 
 // Normalises one piece of a request list line in place: control bytes (a carriage return
 // inside the line included) become blanks. False when the line is dropped: empty, or
 // naming a drive or directory (":", "\" or "/").
 bool normaliseRequestLine(std::string& line);
-// Reads the whole request list.
-RequestLines readRequestLines(FILE* file);
+// Reads the request list: its first maxLines requests and commands; the rest is only
+// counted, so that a call's memory stays proportional to the lines it examines.
+RequestLines readRequestLines(FILE* file, size_t maxLines);
 // One entry per distinct line (byte-wise), in the order of first appearance.
 std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests);
 
@@ -61,9 +63,17 @@ std::string requestPasswordOf(const std::string& line);
 // trimmed). An empty expected password lets everyone in; an over-long request password
 // matches none.
 bool passwordAccepted(const std::string& expected, const std::string& requestPassword);
-// The same for an entry that one call may ask for more than once: after its first wrong
-// password (failed is set) no later one is compared, so that a call cannot guess.
-bool passwordAccepted(const std::string& expected, const std::string& requestPassword,
-                      bool& failed);
+
+// How a call answers one more request for a magic name, service or request mail.
+enum class EntryAnswer { Answer, AnsweredAlready, Refuse };
+// What the call has done with such an entry so far.
+struct EntryState {
+  bool failed = false;    // a wrong password was given: no later one is compared
+  bool answered = false;  // sent, started or written once
+};
+// After the entry's first wrong password every further request is refused without being
+// compared, so that a call cannot guess; an accepted request answers once per call.
+EntryAnswer answerEntry(EntryState& state, const std::string& expected,
+                        const std::string& requestPassword);
 
 }  // namespace ks

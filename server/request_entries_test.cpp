@@ -7,11 +7,11 @@
 namespace ks {
 namespace {
 
-RequestLines readList(const std::string& bytes) {
+RequestLines readList(const std::string& bytes, size_t maxLines = 1000) {
   kstest::TempDir dir;
   kstest::writeFile(dir / "list.req", bytes);
   FILE* file = std::fopen((dir / "list.req").c_str(), "r");
-  RequestLines lines = readRequestLines(file);
+  RequestLines lines = readRequestLines(file, maxLines);
   std::fclose(file);
   return lines;
 }
@@ -43,6 +43,18 @@ TEST(RequestLinesTest, ControlBytesBecomeBlanksWithoutSplittingTheLine) {
   EXPECT_EQ(lines.requests, (std::vector<std::string>{"NOPE  FLAGS DIR IMM ---", "AB   CD",
                                                       "NO [2JPE \x8E", "TAB.ZIP"}));
   EXPECT_EQ(lines.commands, (std::vector<std::string>{"%TICAREA FOO PW HACKED"}));
+}
+
+// Requests and commands count alike; dropped lines do not count; pieces of a long line
+// count each.
+TEST(RequestLinesTest, LinesAfterTheMaximumAreOnlyCounted) {
+  RequestLines lines = readList("A.ZIP\nc:\\x\n%REPORT OFF\n\nB.ZIP\nC.ZIP\n%BBS OFF\n" +
+                                    std::string(100, 'D') + "\n",
+                                3);
+  EXPECT_EQ(lines.requests, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
+  EXPECT_EQ(lines.commands, (std::vector<std::string>{"%REPORT OFF"}));
+  EXPECT_EQ(lines.refused, 4u);
+  EXPECT_EQ(readList("A\nB\n", 2).refused, 0u);
 }
 
 TEST(RequestLinesTest, PasswordsOfARequest) {

@@ -17,6 +17,7 @@
 #include "server/response_list.h"
 #include "server/server_run.h"
 #include "server/services.h"
+#include "server/stage_files.h"
 #include "server/statistics.h"
 
 namespace ks {
@@ -36,7 +37,7 @@ RequestLines readRequestList(ServerRun& run) {
     run.log.write(" 2", LogClass::FileError);
     fatalEnd(run);
   }
-  RequestLines lines = readRequestLines(file);
+  RequestLines lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
   run.files.close(file);
   return lines;
 }
@@ -66,6 +67,15 @@ void setCallerMacros(ServerRun& run) {
   setMacroValue(m, kUPath, yesNo(c.ticPathSwitch));
   setMacroValue(m, kULdesc, yesNo(c.ticLdescSwitch));
   setMacroValue(m, kUCrc, yesNo(c.ticCrcSwitch));
+}
+
+// The lines after the first MAXREQLINES: one refusal line and one log line for all.
+void refuseExcessLines(ServerRun& run, size_t refused) {
+  if (refused == 0) return;
+  std::string text = "Zu viele Zeilen, " + std::to_string(refused) +
+                     " nicht bearbeitet (max. " + std::to_string(run.cfg.maxRequestLines) + ")";
+  run.extraRefusals.push_back(extraRefusalLine("Requestliste", text));
+  run.log.write("Requestliste: " + text, LogClass::MaxLines);
 }
 
 // Opens the three index files of one kind; the main index is nullptr when it is missing.
@@ -198,6 +208,7 @@ void runRequests(ServerRun& run) {
   addHeader(run);
   if (run.windows.crazyActive) applyCrazyHour(run);
   addRequestEcho(run, lines.requests);
+  refuseExcessLines(run, lines.refused);
   addAnsweredHeading(run);
   run.responses.add("@" + run.files.absolute(run.packetPath) + "\n");
   addBbsListResponseLine(run);

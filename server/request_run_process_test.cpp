@@ -1,6 +1,7 @@
 // Whole request runs of kestal as a real process on small fixture systems, with area
 // indexes built by ksutil, under a frozen clock.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -361,6 +362,49 @@ TEST_F(RequestRun, CallsDuringIndexRebuildsSeeWholeIndexSets) {
                       "grep -c 'A.ZIP$\\|P.ZIP$' call.rsp | grep -qx 2 || echo wrong $i; done";
   kstest::CommandResult r = shell("{ (" + rebuilds + ") & " + calls + "; wait; }");
   EXPECT_EQ(r.out, "");
+}
+
+// A call examines the first MAXREQLINES lines (default 1,000) of its request list; the
+// rest is refused with one line in the report and one in the log, and never echoed.
+TEST_F(RequestRun, LinesAfterTheMaximumAreRefusedAsOne) {
+  std::string requests;
+  for (int i = 1; i <= 1001; ++i) requests += "F" + std::to_string(i) + ".ZIP\n";
+  ASSERT_EQ(call(requests).code, 0);
+  std::string text = report();
+  const std::string refusedLine = "Requestliste  Zu viele Zeilen, 1 nicht bearbeitet (max. 1000)\n";
+  EXPECT_NE(text.find("F1000.ZIP     nicht gefunden\n" + refusedLine), std::string::npos) << text;
+  EXPECT_EQ(text.find("F1001"), std::string::npos);
+  std::string log = readFile(dir_ / "KESTAL.LOG");
+  EXPECT_NE(log.find("- 02.03.26 10:00:00 - (Max Zeilen) Requestliste: Zu viele Zeilen, 1 nicht "
+                     "bearbeitet (max. 1000)\n"),
+            std::string::npos);
+  EXPECT_EQ(log.find("F1001"), std::string::npos);
+  size_t echoed = 0;
+  for (size_t at = log.find("(Frec)"); at != std::string::npos; at = log.find("(Frec)", at + 1)) ++echoed;
+  EXPECT_EQ(echoed, 1000u);
+
+  ASSERT_EQ(call("A.ZIP\n%BBS ON\nB.ZIP\nC.ZIP\nD.ZIP\n", "MAXREQLINES 2\n").code, 0);
+  text = report();
+  EXPECT_NE(text.find("\n  -->  A.ZIP\n\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Requestliste  Zu viele Zeilen, 3 nicht bearbeitet (max. 2)\n"), std::string::npos);
+}
+
+// Memory follows the lines examined, not the size of the list: a 20 MB list is answered
+// in less than 100 MB (before, the lines read took 27 times the list's size).
+TEST_F(RequestRun, HugeRequestListIsAnsweredInLittleMemory) {
+  std::string line = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.ZIP\n";
+  std::string requests;
+  requests.reserve(20u << 20);
+  for (int i = 0; requests.size() < (20u << 20); ++i) requests += std::to_string(i) + line;
+  writeFile(dir_ / "kestal.cfg", config_);
+  writeFile(dir_ / "call.srf", srif_);
+  writeFile(dir_ / "call.req", requests);
+  kstest::CommandResult r = shell(KESTAL_BIN_DIR "/kestal call.srf 1 >/dev/null");
+  EXPECT_EQ(r.code, 0) << r.out;
+  struct rusage children {};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+  EXPECT_LT(children.ru_maxrss, 100 * 1024) << "kilobytes at most";
+  EXPECT_NE(report().find("Requestliste  Zu viele Zeilen, "), std::string::npos);
 }
 
 TEST_F(RequestRun, MissingInputsEndTheRun) {

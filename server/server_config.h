@@ -12,6 +12,8 @@ constexpr size_t kListEntryCapacity = 99;
 constexpr size_t kTimeEntryCapacity = 254;
 constexpr size_t kAreaNameCapacity = 27;
 constexpr size_t kConfigLineLength = 1023;
+// Request lines a call examines unless MAXREQLINES says otherwise.
+constexpr int kDefaultMaxRequestLines = 1000;
 
 struct ClassLimits {
   int files = 10;
@@ -45,6 +47,7 @@ struct ServerConfig {
   bool firstSend = false;
   bool musik = false;
   bool delRequestList = false;
+  int maxRequestLines = kDefaultMaxRequestLines;  // at least 1
 
   // Limits per caller class.
   ClassLimits limitsU, limitsK, limitsP;

@@ -1,6 +1,7 @@
 // The state of one server run: configuration, open files, console, logs and names.
 #pragma once
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "common/caller_record.h"
@@ -49,6 +50,8 @@ struct ServerRun {
   RunTotals totals;
   // Refusal lines of the magic-name, service and request-mail stages.
   std::vector<std::string> extraRefusals;
+  // Absolute paths of the files this call sends: each is sent once, whatever answers it.
+  std::set<std::string> sentFiles;
   // TIC file names made in this run; part of the key of the next name.
   int ticCounter = 0;
 

@@ -102,14 +102,15 @@ std::vector<std::string> serviceArguments(const ServerRun& run, const std::strin
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.service) {
     NamedEntry service = parseNamedEntry(written);
-    bool failed = false;
+    EntryState state;
     for (RequestEntry& entry : entries) {
       if (service.name.empty() || entry.name != service.name) continue;
-      run.console.print("\nService  %s", service.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(service.password, requestPasswordOf(entry.line), failed))
-        refusePassword(run, service.name);
+      EntryAnswer answer = answerEntry(state, service.password, requestPasswordOf(entry.line));
+      if (answer == EntryAnswer::AnsweredAlready) continue;
+      run.console.print("\nService  %s", service.shown.c_str());
+      if (answer == EntryAnswer::Refuse) refusePassword(run, service.name);
       else startService(run, service);
     }
   }
@@ -118,14 +119,15 @@ void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
 void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
-    bool failed = false;
+    EntryState state;
     for (RequestEntry& entry : entries) {
       if (mail.name.empty() || entry.name != mail.name) continue;
-      run.console.print("\nReqMail  %s", mail.shown.c_str());
       entry.status = RequestStatus::Answered;
       cutAnsweredText(entry);
-      if (!passwordAccepted(mail.password, requestPasswordOf(entry.line), failed))
-        refusePassword(run, mail.name);
+      EntryAnswer answer = answerEntry(state, mail.password, requestPasswordOf(entry.line));
+      if (answer == EntryAnswer::AnsweredAlready) continue;
+      run.console.print("\nReqMail  %s", mail.shown.c_str());
+      if (answer == EntryAnswer::Refuse) refusePassword(run, mail.name);
       else sendRequestMail(run, mail);
     }
   }
@@ -140,7 +142,7 @@ void sendFixedFiles(ServerRun& run) {
       reportMissingFile(run, path);
     } else if (const char* why = whyNotListable(run.cfg, listed)) {
       reportMissingFile(run, path, why);
-    } else {
+    } else if (run.sentFiles.insert(listed).second) {
       run.responses.add(keptFileMark(run.cfg) + listed + "\n");
       run.log.write(run.files.shown(path), LogClass::SentSendFile);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
@@ -384,6 +385,41 @@ TEST_F(Services, AfterAWrongPasswordTheEntryStaysClosedForTheCall) {
     EXPECT_EQ(refusalTable(text), refused) << name;
     EXPECT_NE(answeredTable(text), "") << name;
     std::remove((dir_ / "args.txt").c_str());
+  }
+}
+
+// The same names requested again and again (the password part makes each line a request
+// of its own): every file is sent once, every service started and every request mail
+// written once, whatever answers them.
+TEST_F(Services, RepeatsAreAnsweredOnce) {
+  writeFile(dir_ / "txt/info.txt", "Info\n");
+  std::string extra = "USERTIC Y\nMAGIC FILES C:\\LISTS\\ALLFILES.ZIP\nMAGIC AREA C:\\FILES\\A.ZIP\n"
+                      "MAGIC ALLES C:\\LISTS\\*.ZIP\nSERVICE FILELIST C:\\BIN\\MKLIST.SH\n"
+                      "REQUESTMAIL INFO C:\\TXT\\INFO.TXT\n";
+  std::string requests = "AREA\nA*.ZIP\n*.ZIP !1\n*.ZIP !2\n";
+  for (int i = 1; i <= 5; ++i)
+    for (const char* name : {"FILES", "FILELIST", "INFO", "ALLES"})
+      requests += std::string(name) + " !" + std::to_string(i) + "\n";
+  kstest::CommandResult r = call(requests, extra);
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  auto count = [&](const std::function<bool(const std::string&)>& which) {
+    return std::count_if(listed.begin(), listed.end(), which);
+  };
+  auto endsWith = [](const std::string& line, const std::string& end) {
+    return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+  };
+  for (const std::string& file : {abs("lists/allfiles.zip"), abs("lists/NODELIST.ZIP"), abs("FILES/A.ZIP")})
+    EXPECT_EQ(count([&](const std::string& l) { return l == file; }), 1) << file;
+  EXPECT_EQ(count([](const std::string& l) { return l == "+/srv/extra.zip"; }), 1);
+  EXPECT_EQ(count([&](const std::string& l) { return endsWith(l, ".pkt"); }), 2);  // report, mail
+  EXPECT_EQ(count([&](const std::string& l) { return endsWith(l, ".tic"); }), 3);
+  std::string text = report();
+  EXPECT_NE(text.find("FOOT 4 2 0\n"), std::string::npos) << text;
+  for (const char* once : {"(Sende Service) FILELIST\n", "(Sende RequestMail)", "allfiles.zip\n"}) {
+    size_t first = log().find(once);
+    EXPECT_NE(first, std::string::npos) << once;
+    EXPECT_EQ(log().find(once, first + 1), std::string::npos) << once << log();
   }
 }
 

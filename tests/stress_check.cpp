@@ -1,6 +1,7 @@
 // For scripts/stress.sh: checks what the parallel calls left behind. Every call ended
-// normally, its response list names only complete files of its own call, and kestal.usr
-// holds whole records, each caller at most once, none lost beside those the editor deleted.
+// normally, its response list names only complete files of its own call, each once, and
+// kestal.usr holds whole records, each caller at most once, none lost beside those the
+// editor deleted.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -74,8 +75,10 @@ int main() {
       std::istringstream rsp(readFile(call + ".rsp", &exists));
       if (!exists) problem(call + " has no response list");
       std::string line;
+      std::set<std::string> listed;
       while (std::getline(rsp, line)) {
         std::string path = line.substr(line.find_first_not_of("-+^"));
+        if (!listed.insert(path).second) problem(call + " names " + path + " twice");
         struct stat st;
         if (stat(path.c_str(), &st) != 0) {
           problem(call + " names a missing file " + path);
@@ -111,7 +114,7 @@ int main() {
               calls, made, deleted, usr.size() / 208);
   if (problems == 0)
     std::printf("stress: every record whole, none lost or doubled; every response list names "
-                "complete files of its own call\n");
+                "complete files of its own call, each once\n");
   else
     std::printf("stress: %d problems\n", problems);
   return problems == 0 ? 0 : 1;
