@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/run_command.h"
+#include "tests/linked_file.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -238,24 +239,11 @@ TEST(ConverterProcess, TheAreaListKeepsItsLinkModeAndOwner) {
   TempDir dir;
   mkdir((dir / "real").c_str(), 0755);
   writeFile(dir / "FILECFG.PRO", proBoardRecord("Utils", "U.BBS", "C:\\U", 0));
-  writeFile(dir / "real/areas.txt", "old");
-  chmod((dir / "real/areas.txt").c_str(), 0640);
-  bool root = geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(chown((dir / "real/areas.txt").c_str(), 65534, 65534), 0);
-  }
-  ASSERT_EQ(symlink("real/areas.txt", (dir / "areas.txt").c_str()), 0);
+  kstest::makeLinkedFile(dir / "real/areas.txt", "old", dir / "areas.txt", "real/areas.txt");
   CommandResult r = run(dir, "PB2KST2", "areas.txt " + dir.path());
   EXPECT_EQ(r.code, 0) << r.out;
-  struct stat st;
-  ASSERT_EQ(lstat((dir / "areas.txt").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  kstest::expectLinkModeAndOwnerKept(dir / "areas.txt", dir / "real/areas.txt");
   EXPECT_EQ(readFile(dir / "real/areas.txt"), "HD A C:\\U U.BBS\r\n\r\n");
-  ASSERT_EQ(stat((dir / "real/areas.txt").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) {
-    EXPECT_EQ(st.st_uid, 65534u);
-  }
   EXPECT_EQ(filesIn(dir / "real"), std::set<std::string>{"areas.txt"});
 
   // A pipe is never replaced.
@@ -263,6 +251,7 @@ TEST(ConverterProcess, TheAreaListKeepsItsLinkModeAndOwner) {
   r = run(dir, "PB2KST2", "pipe " + dir.path());
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.out, kPbStart + " Kann die Ausgabedatei pipe nicht anlegen !\n\n");
+  struct stat st;
   ASSERT_EQ(stat((dir / "pipe").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "common/caller_record.h"
+#include "tests/linked_file.h"
 #include "tests/temp_dir.h"
 
 namespace ks {
@@ -231,13 +232,8 @@ TEST(KestaledProcess, ListKeysChooseTheRecordThatIsDeleted) {
 TEST(KestaledProcess, DeletionKeepsTheLinkModeAndOwnerOfTheCallerFile) {
   TempDir dir;
   ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
-  kstest::writeFile(dir / "real/kestal.usr", fiveRecords());
-  ASSERT_EQ(chmod((dir / "real/kestal.usr").c_str(), 0640), 0);
-  bool root = geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(chown((dir / "real/kestal.usr").c_str(), 65534, 65534), 0);
-  }
-  ASSERT_EQ(symlink("real/kestal.usr", (dir / "kestal.usr").c_str()), 0);
+  kstest::makeLinkedFile(dir / "real/kestal.usr", fiveRecords(), dir / "kestal.usr",
+                         "real/kestal.usr");
   Editor editor(dir);
   ASSERT_TRUE(editor.waitFor("Anzahl User: 5    "));
   ASSERT_TRUE(editor.waitFor("Sort-Alpha-Ausgabe"));
@@ -247,15 +243,8 @@ TEST(KestaledProcess, DeletionKeepsTheLinkModeAndOwnerOfTheCallerFile) {
   EXPECT_TRUE(editor.waitFor("Anzahl User: 4    "));
   editor.keys({kEsc});
   EXPECT_EQ(editor.finish(), 1);
-  struct stat st;
-  ASSERT_EQ(lstat((dir / "kestal.usr").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  kstest::expectLinkModeAndOwnerKept(dir / "kestal.usr", dir / "real/kestal.usr");
   EXPECT_EQ(kstest::readFile(dir / "real/kestal.usr"), withoutRecord(fiveRecords(), 1));
-  ASSERT_EQ(stat((dir / "real/kestal.usr").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) {
-    EXPECT_EQ(st.st_uid, 65534u);
-  }
   EXPECT_EQ(kstest::filesIn(dir / "real"), std::set<std::string>{"kestal.usr"});
 }
 

@@ -14,7 +14,7 @@ class SmallIndex : public ks::MainIndexReader {
  public:
   bool next(ks::IndexEntry& entry) override {
     static const char* const kNames[] = {"README.TXT", "A.ZIP", "AB", "ABCDEFGH.ZIP", "X.Y.Z",
-                                         "NOREQ.ZIP", "\x8E" "RGER.ZIP"};
+                                         "NOREQ.ZIP", ("\x8E" "RGER.ZIP")};
     if (at_ >= sizeof kNames / sizeof kNames[0]) return false;
     entry = ks::IndexEntry{};
     ks::setField(entry.name, ks::kNameField, kNames[at_]);
@@ -48,8 +48,10 @@ class AnyDeliverer : public ks::IndexDeliverer {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* file = kfuzz::stream(kfuzz::text(data, size));
-  ks::RequestLines lines = ks::readRequestLines(file);
+  constexpr size_t kMaxLines = 64;  // small, so that lists reach the cap
+  ks::RequestLines lines = ks::readRequestLines(file, kMaxLines);
   std::fclose(file);
+  if (lines.requests.size() + lines.commands.size() > kMaxLines) std::abort();
   // Request lines reach the report, the log and the console: never a control byte.
   for (const auto* list : {&lines.requests, &lines.commands})
     for (const std::string& line : *list)

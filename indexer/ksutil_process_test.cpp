@@ -13,6 +13,7 @@
 
 #include "common/index_files.h"
 #include "tests/run_command.h"
+#include "tests/linked_file.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -363,24 +364,11 @@ TEST(KsutilProcess, ReplacedIndexFilesKeepLinkModeAndOwner) {
   for (const char* d : {"idx", "real"}) mkdir((dir / d).c_str(), 0755);
   writeFile(dir / "files.bbs", "A.ZIP        Alpha\n");
   writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
-  writeFile(dir / "real/main", "old");
-  chmod((dir / "real/main").c_str(), 0640);
-  bool root = geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(chown((dir / "real/main").c_str(), 65534, 65534), 0);
-  }
-  ASSERT_EQ(symlink("../real/main", (dir / "idx/hd.idx").c_str()), 0);
+  kstest::makeLinkedFile(dir / "real/main", "old", dir / "idx/hd.idx", "../real/main");
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0) << r.out;
-  struct stat st;
-  ASSERT_EQ(lstat((dir / "idx/hd.idx").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  kstest::expectLinkModeAndOwnerKept(dir / "idx/hd.idx", dir / "real/main");
   EXPECT_EQ(readFile(dir / "real/main"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
-  ASSERT_EQ(stat((dir / "real/main").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) {
-    EXPECT_EQ(st.st_uid, 65534u);
-  }
   EXPECT_EQ(filesIn(dir / "real"), std::set<std::string>{"main"});
 
   // An index name that is a pipe (or a device) is never replaced by a plain file.
@@ -391,6 +379,7 @@ TEST(KsutilProcess, ReplacedIndexFilesKeepLinkModeAndOwner) {
   EXPECT_EQ(r.out, banner() +
                        "Err: Ich kann die Datei idx/HD.PTH nicht oeffnen !?!\n"
                        "     Ist der Pfad angelegt ?\n\n");
+  struct stat st;
   ASSERT_EQ(stat((dir / "idx/HD.PTH").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

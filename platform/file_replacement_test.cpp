@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/linked_file.h"
 #include "tests/temp_dir.h"
 
 namespace plat {
@@ -90,13 +91,7 @@ struct stat statOf(const std::string& path, bool follow = true) {
 TEST(FileReplacement, ALinkStaysAndTheFileItNamesKeepsModeAndOwner) {
   TempDir dir;
   ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
-  writeFile(dir / "real/list.txt", "old");
-  ASSERT_EQ(chmod((dir / "real/list.txt").c_str(), 0640), 0);
-  bool root = geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(chown((dir / "real/list.txt").c_str(), 65534, 65534), 0);
-  }
-  ASSERT_EQ(symlink("real/list.txt", (dir / "LIST.TXT").c_str()), 0);
+  kstest::makeLinkedFile(dir / "real/list.txt", "old", dir / "LIST.TXT", "real/list.txt");
   ASSERT_EQ(symlink("real/gone.txt", (dir / "GONE.TXT").c_str()), 0);  // names no file yet
   FileTable files;
   files.drives.set('K', dir.path());
@@ -108,16 +103,10 @@ TEST(FileReplacement, ALinkStaysAndTheFileItNamesKeepsModeAndOwner) {
     ASSERT_TRUE(replacement.finish());
     ASSERT_TRUE(replacement.commit());
   }
-  EXPECT_TRUE(S_ISLNK(statOf(dir / "LIST.TXT", false).st_mode));
+  kstest::expectLinkModeAndOwnerKept(dir / "LIST.TXT", dir / "real/list.txt");
   EXPECT_TRUE(S_ISLNK(statOf(dir / "GONE.TXT", false).st_mode));
   EXPECT_EQ(readFile(dir / "real/list.txt"), "new");
   EXPECT_EQ(readFile(dir / "real/gone.txt"), "new");
-  struct stat st = statOf(dir / "real/list.txt");
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) {
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_gid, 65534u);
-  }
   EXPECT_EQ(kstest::filesIn(dir / "real"), (std::set<std::string>{"gone.txt", "list.txt"}));
   EXPECT_EQ(kstest::filesIn(dir.path()), (std::set<std::string>{"GONE.TXT", "LIST.TXT", "real"}));
 }
