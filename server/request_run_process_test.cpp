@@ -399,12 +399,16 @@ TEST_F(RequestRun, HugeRequestListIsAnsweredInLittleMemory) {
   writeFile(dir_ / "kestal.cfg", config_);
   writeFile(dir_ / "call.srf", srif_);
   writeFile(dir_ / "call.req", requests);
+  std::string().swap(requests);  // the shell's fork would count it
   kstest::CommandResult r = shell(KESTAL_BIN_DIR "/kestal call.srf 1 >/dev/null");
   EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(report().find("Requestliste  Zu viele Zeilen, "), std::string::npos);
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in its quarantine";
+#endif
   struct rusage children {};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
   EXPECT_LT(children.ru_maxrss, 100 * 1024) << "kilobytes at most";
-  EXPECT_NE(report().find("Requestliste  Zu viele Zeilen, "), std::string::npos);
 }
 
 TEST_F(RequestRun, MissingInputsEndTheRun) {
