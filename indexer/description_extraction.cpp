@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "indexer/graphics_filter.h"
+#include "platform/folded_listing.h"
 #include "platform/text_file.h"
 
 namespace ks {
@@ -71,22 +72,30 @@ bool DescriptionExtractor::extractEntry(std::string& text, ListEntry& entry) con
   trimRight(text);
   size_t blank = text.find(' ');
   if (blank == std::string::npos) return false;
-  std::string token = text.substr(0, blank);
-  upperCaseDe(token);
-  size_t slash = token.rfind('\\');
+  std::string written = text.substr(0, blank);
+  std::string token = upperCopy(written);
+  size_t slash = token.find_last_of("\\/");
   if (slash != std::string::npos) {
     entry.name = token.substr(slash + 1, kDirectoryNameLength);
+    entry.wholeName = written.substr(slash + 1, kLongNameLength);
     entry.directory = token.substr(0, slash + 1);
+    for (char& c : entry.directory)
+      if (c == '/') c = '\\';
     entry.description = text.substr(blank + 1);
     trimBoth(entry.description);
   } else {
     entry.name = token.substr(0, kPlainNameLength);
+    entry.wholeName = written.substr(0, kLongNameLength);
     entry.directory.clear();
     size_t column = static_cast<size_t>(settings_.descBegin) - 1;
-    if (text.size() >= column + 2)
+    if (token.size() > kPlainNameLength) {
+      entry.description = text.substr(blank + 1);
+      trimLeft(entry.description);
+    } else if (text.size() >= column + 2) {
       entry.description = text.substr(column);
-    else
+    } else {
       entry.description.clear();
+    }
   }
   if (entry.name.empty()) return false;
   if (settings_.graphicsFilter) graphicsFilter(entry.description);
@@ -124,6 +133,35 @@ class AreaPaths {
   bool haveSubdirectory_ = false;
 };
 
+// The names of the files as they are on disk, looked up without regard to case in the
+// directory of the entry; only the listing of the last directory is kept.
+class DiskNames {
+ public:
+  explicit DiskNames(plat::FileTable& files) : files_(files) {}
+
+  std::string of(const std::string& directoryText, const std::string& written) {
+    if (!haveDirectory_ || directoryText != directoryText_) {
+      directoryText_ = directoryText;
+      haveDirectory_ = true;
+      listing_.load(files_.native(directoryText));
+    }
+    const std::string* found = listing_.find(written);
+    return found ? *found : written;
+  }
+
+ private:
+  plat::FileTable& files_;
+  plat::FoldedListing listing_;
+  std::string directoryText_;
+  bool haveDirectory_ = false;
+};
+
+// A directory named in a list that is not absolute lies below the area's directory.
+std::string areaRelative(const AreaLine& area, const std::string& directory) {
+  bool absolute = directory[0] == '\\' || (directory.size() >= 2 && directory[1] == ':');
+  return absolute ? directory : area.directory + directory;
+}
+
 }  // namespace
 
 void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
@@ -147,15 +185,19 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
   files.close(list);
 
   DescriptionExtractor extractor(settings);
+  DiskNames diskNames(files);
   ListEntry entry;
   extractor.formEntries(lines, [&](std::string& text) {
     if (!extractor.extractEntry(text, entry)) return;
+    if (!entry.directory.empty()) entry.directory = areaRelative(area, entry.directory);
     if (entry.directory.size() >= kPathField) {
       console.print("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n",
                     entry.name.c_str());
       return;
     }
-    writer.addFileEntry(entry.name, paths.numberFor(entry.directory), entry.description);
+    std::string onDisk = diskNames.of(entry.directory.empty() ? area.directory : entry.directory,
+                                      entry.wholeName);
+    writer.addFileEntry(entry.name, onDisk, paths.numberFor(entry.directory), entry.description);
   });
 }
 

@@ -135,7 +135,7 @@ TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(readFile(dir / "idx/HD.DSC").size(), 10 * 501u);
   EXPECT_EQ(filesIn(dir / "idx"),
-            (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lock", "HD.PTH"}));
+            (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lng", "HD.IDX.lock", "HD.PTH"}));
 }
 
 TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {

@@ -48,7 +48,10 @@ std::string FileTable::shown(const std::string& text) const {
 }
 
 std::string FileTable::absolute(const std::string& text) const {
-  std::string path = native(text);
+  return absoluteNative(native(text));
+}
+
+std::string absoluteNative(std::string path) {
   if (path.empty() || path[0] == '/') return path;
   char* cwd = getcwd(nullptr, 0);
   if (!cwd) return path;
@@ -175,6 +178,17 @@ bool FileTable::makeDirectory(const std::string& text) {
 bool FileTable::removeDirectory(const std::string& text) {
   std::string path = native(text);
   return !path.empty() && ::rmdir(path.c_str()) == 0;
+}
+
+bool readableNative(const std::string& path, FileInfo& info) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!ok) return false;
+  fill(st, info);
+  return info.isRegular;
 }
 
 bool FileTable::stat(const std::string& text, FileInfo& info) const {

@@ -78,6 +78,12 @@ class FileTable {
   mutable DirectoryCache directories_;
 };
 
+// Whether the native path (used as it stands, without name lookup) is a regular file that
+// opens for reading; its size and date go into info.
+bool readableNative(const std::string& path, FileInfo& info);
+// A native path made absolute against the current directory.
+std::string absoluteNative(std::string path);
+
 // Makes a write beyond the file size limit (ulimit -f) fail with an error that the
 // program reports, instead of ending the program by a signal.
 void reportFileSizeLimitAsError();

@@ -475,13 +475,13 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     const std::string& tic = kinds[".tic"]->bytes;
     EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, "
                         "2:240/1234\r\n"
-                        "File README.TXT\r\nDesc ",
+                        "File readme.txt\r\nDesc ",
                         0),
               0u)
         << tic;
     EXPECT_NE(tic.find("What this sample area holds"), std::string::npos) << tic;
     const std::string& bbsList = kinds[".bbs"]->bytes;
-    EXPECT_EQ(bbsList.rfind("README.TXT ", 0), 0u) << bbsList;
+    EXPECT_EQ(bbsList.rfind("readme.txt ", 0), 0u) << bbsList;
     EXPECT_NE(bbsList.find("What this sample area holds"), std::string::npos) << bbsList;
 
     kstest::StoredMessage m =
@@ -491,7 +491,7 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     EXPECT_EQ(m.subject, "Dein Filerequest");
     for (const std::string& part :
          {std::string("Hallo Sample Caller,\r\n"), std::string("\xFE Dein Requestauftrag:"),
-          std::string("  -->  README.TXT"), std::string("\r\nREADME.TXT   "),
+          std::string("  -->  README.TXT"), std::string("\r\nreadme.txt   "),
           std::string("Letzter Request: 02.03.2026 10:00:00")})
       EXPECT_NE(m.text.find(part), std::string::npos) << part << "\n" << m.text;
   }

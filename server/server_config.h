@@ -35,6 +35,7 @@ struct ServerConfig {
   std::string pktPath, tempDir;
   std::string hdMainIndex, hdMainDescIndex, hdMainPathIndex;
   std::string cdMainIndex, cdMainDescIndex, cdMainPathIndex;
+  std::string hdLongIndex, cdLongIndex;  // empty: beside the main index (".lng")
   std::string textFileNotFound, textPwError, textNoReq, textLimFiles, textLimMinut,
       textLimKilob, textNoAccess;
   std::string sysop, bbsName;
@@ -43,6 +44,7 @@ struct ServerConfig {
   // Numbers and flags.
   int minSpeed = 0;
   bool firstSend = false;
+  bool unixWildcards = false;  // every name matched with Unix-style patterns
   bool musik = false;
   bool delRequestList = false;
 

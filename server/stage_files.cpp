@@ -41,7 +41,10 @@ bool readableFile(ServerRun& run, const std::string& path, plat::FileInfo& info)
 }
 
 void reportMissingFile(ServerRun& run, const std::string& path, const std::string& why) {
-  std::string shown = run.files.shown(path);
+  reportMissingShown(run, run.files.shown(path), why);
+}
+
+void reportMissingShown(ServerRun& run, const std::string& shown, const std::string& why) {
   run.console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
   run.log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
 }
