@@ -1,5 +1,6 @@
 #include "indexer/description_extraction.h"
 
+#include <map>
 #include <new>
 
 #include "common/text.h"
@@ -164,27 +165,116 @@ std::string areaRelative(const AreaLine& area, const std::string& directory) {
 
 }  // namespace
 
-void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
-                 plat::Console& console, IndexWriter& writer) {
-  AreaPaths paths(area, writer);
+namespace {
+
+// Reads the list of an area into lines; false when there is none to read (it cannot be
+// opened, or memory ran out).
+bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& console,
+                  std::vector<std::string>& lines) {
   FILE* list = files.open(area.listFile, "r");
   if (!list) {
     console.print("%s ???????\n", files.shown(area.listFile).c_str());
-    return;
+    return false;
   }
   console.print("%s\n", files.shown(area.listFile).c_str());
-  std::vector<std::string> lines;
   try {
     readDescriptionList(list, lines);
   } catch (const std::bad_alloc&) {
     files.close(list);
     std::vector<std::string>().swap(lines);
     console.write("\n\nSpeicherfehler !");
-    return;
+    return false;
   }
   files.close(list);
+  return true;
+}
 
+// Subdirectory levels below an area indexed from its directory.
+constexpr int kMaxDirectoryDepth = 16;
+
+bool hasControlByte(const std::string& name) {
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// An area indexed from its directory: every regular file, described by the list where it
+// names the file.
+class DirectoryArea {
+ public:
+  DirectoryArea(const AreaLine& area, plat::FileTable& files, plat::Console& console,
+                IndexWriter& writer, AreaPaths& paths)
+      : area_(area), files_(files), console_(console), writer_(writer), paths_(paths) {}
+
+  void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines) {
+    ListEntry entry;
+    extractor.formEntries(lines, [&](std::string& text) {
+      if (!extractor.extractEntry(text, entry)) return;
+      std::string directory =
+          entry.directory.empty() ? area_.directory : areaRelative(area_, entry.directory);
+      descriptions_.emplace(foldedName(directory + entry.wholeName), entry.description);
+    });
+    if (!area_.listFile.empty()) listNative_ = files_.native(area_.listFile);
+  }
+
+  void index(const std::string& directoryText, int depth) {
+    std::string native = files_.native(directoryText);
+    std::vector<std::string> names, subdirectories;
+    {
+      plat::FoldedListing listing;
+      listing.load(native);
+      names = listing.regularFiles();
+      if (area_.subdirectories) subdirectories = listing.subdirectories();
+    }
+    if (!native.empty() && native.back() != '/') native += '/';
+    int32_t number = 0;
+    for (const std::string& name : names) {
+      if (hasControlByte(name) || native + name == listNative_) continue;
+      if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
+      auto described = descriptions_.find(foldedName(directoryText + name));
+      writer_.addFileEntry(foldedName(name).substr(0, kPlainNameLength), name, number,
+                           described == descriptions_.end() ? std::string() : described->second);
+    }
+    for (const std::string& subdirectory : subdirectories) {
+      if (hasControlByte(subdirectory)) continue;
+      std::string text = directoryText + subdirectory + "\\";
+      if (text.size() >= kPathField || depth + 1 > kMaxDirectoryDepth) {
+        console_.print("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n",
+                       subdirectory.c_str());
+        continue;
+      }
+      index(text, depth + 1);
+    }
+  }
+
+ private:
+  const AreaLine& area_;
+  plat::FileTable& files_;
+  plat::Console& console_;
+  IndexWriter& writer_;
+  AreaPaths& paths_;
+  std::map<std::string, std::string> descriptions_;  // by upper-cased directory and name
+  std::string listNative_;
+};
+
+}  // namespace
+
+void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
+                 plat::Console& console, IndexWriter& writer) {
+  AreaPaths paths(area, writer);
+  std::vector<std::string> lines;
   DescriptionExtractor extractor(settings);
+  if (area.fromDirectory) {
+    // The list only adds descriptions: without one the files are indexed all the same.
+    if (!area.listFile.empty()) readAreaList(area, files, console, lines);
+    DirectoryArea directoryArea(area, files, console, writer, paths);
+    directoryArea.describe(extractor, lines);
+    std::vector<std::string>().swap(lines);
+    directoryArea.index(area.directory, 0);
+    return;
+  }
+  if (!readAreaList(area, files, console, lines)) return;
+
   DiskNames diskNames(files);
   ListEntry entry;
   extractor.formEntries(lines, [&](std::string& text) {

@@ -34,18 +34,36 @@ const std::string* FoldedListing::find(const std::string& name) const {
   return &it->second;
 }
 
-std::vector<std::string> FoldedListing::regularFiles() const {
-  std::vector<std::string> files;
-  std::string base = directory_.empty() ? "." : directory_;
+namespace {
+
+// The visible entries of a directory whose status (through links when follow is set)
+// passes test, in byte order.
+template <typename Test>
+std::vector<std::string> entriesWhere(const std::string& directory,
+                                      const std::vector<std::pair<std::string, std::string>>& names,
+                                      bool follow, Test test) {
+  std::vector<std::string> found;
+  std::string base = directory.empty() ? "." : directory;
   if (base.back() != '/') base += '/';
-  for (const auto& entry : names_) {
+  for (const auto& entry : names) {
     if (entry.second[0] == '.') continue;
     struct stat st;
-    if (::stat((base + entry.second).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      files.push_back(entry.second);
+    std::string path = base + entry.second;
+    int got = follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (got == 0 && test(st.st_mode)) found.push_back(entry.second);
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> FoldedListing::regularFiles() const {
+  return entriesWhere(directory_, names_, true, [](mode_t mode) { return S_ISREG(mode); });
+}
+
+std::vector<std::string> FoldedListing::subdirectories() const {
+  return entriesWhere(directory_, names_, false, [](mode_t mode) { return S_ISDIR(mode); });
 }
 
 }  // namespace plat

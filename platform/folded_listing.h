@@ -19,6 +19,8 @@ class FoldedListing {
   // The regular files (links to them included) in byte order of their names; names
   // beginning with "." are hidden and left out.
   std::vector<std::string> regularFiles() const;
+  // The subdirectories that are not links, in byte order; hidden ones left out.
+  std::vector<std::string> subdirectories() const;
   const std::string& directory() const { return directory_; }
 
  private:

@@ -27,6 +27,7 @@ TEST(FoldedListing, FindsTheNameOnDiskAndHoldsOneDirectory) {
   EXPECT_EQ(listing.find("other.zip"), nullptr);
   EXPECT_EQ(listing.regularFiles(),
             (std::vector<std::string>{"README.TXT", "Readme.txt", "linux-6.1.tar.gz"}));
+  EXPECT_EQ(listing.subdirectories(), std::vector<std::string>{"sub"});
   ASSERT_TRUE(listing.load(dir / "sub"));
   EXPECT_EQ(listing.find("README.TXT"), nullptr);
   EXPECT_EQ(*listing.find("OTHER.ZIP"), "other.zip");

@@ -62,6 +62,7 @@ class LongNames : public ::testing::Test {
               "OLD\\OLDER.ZIP Noch aelter\r\n");
     writeFile(dir_ / "privat/geheimes-archiv.zip", "secret");
     writeFile(dir_ / "privat/files.bbs", "geheimes-archiv.zip Privat\r\n");
+    writeFile(dir_ / "flat/sunrise-photo.jpeg", "jpeg");
     writeFile(dir_ / "cd/cd-long-name.tar.gz", "from the cd");
     writeFile(dir_ / "cd/files.bbs", "CD-LONG-NAME.TAR.GZ Von der CD\r\n");
     writeFile(dir_ / "ksutil.cfg",
@@ -70,6 +71,7 @@ class LongNames : public ::testing::Test {
               "CDMAININDEX C:\\IDX\\CD.IDX\nCDMAINPATHINDEX C:\\IDX\\CD.PTH\nCDMAINDESCINDEX C:\\IDX\\CD.DSC\n"
               "HD A C:\\FILES C:\\FILES\\FILES.BBS\n"
               "HD A C:\\PRIVAT C:\\PRIVAT\\FILES.BBS ! GEHEIM\n"
+              "HD A C:\\FLAT *\n"
               "CD A D:\\ D:\\FILES.BBS\n");
     ASSERT_EQ(shell(std::string(KESTAL_BIN_DIR "/ksutil -H >/dev/null && ") +
                     KESTAL_BIN_DIR "/ksutil -C >/dev/null").code, 0);
@@ -191,6 +193,14 @@ TEST_F(LongNames, BbsListAndTicFileNameTheFileAsOnDisk) {
   EXPECT_NE(tic.find("File readme.txt\r\n"), std::string::npos) << tic;
   EXPECT_NE(bbs.find("readme.txt"), std::string::npos) << bbs;
   EXPECT_EQ(bbs.find("README.TXT"), std::string::npos) << bbs;
+}
+
+TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
+  for (const char* request : {"SUNRISE-PHOTO.JPEG\r\n", "sun*\r\n"}) {
+    ASSERT_EQ(call(request).code, 0);
+    EXPECT_EQ(files(), std::vector<std::string>{abs("flat/sunrise-photo.jpeg")}) << request;
+    EXPECT_NE(report().find("sunrise-photo.jpeg         4  \n"), std::string::npos) << report();
+  }
 }
 
 TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
