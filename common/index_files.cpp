@@ -117,9 +117,10 @@ void IndexWriter::addFileEntry(const std::string& name, int32_t pathNumber,
 }
 
 void IndexWriter::addFileEntry(const std::string& name, const std::string& wholeName,
-                               int32_t pathNumber, const std::string& description) {
+                               int32_t pathNumber, const std::string& description,
+                               bool onDisk) {
   addFileEntry(name, pathNumber, description);
-  if (longNames_) longNames_->add(wholeName, wholeName.size() > name.size());
+  if (longNames_) longNames_->add(wholeName, wholeName.size() > name.size(), onDisk);
 }
 
 void IndexWriter::write(FILE* file, const void* bytes, size_t size) {

@@ -71,9 +71,10 @@ class IndexWriter {
   // Appends a file entry and its description (cut to kMaxDescLength bytes). A description
   // that would carry the running total past what a record can address is left out.
   void addFileEntry(const std::string& name, int32_t pathNumber, const std::string& description);
-  // The same, with the whole name as on disk for the long-name index when one is kept.
+  // The same, with the whole name for the long-name index when one is kept: as on disk,
+  // or as the list wrote it when onDisk is false.
   void addFileEntry(const std::string& name, const std::string& wholeName, int32_t pathNumber,
-                    const std::string& description);
+                    const std::string& description, bool onDisk = true);
   // Keeps the whole names of the entries added from now on.
   void keepLongNames(LongNameWriter* longNames) { longNames_ = longNames; }
 

@@ -81,11 +81,11 @@ LongNameRecord decodeLongNameRecord(const unsigned char* in) {
   return r;
 }
 
-void LongNameWriter::add(const std::string& name, bool cut) {
+void LongNameWriter::add(const std::string& name, bool cut, bool onDisk) {
   std::string kept = name.substr(0, kLongNameLength);
   if (kept.find_first_of(":\\") != std::string::npos) plain_ = false;
   LongNameRecord record{static_cast<uint32_t>(names_.size()), static_cast<uint8_t>(kept.size()),
-                        static_cast<uint8_t>(cut ? kNameCut : 0), 0};
+                        static_cast<uint8_t>((cut ? kNameCut : 0) | (onDisk ? 0 : kNameAsListed)), 0};
   records_.push_back(record);
   names_ += kept;
 }
@@ -170,7 +170,7 @@ bool LongNameReader::readAt(uint64_t offset, void* bytes, size_t size) {
          std::fread(bytes, 1, size, file_) == size;
 }
 
-bool LongNameReader::name(uint32_t record, std::string& name, bool& cut) {
+bool LongNameReader::name(uint32_t record, std::string& name, uint8_t& flags) {
   if (!file_ || record >= header_.count) return false;
   unsigned char bytes[kLongNameRecordSize];
   if (!readAt(header_.recordsOffset + uint64_t(kLongNameRecordSize) * record, bytes, sizeof bytes))
@@ -178,7 +178,7 @@ bool LongNameReader::name(uint32_t record, std::string& name, bool& cut) {
   LongNameRecord r = decodeLongNameRecord(bytes);
   if (r.length == 0 || uint64_t(r.offset) + r.length > header_.namesLength) return false;
   name.resize(r.length);
-  cut = (r.flags & kNameCut) != 0;
+  flags = r.flags;
   return readAt(header_.namesOffset + uint64_t(r.offset), &name[0], r.length);
 }
 
@@ -194,8 +194,8 @@ bool LongNameReader::compareAt(uint32_t position, const std::string& key, bool p
                                int& result) {
   uint32_t record;
   std::string text;
-  bool cut;
-  if (!sortedRecord(position, record) || !name(record, text, cut)) return false;
+  uint8_t flags;
+  if (!sortedRecord(position, record) || !name(record, text, flags)) return false;
   size_t length = prefix ? std::min(text.size(), key.size()) : text.size();
   result = compareFolded(text.data(), length, key.data(), key.size());
   return true;
@@ -237,7 +237,7 @@ void LongNameReader::rewind() {
   nameBlockFilled_ = 0;
 }
 
-bool LongNameReader::next(std::string& name, bool& cut) {
+bool LongNameReader::next(std::string& name, uint8_t& flags) {
   if (!file_ || nextRecord_ >= header_.count) return false;
   if (nextRecord_ >= blockFirst_ + blockCount_ || nextRecord_ < blockFirst_) {
     blockFirst_ = nextRecord_;
@@ -265,7 +265,7 @@ bool LongNameReader::next(std::string& name, bool& cut) {
     }
   }
   name.assign(reinterpret_cast<const char*>(&nameBlock_[r.offset - nameBlockStart_]), r.length);
-  cut = (r.flags & kNameCut) != 0;
+  flags = r.flags;
   return true;
 }
 

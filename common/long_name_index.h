@@ -17,7 +17,8 @@
 //   N name records, 8 bytes each, in main index order:
 //     0  4  offset of the name in the name bytes
 //     4  1  length of the name, 1 to 255
-//     5  1  flags: bit 0 set when the main index holds the name cut (a long name)
+//     5  1  flags: bit 0 set when the main index holds the name cut (a long name);
+//              bit 1 set when the file was not on disk and the name is as the list wrote it
 //     6  2  zero
 //   sorted table: N record numbers (0-based), 4 bytes each, ordered by the names
 //     upper-cased with upperCaseDe and compared byte-wise; equal names in record order
@@ -39,6 +40,7 @@ constexpr char kLongNameMagic[8] = {'K', 'S', 'L', 'N', 'A', 'M', 'E', '\x1A'};
 constexpr uint16_t kLongNameVersion = 1;
 constexpr uint16_t kNamesPlain = 1;  // header flag: no ":" or "\" in any name
 constexpr uint8_t kNameCut = 1;      // record flag: the main index holds the name cut
+constexpr uint8_t kNameAsListed = 2;  // record flag: not found on disk, the list's spelling
 
 struct LongNameHeader {
   char magic[8];
@@ -70,8 +72,8 @@ LongNameRecord decodeLongNameRecord(const unsigned char* in);
 class LongNameWriter {
  public:
   // name: the whole name as on disk (cut to 255 bytes); cut: whether the main index
-  // record holds it shortened.
-  void add(const std::string& name, bool cut);
+  // record holds it shortened; onDisk: false when the name is the list's spelling.
+  void add(const std::string& name, bool cut, bool onDisk = true);
   // Writes the whole file; false when a write failed.
   bool write(FILE* file) const;
   uint32_t count() const { return static_cast<uint32_t>(records_.size()); }
@@ -92,15 +94,15 @@ class LongNameReader {
   uint32_t count() const { return header_.count; }
   // Whether every name is free of ":" and "\", so that a name's start is its pattern form's.
   bool namesPlain() const { return (header_.flags & kNamesPlain) != 0; }
-  // The record's name and whether it is a long one; false when it cannot be read.
-  bool name(uint32_t record, std::string& name, bool& cut);
+  // The record's name and its flags (kNameCut, kNameAsListed); false when it cannot be read.
+  bool name(uint32_t record, std::string& name, uint8_t& flags);
   // The record numbers whose upper-cased names equal key (prefix false) or begin with key
   // (prefix true), in record order, appended to out. False on a read failure.
   bool find(const std::string& key, bool prefix, std::vector<uint32_t>& out);
 
   // Sequential reading of the name records and names, from record 0 on.
   void rewind();
-  bool next(std::string& name, bool& cut);
+  bool next(std::string& name, uint8_t& flags);
 
  private:
   bool readAt(uint64_t offset, void* bytes, size_t size);

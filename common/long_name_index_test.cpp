@@ -27,13 +27,13 @@ std::string le32(uint32_t v) {
 TEST(LongNameIndex, LayoutByteForByte) {
   LongNameWriter writer;
   writer.add("zeta.txt", false);
-  writer.add("Alpha-long-name.tar.gz", true);
+  writer.add("Alpha-long-name.tar.gz", true, false);
   Written out;
   ASSERT_TRUE(writer.write(out.file));
   std::string expected = std::string("KSLNAME\x1A", 8) + std::string("\x01\x00\x01\x00", 4) + le32(2) +
                          le32(32) + le32(48) + le32(56) + le32(30);
   expected += le32(0) + std::string("\x08\x00\x00\x00", 4);
-  expected += le32(8) + std::string("\x16\x01\x00\x00", 4);
+  expected += le32(8) + std::string("\x16\x03\x00\x00", 4);  // cut, not on disk
   expected += le32(1) + le32(0);  // ALPHA... before ZETA.TXT
   expected += "zeta.txtAlpha-long-name.tar.gz";
   EXPECT_EQ(out.bytes(), expected);
@@ -71,16 +71,16 @@ TEST(LongNameIndex, FindsNamesAndStartsWithoutRegardToCaseInRecordOrder) {
   }
 
   std::string name;
-  bool cut = false;
-  ASSERT_TRUE(reader.name(1, name, cut));
+  uint8_t flags = 0;
+  ASSERT_TRUE(reader.name(1, name, flags));
   EXPECT_EQ(name, "linux-6.1.tar.gz");
-  EXPECT_TRUE(cut);
+  EXPECT_EQ(flags, kNameCut);
   reader.rewind();
   for (const char* expected : names) {
-    ASSERT_TRUE(reader.next(name, cut));
+    ASSERT_TRUE(reader.next(name, flags));
     EXPECT_EQ(name, expected);
   }
-  EXPECT_FALSE(reader.next(name, cut));
+  EXPECT_FALSE(reader.next(name, flags));
 }
 
 TEST(LongNameIndex, AFileThatDoesNotFitTheMainIndexIsNotUsed) {

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t seen = 0;
   if (reader.open(file, records)) {
     std::string name;
-    bool cut;
-    while (reader.next(name, cut)) seen += name.size();
+    uint8_t flags;
+    while (reader.next(name, flags)) seen += name.size();
     std::vector<uint32_t> found;
     const char* keys[] = {"", "A", "README.TXT", "LINUX-6.1.TAR.GZ", "\x8E"};
     for (const char* key : keys) {
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       reader.find(key, !(data[0] & 1), found);
     }
     for (uint32_t record : found)
-      if (reader.name(record, name, cut)) seen += name.size();
-    reader.name(reader.count(), name, cut);
+      if (reader.name(record, name, flags)) seen += name.size();
+    reader.name(reader.count(), name, flags);
   }
   std::fclose(file);
   return seen == SIZE_MAX;

@@ -140,14 +140,16 @@ class DiskNames {
  public:
   explicit DiskNames(plat::FileTable& files) : files_(files) {}
 
-  std::string of(const std::string& directoryText, const std::string& written) {
+  // found: whether the directory holds the file.
+  std::string of(const std::string& directoryText, const std::string& written, bool& found) {
     if (!haveDirectory_ || directoryText != directoryText_) {
       directoryText_ = directoryText;
       haveDirectory_ = true;
       listing_.load(files_.native(directoryText));
     }
-    const std::string* found = listing_.find(written);
-    return found ? *found : written;
+    const std::string* onDisk = listing_.find(written);
+    found = onDisk != nullptr;
+    return found ? *onDisk : written;
   }
 
  private:
@@ -285,9 +287,11 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
                     entry.name.c_str());
       return;
     }
+    bool found = false;
     std::string onDisk = diskNames.of(entry.directory.empty() ? area.directory : entry.directory,
-                                      entry.wholeName);
-    writer.addFileEntry(entry.name, onDisk, paths.numberFor(entry.directory), entry.description);
+                                      entry.wholeName, found);
+    writer.addFileEntry(entry.name, onDisk, paths.numberFor(entry.directory), entry.description,
+                        found);
   });
 }
 

@@ -343,7 +343,7 @@ namespace {
 // the sorted record numbers.
 struct LongNameFile {
   std::vector<std::string> names;
-  std::vector<bool> cut;
+  std::vector<int> flags;  // 1 name cut in the main index, 2 not on disk
   std::vector<uint32_t> sorted;
 };
 
@@ -362,7 +362,7 @@ LongNameFile longNameFile(const std::string& bytes) {
     size_t at = records + 8 * i;
     file.names.push_back(bytes.substr(names + getLe32(bytes, at),
                                       static_cast<unsigned char>(bytes[at + 4])));
-    file.cut.push_back(bytes[at + 5] == 1);
+    file.flags.push_back(bytes[at + 5]);
     file.sorted.push_back(getLe32(bytes, sorted + 4 * i));
   }
   return file;
@@ -415,8 +415,7 @@ TEST(KsutilProcess, LongNamesAsOnDiskBesideTheIndexFiles) {
             (std::vector<std::string>{"linux-6.1.tar.gz", "readme.txt", "oldtool.zip", "older.zip",
                                       "Not-On-Disk-Long.zip", "My-Long-Document.pdf", "zeta.zip",
                                       "inner.zip", "deep.zip"}));
-  EXPECT_EQ(names.cut, (std::vector<bool>{true, false, false, false, true, true, false, false,
-                                          false}));
+  EXPECT_EQ(names.flags, (std::vector<int>{1, 0, 0, 0, 3, 1, 0, 0, 0}));
   EXPECT_EQ(names.sorted, (std::vector<uint32_t>{8, 7, 0, 5, 4, 3, 2, 1, 6}));
   EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lock",
                                                          "HD.PTH", "NAMES.LNG"}));

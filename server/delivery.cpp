@@ -105,13 +105,13 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
   return deliverNamed(entry, fieldText(entry.name, kNameField), false, requestPassword);
 }
 
-DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& diskName,
-                                      const std::string& requestPassword) {
-  return deliverNamed(entry, diskName, true, requestPassword);
+DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& wholeName,
+                                      bool lookup, const std::string& requestPassword) {
+  return deliverNamed(entry, wholeName, !lookup, requestPassword);
 }
 
 DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::string& name,
-                                           bool diskName, const std::string& requestPassword) {
+                                           bool direct, const std::string& requestPassword) {
   run_.console.print("\nFile     %s", name.c_str());
   if (!set_.path) {
     run_.fileError(" 1", set_.pathName);
@@ -136,7 +136,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   if (!haveArea) return missing(run_.files.shown(fullPath), std::string());
 
   // The path is resolved once; everything after uses the native path as it stands.
-  std::string native = diskName ? directPath(entry.pathNumber, directory, name)
+  std::string native = direct ? directPath(entry.pathNumber, directory, name)
                                 : run_.files.native(fullPath);
   plat::FileInfo info;
   if (native.empty() || !plat::readableNative(native, info))

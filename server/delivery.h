@@ -42,13 +42,13 @@ class AreaDelivery : public IndexDeliverer {
  public:
   AreaDelivery(ServerRun& run, const IndexSet& set) : run_(run), set_(set) {}
   DeliveryOutcome deliver(const IndexEntry& entry, const std::string& requestPassword) override;
-  DeliveryOutcome deliver(const IndexEntry& entry, const std::string& diskName,
+  DeliveryOutcome deliver(const IndexEntry& entry, const std::string& wholeName, bool lookup,
                           const std::string& requestPassword) override;
 
  private:
-  // name: the file's name, as on disk when diskName is set (the file is then opened
-  // directly in its directory), otherwise the record's, looked up without regard to case.
-  DeliveryOutcome deliverNamed(const IndexEntry& entry, const std::string& name, bool diskName,
+  // name: the file's name, as on disk when direct is set (the file is then opened directly
+  // in its directory), otherwise looked up without regard to case.
+  DeliveryOutcome deliverNamed(const IndexEntry& entry, const std::string& name, bool direct,
                                const std::string& requestPassword);
   // The native path of the file: the directory of the path entry, resolved once per run
   // and area, and the name as on disk.

@@ -182,7 +182,7 @@ void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
       first = false;
     }
     WholeName name;
-    if (longNames && longNames->next(whole, name.cut)) name.whole = &whole;
+    if (longNames && longNames->next(whole, name.flags)) name.whole = &whole;
     examine(record, name, deliverer, limits);
   }
 }
@@ -217,7 +217,7 @@ bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
   for (uint32_t number : records) {
     if (!index.read(number, record)) break;
     WholeName name;
-    if (longNames.name(number, whole, name.cut)) name.whole = &whole;
+    if (longNames.name(number, whole, name.flags)) name.whole = &whole;
     examine(record, name, deliverer, limits);
   }
   return true;
@@ -226,7 +226,7 @@ bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
 void IndexSearch::matchWildcards(const IndexEntry& record, const WholeName& whole,
                                  size_t length) {
   const char* name = record.name;
-  if ((whole.whole && whole.cut) || unixWildcards_) {
+  if (whole.cut() || unixWildcards_) {
     const std::string text = whole.whole ? *whole.whole : std::string(name, length);
     for (const Wildcard& wildcard : wildcards_)
       if (plat::namePatternMatches(entries_[wildcard.entry].name, text))
@@ -272,7 +272,7 @@ void IndexSearch::examine(const IndexEntry& record, const WholeName& whole,
   size_t length = strnlen(name, kNameField);
   candidates_.clear();
   // A long name is matched whole, never by the cut name of its record.
-  const bool longName = whole.whole && whole.cut;
+  const bool longName = whole.cut();
   if (longName) {
     folded_ = foldedName(*whole.whole);
     auto plain = plainByName_.find(folded_);
@@ -308,8 +308,10 @@ void IndexSearch::examine(const IndexEntry& record, const WholeName& whole,
     if (firstSend_ && !wildcard && entry.status != RequestStatus::NotFound) continue;
     entry.status = RequestStatus::Answered;
     const std::string password = requestPasswordOf(entry.line);
-    DeliveryOutcome outcome = whole.whole ? deliverer.deliver(record, *whole.whole, password)
-                                          : deliverer.deliver(record, password);
+    DeliveryOutcome outcome =
+        whole.whole ? deliverer.deliver(record, *whole.whole, (whole.flags & kNameAsListed) != 0,
+                                        password)
+                    : deliverer.deliver(record, password);
     switch (outcome) {
       case DeliveryOutcome::Delivered:
         ++totals_.answeredFiles;

@@ -45,10 +45,12 @@ class IndexDeliverer {
  public:
   virtual ~IndexDeliverer() = default;
   virtual DeliveryOutcome deliver(const IndexEntry& entry, const std::string& requestPassword) = 0;
-  // The same for a record whose name as on disk the long-name index gives.
-  virtual DeliveryOutcome deliver(const IndexEntry& entry, const std::string& diskName,
-                                  const std::string& requestPassword) {
-    (void)diskName;
+  // The same for a record whose whole name the long-name index gives: as on disk, or,
+  // with lookup set, as the list wrote it (the file was not there when it was indexed).
+  virtual DeliveryOutcome deliver(const IndexEntry& entry, const std::string& wholeName,
+                                  bool lookup, const std::string& requestPassword) {
+    (void)wholeName;
+    (void)lookup;
     return deliver(entry, requestPassword);
   }
 };
@@ -77,7 +79,8 @@ class IndexSearch {
   // The whole name of a record from the long-name index; whole null without one.
   struct WholeName {
     const std::string* whole = nullptr;
-    bool cut = false;
+    uint8_t flags = 0;  // kNameCut, kNameAsListed
+    bool cut() const { return whole && (flags & kNameCut); }
   };
   void examine(const IndexEntry& record, const WholeName& name, IndexDeliverer& deliverer,
                const CallerLimits& limits);

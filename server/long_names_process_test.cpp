@@ -203,6 +203,15 @@ TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
   }
 }
 
+TEST_F(LongNames, AFileThatCameAfterItsListEntryIsLookedUp) {
+  writeFile(dir_ / "files/files.bbs",
+            readFile(dir_ / "files/files.bbs") + "LATER-ADDED-FILE.ZIP Spaeter\r\n");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  writeFile(dir_ / "files/later-added-file.zip", "later");
+  ASSERT_EQ(call("later-added-file.zip\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/later-added-file.zip")});
+}
+
 TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
   ASSERT_EQ(std::remove((dir_ / "idx/HD.IDX.lng").c_str()), 0);
   ASSERT_EQ(call("linux-6.1.tar.gz\r\nLINUX-6.1.TA\r\nreadme.txt\r\n").code, 0);

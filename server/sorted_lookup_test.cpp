@@ -44,9 +44,9 @@ struct WrittenSet {
 class RecordingDeliverer : public IndexDeliverer {
  public:
   DeliveryOutcome deliver(const IndexEntry& entry, const std::string& password) override {
-    return deliver(entry, fieldText(entry.name, kNameField), password);
+    return deliver(entry, fieldText(entry.name, kNameField), false, password);
   }
-  DeliveryOutcome deliver(const IndexEntry& entry, const std::string& name,
+  DeliveryOutcome deliver(const IndexEntry& entry, const std::string& name, bool,
                           const std::string& password) override {
     calls.push_back(std::to_string(entry.entryNumber) + " " + name + " !" + password);
     int n = entry.entryNumber;
