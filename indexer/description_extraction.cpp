@@ -145,17 +145,35 @@ class DiskNames {
     if (!haveDirectory_ || directoryText != directoryText_) {
       directoryText_ = directoryText;
       haveDirectory_ = true;
-      listing_.load(files_.native(directoryText));
+      native_ = files_.native(directoryText);
+      listing_.load(native_);
     }
     const std::string* onDisk = listing_.find(written);
     found = onDisk != nullptr;
     return found ? *onDisk : written;
   }
 
+  // The list file of an area as a native path when it stands in the area's directory and
+  // is there, so that it is found in the listing read for the files anyway; otherwise
+  // the list file as written.
+  std::string listFile(const AreaLine& area) {
+    std::string text = area.listFile;
+    size_t slash = text.find_last_of("\\/");
+    if (slash == std::string::npos) return text;
+    std::string directory = text.substr(0, slash + 1);
+    for (char& c : directory)
+      if (c == '/') c = '\\';
+    if (directory != area.directory) return text;
+    bool found = false;
+    std::string name = of(area.directory, text.substr(slash + 1), found);
+    if (!found || native_.empty()) return text;
+    return native_.back() == '/' ? native_ + name : native_ + "/" + name;
+  }
+
  private:
   plat::FileTable& files_;
   plat::FoldedListing listing_;
-  std::string directoryText_;
+  std::string directoryText_, native_;
   bool haveDirectory_ = false;
 };
 
@@ -172,13 +190,14 @@ namespace {
 // Reads the list of an area into lines; false when there is none to read (it cannot be
 // opened, or memory ran out).
 bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& console,
-                  std::vector<std::string>& lines) {
-  FILE* list = files.open(area.listFile, "r");
+                  DiskNames& diskNames, std::vector<std::string>& lines) {
+  std::string listFile = diskNames.listFile(area);
+  FILE* list = files.open(listFile, "r");
   if (!list) {
     console.print("%s ???????\n", files.shown(area.listFile).c_str());
     return false;
   }
-  console.print("%s\n", files.shown(area.listFile).c_str());
+  console.print("%s\n", files.shown(listFile).c_str());
   try {
     readDescriptionList(list, lines);
   } catch (const std::bad_alloc&) {
@@ -266,18 +285,18 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
   AreaPaths paths(area, writer);
   std::vector<std::string> lines;
   DescriptionExtractor extractor(settings);
+  DiskNames diskNames(files);
   if (area.fromDirectory) {
     // The list only adds descriptions: without one the files are indexed all the same.
-    if (!area.listFile.empty()) readAreaList(area, files, console, lines);
+    if (!area.listFile.empty()) readAreaList(area, files, console, diskNames, lines);
     DirectoryArea directoryArea(area, files, console, writer, paths);
     directoryArea.describe(extractor, lines);
     std::vector<std::string>().swap(lines);
     directoryArea.index(area.directory, 0);
     return;
   }
-  if (!readAreaList(area, files, console, lines)) return;
+  if (!readAreaList(area, files, console, diskNames, lines)) return;
 
-  DiskNames diskNames(files);
   ListEntry entry;
   extractor.formEntries(lines, [&](std::string& text) {
     if (!extractor.extractEntry(text, entry)) return;
