@@ -160,10 +160,12 @@ class DiskNames {
     std::string text = area.listFile;
     size_t slash = text.find_last_of("\\/");
     if (slash == std::string::npos) return text;
-    std::string directory = text.substr(0, slash + 1);
-    for (char& c : directory)
-      if (c == '/') c = '\\';
-    if (directory != area.directory) return text;
+    auto backslashed = [](std::string path) {
+      for (char& c : path)
+        if (c == '/') c = '\\';
+      return path;
+    };
+    if (backslashed(text.substr(0, slash + 1)) != backslashed(area.directory)) return text;
     bool found = false;
     std::string name = of(area.directory, text.substr(slash + 1), found);
     if (!found || native_.empty()) return text;
