@@ -238,6 +238,14 @@ void LongNameReader::rewind() {
 }
 
 bool LongNameReader::next(std::string& name, uint8_t& flags) {
+  const char* data;
+  size_t length;
+  if (!next(data, length, flags)) return false;
+  name.assign(data, length);
+  return true;
+}
+
+bool LongNameReader::next(const char*& name, size_t& length, uint8_t& flags) {
   if (!file_ || nextRecord_ >= header_.count) return false;
   if (nextRecord_ >= blockFirst_ + blockCount_ || nextRecord_ < blockFirst_) {
     blockFirst_ = nextRecord_;
@@ -264,7 +272,8 @@ bool LongNameReader::next(std::string& name, uint8_t& flags) {
       return false;
     }
   }
-  name.assign(reinterpret_cast<const char*>(&nameBlock_[r.offset - nameBlockStart_]), r.length);
+  name = reinterpret_cast<const char*>(&nameBlock_[r.offset - nameBlockStart_]);
+  length = r.length;
   flags = r.flags;
   return true;
 }

@@ -103,6 +103,8 @@ class LongNameReader {
   // Sequential reading of the name records and names, from record 0 on.
   void rewind();
   bool next(std::string& name, uint8_t& flags);
+  // The same without a copy: name points into the reader's buffer until the next call.
+  bool next(const char*& name, size_t& length, uint8_t& flags);
 
  private:
   bool readAt(uint64_t offset, void* bytes, size_t size);

@@ -16,17 +16,24 @@ constexpr const char* kContinuation = "                        ";
 
 }  // namespace
 
-bool FileMainIndex::next(IndexEntry& entry) {
+const unsigned char* FileMainIndex::nextRaw() {
   if (filled_ - at_ < kIndexEntrySize) {
     size_t rest = filled_ - at_;
     std::copy(buffer_.begin() + static_cast<long>(at_), buffer_.begin() + static_cast<long>(filled_),
               buffer_.begin());
     filled_ = rest + std::fread(buffer_.data() + rest, 1, buffer_.size() - rest, file_);
     at_ = 0;
-    if (filled_ < kIndexEntrySize) return false;
+    if (filled_ < kIndexEntrySize) return nullptr;
   }
-  entry = decodeIndexEntry(buffer_.data() + at_);
+  const unsigned char* record = buffer_.data() + at_;
   at_ += kIndexEntrySize;
+  return record;
+}
+
+bool FileMainIndex::next(IndexEntry& entry) {
+  const unsigned char* record = nextRaw();
+  if (!record) return false;
+  entry = decodeIndexEntry(record);
   return true;
 }
 

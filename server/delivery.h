@@ -29,6 +29,7 @@ class FileMainIndex : public MainIndexReader {
  public:
   explicit FileMainIndex(FILE* file) : file_(file), buffer_(kIndexEntrySize * 8192) {}
   bool next(IndexEntry& entry) override;
+  const unsigned char* nextRaw() override;
   bool read(uint32_t record, IndexEntry& entry) override;
 
  private:

@@ -118,6 +118,31 @@ size_t twelveCharForm(const char* fileName, size_t length, char* form) {
   return built;
 }
 
+size_t plainTwelveCharForm(const char* name, size_t length, char* form) {
+  const char* dot = static_cast<const char*>(std::memchr(name, '.', std::min(length, kNamePartLength + 1)));
+  size_t built;
+  if (!dot) {
+    // A dot after the ninth character ends the form there.
+    size_t reach = std::min(length, kFormLength);
+    const char* late = static_cast<const char*>(std::memchr(name, '.', reach));
+    built = late ? static_cast<size_t>(late - name) : reach;
+    std::memcpy(form, name, built);
+    if (late) return built;
+  } else {
+    size_t part = static_cast<size_t>(dot - name);
+    std::memcpy(form, name, part);
+    std::memset(form + part, ' ', kNamePartLength - part);
+    form[kNamePartLength] = '.';
+    built = kNamePartLength + 1;
+    for (size_t i = part + 1; i < length && built < kFormLength; ++i) {
+      if (name[i] == '.') return built;  // a second dot ends the form
+      form[built++] = name[i];
+    }
+  }
+  for (; built < kFormLength; ++built) form[built] = built == kNamePartLength ? '.' : ' ';
+  return built;
+}
+
 std::string twelveCharForm(const std::string& fileName) {
   char form[kFormLength];
   return std::string(form, twelveCharForm(fileName.data(), fileName.size(), form));
@@ -173,16 +198,14 @@ void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
                        const CallerLimits& limits, LongNameReader* longNames, bool sorted) {
   if (longNames && sorted && sortedPass(index, deliverer, limits, *longNames)) return;
   if (longNames) longNames->rewind();
-  IndexEntry record;
-  std::string whole;
   bool first = true;
-  while (index.next(record)) {
+  while (const unsigned char* record = index.nextRaw()) {
     if (first) {
       refuseListed();
       first = false;
     }
     WholeName name;
-    if (longNames && longNames->next(whole, name.flags)) name.whole = &whole;
+    if (longNames && !longNames->next(name.data, name.length, name.flags)) name.data = nullptr;
     examine(record, name, deliverer, limits);
   }
 }
@@ -213,21 +236,24 @@ bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
   if (!sortedCandidates(longNames, records)) return false;
   if (longNames.count() > 0) refuseListed();
   IndexEntry record;
+  unsigned char raw[kIndexEntrySize];
   std::string whole;
   for (uint32_t number : records) {
     if (!index.read(number, record)) break;
+    encodeIndexEntry(record, raw);
     WholeName name;
-    if (longNames.name(number, whole, name.flags)) name.whole = &whole;
-    examine(record, name, deliverer, limits);
+    if (longNames.name(number, whole, name.flags)) {
+      name.data = whole.data();
+      name.length = whole.size();
+    }
+    examine(raw, name, deliverer, limits);
   }
   return true;
 }
 
-void IndexSearch::matchWildcards(const IndexEntry& record, const WholeName& whole,
-                                 size_t length) {
-  const char* name = record.name;
+void IndexSearch::matchWildcards(const char* name, size_t length, const WholeName& whole) {
   if (whole.cut() || unixWildcards_) {
-    const std::string text = whole.whole ? *whole.whole : std::string(name, length);
+    const std::string text = whole.data ? whole.text() : std::string(name, length);
     for (const Wildcard& wildcard : wildcards_)
       if (plat::namePatternMatches(entries_[wildcard.entry].name, text))
         candidates_.push_back(wildcard.entry);
@@ -258,7 +284,9 @@ void IndexSearch::matchWildcards(const IndexEntry& record, const WholeName& whol
       if (i < wildcard.prefix) continue;
     }
     if (!formBuilt) {
-      formLength = twelveCharForm(name, length, form);
+      formLength = keeps && !std::memchr(name, '*', length)
+                       ? plainTwelveCharForm(name, length, form)
+                       : twelveCharForm(name, length, form);
       formBuilt = true;
     }
     if (wildcardMatches(wildcard.form.data(), wildcard.form.size(), form, formLength))
@@ -266,15 +294,15 @@ void IndexSearch::matchWildcards(const IndexEntry& record, const WholeName& whol
   }
 }
 
-void IndexSearch::examine(const IndexEntry& record, const WholeName& whole,
+void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
                           IndexDeliverer& deliverer, const CallerLimits& limits) {
-  const char* name = record.name;
+  const char* name = reinterpret_cast<const char*>(raw);  // the name field comes first
   size_t length = strnlen(name, kNameField);
   candidates_.clear();
   // A long name is matched whole, never by the cut name of its record.
   const bool longName = whole.cut();
   if (longName) {
-    folded_ = foldedName(*whole.whole);
+    folded_ = foldedName(whole.text());
     auto plain = plainByName_.find(folded_);
     if (plain != plainByName_.end()) candidates_ = plain->second;
   } else {
@@ -287,13 +315,14 @@ void IndexSearch::examine(const IndexEntry& record, const WholeName& whole,
   }
   size_t plainCount = candidates_.size();
   if (!wildcards_.empty()) {
-    matchWildcards(record, whole, length);
+    matchWildcards(name, length, whole);
     // A file on the NOREQUEST list is no match for a wildcard request.
     if (candidates_.size() > plainCount &&
         noRequest_.count(longName ? folded_ : std::string(name, length)))
       candidates_.resize(plainCount);
   }
   if (candidates_.empty()) return;
+  const IndexEntry record = decodeIndexEntry(raw);
   // Requests are examined in entry order.
   std::inplace_merge(candidates_.begin(), candidates_.begin() + plainCount, candidates_.end());
 
@@ -309,8 +338,8 @@ void IndexSearch::examine(const IndexEntry& record, const WholeName& whole,
     entry.status = RequestStatus::Answered;
     const std::string password = requestPasswordOf(entry.line);
     DeliveryOutcome outcome =
-        whole.whole ? deliverer.deliver(record, *whole.whole, (whole.flags & kNameAsListed) != 0,
-                                        password)
+        whole.data ? deliverer.deliver(record, whole.text(), (whole.flags & kNameAsListed) != 0,
+                                       password)
                     : deliverer.deliver(record, password);
     switch (outcome) {
       case DeliveryOutcome::Delivered:

@@ -19,6 +19,9 @@ namespace ks {
 std::string twelveCharForm(const std::string& fileName);
 // The same into form (room for 12 characters); returns its length.
 size_t twelveCharForm(const char* fileName, size_t length, char* form);
+// The same for a name of ASCII bytes without lower-case letters, "\\", ":" and "*", whose
+// bytes stand in the form as they are: without the character-by-character conversion.
+size_t plainTwelveCharForm(const char* name, size_t length, char* form);
 // Whether a record's 12-character form matches a request's; "?" takes any character.
 bool wildcardMatches(const std::string& requestForm, const std::string& recordForm);
 bool wildcardMatches(const char* requestForm, size_t requestLength, const char* recordForm,
@@ -30,12 +33,23 @@ class MainIndexReader {
   virtual ~MainIndexReader() = default;
   // False when no whole record is left.
   virtual bool next(IndexEntry& entry) = 0;
+  // The next record's 36 bytes as they stand in the file; nullptr when none is left.
+  // Valid until the next call.
+  virtual const unsigned char* nextRaw() {
+    if (!next(spare_)) return nullptr;
+    encodeIndexEntry(spare_, raw_);
+    return raw_;
+  }
   // Record number (0-based) read directly; false when there is no such whole record.
   virtual bool read(uint32_t record, IndexEntry& entry) {
     (void)record;
     (void)entry;
     return false;
   }
+
+ private:
+  IndexEntry spare_{};
+  unsigned char raw_[kIndexEntrySize] = {};
 };
 
 enum class DeliveryOutcome { Delivered, Missing, PasswordError, NoAccess };
@@ -78,13 +92,16 @@ class IndexSearch {
  private:
   // The whole name of a record from the long-name index; whole null without one.
   struct WholeName {
-    const std::string* whole = nullptr;
+    const char* data = nullptr;  // nullptr without one
+    size_t length = 0;
     uint8_t flags = 0;  // kNameCut, kNameAsListed
-    bool cut() const { return whole && (flags & kNameCut); }
+    bool cut() const { return data && (flags & kNameCut); }
+    std::string text() const { return std::string(data, length); }
   };
-  void examine(const IndexEntry& record, const WholeName& name, IndexDeliverer& deliverer,
+  // raw: the record's bytes as in the main index; decoded only when it is delivered.
+  void examine(const unsigned char* raw, const WholeName& name, IndexDeliverer& deliverer,
                const CallerLimits& limits);
-  void matchWildcards(const IndexEntry& record, const WholeName& name, size_t length);
+  void matchWildcards(const char* name, size_t length, const WholeName& whole);
   void refuseListed();
   // The records that can match some request, from the sorted table; false when a request
   // has no fixed start or the table cannot be read.
