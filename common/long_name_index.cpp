@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "platform/byte_order.h"
+#include "platform/files.h"
 
 namespace ks {
 
@@ -166,8 +167,7 @@ bool LongNameReader::open(FILE* file, uint64_t mainRecords) {
 }
 
 bool LongNameReader::readAt(uint64_t offset, void* bytes, size_t size) {
-  return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 &&
-         std::fread(bytes, 1, size, file_) == size;
+  return plat::readAt(file_, offset, bytes, size);
 }
 
 bool LongNameReader::name(uint32_t record, std::string& name, uint8_t& flags) {

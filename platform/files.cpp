@@ -180,6 +180,18 @@ bool FileTable::removeDirectory(const std::string& text) {
   return !path.empty() && ::rmdir(path.c_str()) == 0;
 }
 
+bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size) {
+  char* at = static_cast<char*>(bytes);
+  while (size > 0) {
+    ssize_t got = ::pread(fileno(file), at, size, static_cast<off_t>(offset));
+    if (got <= 0) return false;
+    at += got;
+    offset += static_cast<uint64_t>(got);
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
 bool readableNative(const std::string& path, FileInfo& info) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;

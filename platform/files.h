@@ -81,6 +81,9 @@ class FileTable {
 // Whether the native path (used as it stands, without name lookup) is a regular file that
 // opens for reading; its size and date go into info.
 bool readableNative(const std::string& path, FileInfo& info);
+// Reads size bytes at offset of an open file, without moving its position or using its
+// buffer; false unless all of them were read.
+bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size);
 // A native path made absolute against the current directory.
 std::string absoluteNative(std::string path);
 
