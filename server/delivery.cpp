@@ -38,11 +38,8 @@ bool FileMainIndex::next(IndexEntry& entry) {
 }
 
 bool FileMainIndex::read(uint32_t record, IndexEntry& entry) {
-  filled_ = at_ = 0;  // a following next() starts where this read left the file
   unsigned char bytes[kIndexEntrySize];
-  if (std::fseek(file_, static_cast<long>(uint64_t(record) * kIndexEntrySize), SEEK_SET) != 0 ||
-      std::fread(bytes, 1, sizeof bytes, file_) != sizeof bytes)
-    return false;
+  if (!plat::readAt(file_, uint64_t(record) * kIndexEntrySize, bytes, sizeof bytes)) return false;
   entry = decodeIndexEntry(bytes);
   return true;
 }
