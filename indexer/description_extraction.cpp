@@ -169,7 +169,7 @@ class DiskNames {
     bool found = false;
     std::string name = of(area.directory, text.substr(slash + 1), found);
     if (!found || native_.empty()) return text;
-    return native_.back() == '/' ? native_ + name : native_ + "/" + name;
+    return plat::nativeJoin(native_, name);
   }
 
  private:
@@ -184,10 +184,6 @@ std::string areaRelative(const AreaLine& area, const std::string& directory) {
   bool absolute = directory[0] == '\\' || (directory.size() >= 2 && directory[1] == ':');
   return absolute ? directory : area.directory + directory;
 }
-
-}  // namespace
-
-namespace {
 
 // Reads the list of an area into lines; false when there is none to read (it cannot be
 // opened, or memory ran out).
@@ -229,7 +225,9 @@ class DirectoryArea {
                 IndexWriter& writer, AreaPaths& paths)
       : area_(area), files_(files), console_(console), writer_(writer), paths_(paths) {}
 
-  void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines) {
+  // listNative: the list's own path, which is not indexed as a file of the area.
+  void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines,
+                const std::string& listNative) {
     ListEntry entry;
     extractor.formEntries(lines, [&](std::string& text) {
       if (!extractor.extractEntry(text, entry)) return;
@@ -237,7 +235,7 @@ class DirectoryArea {
           entry.directory.empty() ? area_.directory : areaRelative(area_, entry.directory);
       descriptions_.emplace(foldedName(directory + entry.wholeName), entry.description);
     });
-    if (!area_.listFile.empty()) listNative_ = files_.native(area_.listFile);
+    listNative_ = listNative;
   }
 
   void index(const std::string& directoryText, int depth) {
@@ -249,10 +247,9 @@ class DirectoryArea {
       names = listing.regularFiles();
       if (area_.subdirectories) subdirectories = listing.subdirectories();
     }
-    if (!native.empty() && native.back() != '/') native += '/';
     int32_t number = 0;
     for (const std::string& name : names) {
-      if (hasControlByte(name) || native + name == listNative_) continue;
+      if (hasControlByte(name) || plat::nativeJoin(native, name) == listNative_) continue;
       if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
       auto described = descriptions_.find(foldedName(directoryText + name));
       writer_.addFileEntry(foldedName(name).substr(0, kPlainNameLength), name, number,
@@ -292,7 +289,9 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
     // The list only adds descriptions: without one the files are indexed all the same.
     if (!area.listFile.empty()) readAreaList(area, files, console, diskNames, lines);
     DirectoryArea directoryArea(area, files, console, writer, paths);
-    directoryArea.describe(extractor, lines);
+    directoryArea.describe(extractor, lines,
+                           area.listFile.empty() ? std::string()
+                                                 : files.native(diskNames.listFile(area)));
     std::vector<std::string>().swap(lines);
     directoryArea.index(area.directory, 0);
     return;

@@ -180,6 +180,11 @@ bool FileTable::removeDirectory(const std::string& text) {
   return !path.empty() && ::rmdir(path.c_str()) == 0;
 }
 
+std::string nativeJoin(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
 bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size) {
   char* at = static_cast<char*>(bytes);
   while (size > 0) {

@@ -84,6 +84,8 @@ bool readableNative(const std::string& path, FileInfo& info);
 // Reads size bytes at offset of an open file, without moving its position or using its
 // buffer; false unless all of them were read.
 bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size);
+// A name in a native directory ("" for the current one).
+std::string nativeJoin(const std::string& directory, const std::string& name);
 // A native path made absolute against the current directory.
 std::string absoluteNative(std::string path);
 

@@ -102,7 +102,7 @@ std::string AreaDelivery::directPath(int32_t pathNumber, const std::string& dire
     known = directories_.emplace(pathNumber, run_.files.native(directory)).first;
   const std::string& native = known->second;
   if (native.empty()) return native;
-  return native.back() == '/' ? native + name : native + "/" + name;
+  return plat::nativeJoin(native, name);
 }
 
 DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& requestPassword) {
