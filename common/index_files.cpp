@@ -127,8 +127,20 @@ void IndexWriter::addFileEntry(const std::string& name, int32_t pathNumber,
   descTotal_ += static_cast<uint32_t>(length);
 }
 
+void IndexWriter::addFileEntry(const std::string& name, const std::string& wholeName,
+                               int32_t pathNumber, const std::string& description,
+                               bool onDisk) {
+  addFileEntry(name, pathNumber, description);
+  if (longNames_) longNames_->add(wholeName, wholeName.size() > name.size(), onDisk);
+}
+
 void IndexWriter::write(FILE* file, const void* bytes, size_t size) {
   if (std::fwrite(bytes, 1, size, file) != size) failed_ = true;
+}
+
+std::string derivedLongIndexName(const plat::FileTable& files, const std::string& mainIndexText) {
+  std::string mainIndex = files.native(mainIndexText);
+  return mainIndex.empty() ? std::string() : mainIndex + ".lng";
 }
 
 IndexSetLock::IndexSetLock(plat::FileTable& files, const std::string& mainIndexText,

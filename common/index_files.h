@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/long_name_index.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 
@@ -76,6 +77,12 @@ class IndexWriter {
   // Appends a file entry and its description (cut to kMaxDescLength bytes). A description
   // that would carry the running total past what a record can address is left out.
   void addFileEntry(const std::string& name, int32_t pathNumber, const std::string& description);
+  // The same, with the whole name for the long-name index when one is kept: as on disk,
+  // or as the list wrote it when onDisk is false.
+  void addFileEntry(const std::string& name, const std::string& wholeName, int32_t pathNumber,
+                    const std::string& description, bool onDisk = true);
+  // Keeps the whole names of the entries added from now on.
+  void keepLongNames(LongNameWriter* longNames) { longNames_ = longNames; }
 
   int32_t pathCount() const { return pathCount_; }
   int32_t entryCount() const { return entryCount_; }
@@ -90,11 +97,16 @@ class IndexWriter {
   FILE* path_;
   FILE* desc_;
   bool cd_;
+  LongNameWriter* longNames_ = nullptr;
   int32_t pathCount_ = 0;
   int32_t entryCount_ = 0;
   uint32_t descTotal_ = 0;
   bool failed_ = false;
 };
+
+// The long-name index beside a main index that no keyword names: the main index's native
+// path with ".lng" appended. Empty when the main index's path does not resolve.
+std::string derivedLongIndexName(const plat::FileTable& files, const std::string& mainIndexText);
 
 // The lock that makes the three index files of a kind change together for a reader. It
 // is the lock file named like the main index with ".lock" appended, created when

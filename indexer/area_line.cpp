@@ -33,6 +33,22 @@ AreaLineError splitDirectory(const std::string& rest, std::string& directory, st
   return AreaLineError::None;
 }
 
+// Takes the marker of an area indexed from its directory off the end of the list part.
+void takeDirectoryMarker(std::string& list, AreaLine& area) {
+  for (const char* marker : {"**", "*"}) {
+    std::string word = marker;
+    bool alone = list == word;
+    bool last = list.size() > word.size() && list.compare(list.size() - word.size(), word.size(), word) == 0 &&
+                list[list.size() - word.size() - 1] == ' ';
+    if (!alone && !last) continue;
+    area.fromDirectory = true;
+    area.subdirectories = word == "**";
+    list.erase(list.size() - word.size());
+    trimBoth(list);
+    return;
+  }
+}
+
 }  // namespace
 
 AreaLineError parseAreaLine(const std::string& line, AreaLine& area) {
@@ -52,8 +68,9 @@ AreaLineError parseAreaLine(const std::string& line, AreaLine& area) {
     list.erase(bang);
     trimBoth(list);
   }
+  takeDirectoryMarker(list, area);
   area.listFile = list;
-  if (area.listFile.empty()) return AreaLineError::NoListFile;
+  if (area.listFile.empty() && !area.fromDirectory) return AreaLineError::NoListFile;
   if (area.directory.size() > kAreaDirectoryLength) return AreaLineError::DirectoryTooLong;
   if (area.password.size() > kAreaPasswordLength) return AreaLineError::PasswordTooLong;
   if (area.listFile.size() > kListNameLength) return AreaLineError::ListNameTooLong;

@@ -8,11 +8,16 @@ constexpr size_t kAreaDirectoryLength = 99;
 constexpr size_t kAreaPasswordLength = 19;
 constexpr size_t kListNameLength = 127;
 
+// An area line whose list part ends with the word "*" is indexed from its directory:
+// every regular file in it, with the description from the list when one is named. "**"
+// takes the subdirectories as well.
 struct AreaLine {
   int accessLevel = 3;
   std::string directory;  // ends with a backslash
-  std::string listFile;
+  std::string listFile;   // may be empty in an area indexed from its directory
   std::string password;
+  bool fromDirectory = false;
+  bool subdirectories = false;
 };
 
 enum class AreaLineError {

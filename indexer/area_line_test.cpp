@@ -58,3 +58,32 @@ TEST(AreaLine, LinesThatAreRefused) {
 
 }  // namespace
 }  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST(AreaLine, MarkerForAreasIndexedFromTheirDirectory) {
+  struct Case {
+    std::string line;
+    std::string list, password;
+    bool fromDirectory, subdirectories;
+  } cases[] = {
+      {"HD A /SRV/FILES *", "", "", true, false},
+      {"HD A /SRV/FILES **", "", "", true, true},
+      {"HD A /SRV/FILES FILES.BBS * ! PW", "FILES.BBS", "PW", true, false},
+      {"HD A \"/SRV/MY FILES\" ** !PW", "", "PW", true, true},
+      {"HD A /SRV/FILES FILES.BBS", "FILES.BBS", "", false, false},
+      {"HD A /SRV/FILES A*", "A*", "", false, false},
+  };
+  for (const Case& c : cases) {
+    AreaLine area;
+    ASSERT_EQ(parseAreaLine(c.line, area), AreaLineError::None) << c.line;
+    EXPECT_EQ(area.listFile, c.list) << c.line;
+    EXPECT_EQ(area.password, c.password) << c.line;
+    EXPECT_EQ(area.fromDirectory, c.fromDirectory) << c.line;
+    EXPECT_EQ(area.subdirectories, c.subdirectories) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,9 +1,11 @@
 #include "indexer/description_extraction.h"
 
+#include <map>
 #include <new>
 
 #include "common/text.h"
 #include "indexer/graphics_filter.h"
+#include "platform/folded_listing.h"
 #include "platform/text_file.h"
 
 namespace ks {
@@ -73,22 +75,30 @@ bool DescriptionExtractor::extractEntry(std::string& text, ListEntry& entry) con
   trimRight(text);
   size_t blank = text.find(' ');
   if (blank == std::string::npos) return false;
-  std::string token = text.substr(0, blank);
-  upperCaseDe(token);
-  size_t slash = token.rfind('\\');
+  std::string written = text.substr(0, blank);
+  std::string token = upperCopy(written);
+  size_t slash = token.find_last_of("\\/");
   if (slash != std::string::npos) {
     entry.name = token.substr(slash + 1, kDirectoryNameLength);
+    entry.wholeName = written.substr(slash + 1, kLongNameLength);
     entry.directory = token.substr(0, slash + 1);
+    for (char& c : entry.directory)
+      if (c == '/') c = '\\';
     entry.description = text.substr(blank + 1);
     trimBoth(entry.description);
   } else {
     entry.name = token.substr(0, kPlainNameLength);
+    entry.wholeName = written.substr(0, kLongNameLength);
     entry.directory.clear();
     size_t column = static_cast<size_t>(settings_.descBegin) - 1;
-    if (text.size() >= column + 2)
+    if (token.size() > kPlainNameLength) {
+      entry.description = text.substr(blank + 1);
+      trimLeft(entry.description);
+    } else if (text.size() >= column + 2) {
       entry.description = text.substr(column);
-    else
+    } else {
       entry.description.clear();
+    }
   }
   if (entry.name.empty()) return false;
   if (settings_.graphicsFilter) graphicsFilter(entry.description);
@@ -126,43 +136,189 @@ class AreaPaths {
   bool haveSubdirectory_ = false;
 };
 
-}  // namespace
+// The names of the files as they are on disk, looked up without regard to case in the
+// directory of the entry; only the listing of the last directory is kept.
+class DiskNames {
+ public:
+  explicit DiskNames(plat::FileTable& files) : files_(files) {}
 
-void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
-                 plat::Console& console, IndexWriter& writer) {
-  AreaPaths paths(area, writer);
-  FILE* list = files.open(area.listFile, "r");
+  // found: whether the directory holds the file.
+  std::string of(const std::string& directoryText, const std::string& written, bool& found) {
+    if (!haveDirectory_ || directoryText != directoryText_) {
+      directoryText_ = directoryText;
+      haveDirectory_ = true;
+      native_ = files_.native(directoryText);
+      listing_.load(native_);
+    }
+    const std::string* onDisk = listing_.find(written);
+    found = onDisk != nullptr;
+    return found ? *onDisk : written;
+  }
+
+  // The list file of an area as a native path when it stands in the area's directory and
+  // is there, so that it is found in the listing read for the files anyway; otherwise
+  // the list file as written.
+  std::string listFile(const AreaLine& area) {
+    std::string text = area.listFile;
+    size_t slash = text.find_last_of("\\/");
+    if (slash == std::string::npos) return text;
+    auto backslashed = [](std::string path) {
+      for (char& c : path)
+        if (c == '/') c = '\\';
+      return path;
+    };
+    if (backslashed(text.substr(0, slash + 1)) != backslashed(area.directory)) return text;
+    bool found = false;
+    std::string name = of(area.directory, text.substr(slash + 1), found);
+    if (!found || native_.empty()) return text;
+    return plat::nativeJoin(native_, name);
+  }
+
+ private:
+  plat::FileTable& files_;
+  plat::FoldedListing listing_;
+  std::string directoryText_, native_;
+  bool haveDirectory_ = false;
+};
+
+// A directory named in a list that is not absolute lies below the area's directory.
+std::string areaRelative(const AreaLine& area, const std::string& directory) {
+  bool absolute = directory[0] == '\\' || (directory.size() >= 2 && directory[1] == ':');
+  return absolute ? directory : area.directory + directory;
+}
+
+// Reads the list of an area into lines; false when there is none to read (it cannot be
+// opened, or memory ran out).
+bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& console,
+                  DiskNames& diskNames, std::vector<std::string>& lines) {
+  std::string listFile = diskNames.listFile(area);
+  FILE* list = files.open(listFile, "r");
   if (!list) {
     console.print("%s ???????\n", files.shown(area.listFile).c_str());
-    return;
+    return false;
   }
-  console.print("%s\n", files.shown(area.listFile).c_str());
-  std::vector<std::string> lines;
+  console.print("%s\n", files.shown(listFile).c_str());
   try {
     readDescriptionList(list, lines);
   } catch (const std::bad_alloc&) {
     files.close(list);
     std::vector<std::string>().swap(lines);
     console.write("\n\nSpeicherfehler !");
-    return;
+    return false;
   }
   files.close(list);
+  return true;
+}
 
+// Subdirectory levels below an area indexed from its directory.
+constexpr int kMaxDirectoryDepth = 16;
+
+bool hasControlByte(const std::string& name) {
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// An area indexed from its directory: every regular file, described by the list where it
+// names the file.
+class DirectoryArea {
+ public:
+  DirectoryArea(const AreaLine& area, plat::FileTable& files, plat::Console& console,
+                IndexWriter& writer, AreaPaths& paths)
+      : area_(area), files_(files), console_(console), writer_(writer), paths_(paths) {}
+
+  // listNative: the list's own path, which is not indexed as a file of the area.
+  void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines,
+                const std::string& listNative) {
+    ListEntry entry;
+    extractor.formEntries(lines, [&](std::string& text) {
+      if (!extractor.extractEntry(text, entry)) return;
+      std::string directory =
+          entry.directory.empty() ? area_.directory : areaRelative(area_, entry.directory);
+      descriptions_.emplace(foldedName(directory + entry.wholeName), entry.description);
+    });
+    listNative_ = listNative;
+  }
+
+  void index(const std::string& directoryText, int depth) {
+    std::string native = files_.native(directoryText);
+    std::vector<std::string> names, subdirectories;
+    {
+      plat::FoldedListing listing;
+      listing.load(native);
+      names = listing.regularFiles();
+      if (area_.subdirectories) subdirectories = listing.subdirectories();
+    }
+    int32_t number = 0;
+    for (const std::string& name : names) {
+      if (hasControlByte(name) || plat::nativeJoin(native, name) == listNative_) continue;
+      if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
+      auto described = descriptions_.find(foldedName(directoryText + name));
+      writer_.addFileEntry(foldedName(name).substr(0, kPlainNameLength), name, number,
+                           described == descriptions_.end() ? std::string() : described->second);
+    }
+    for (const std::string& subdirectory : subdirectories) {
+      if (hasControlByte(subdirectory)) continue;
+      std::string text = directoryText + subdirectory + "\\";
+      if (text.size() >= kPathField || depth + 1 > kMaxDirectoryDepth) {
+        console_.print("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n",
+                       subdirectory.c_str());
+        continue;
+      }
+      index(text, depth + 1);
+    }
+  }
+
+ private:
+  const AreaLine& area_;
+  plat::FileTable& files_;
+  plat::Console& console_;
+  IndexWriter& writer_;
+  AreaPaths& paths_;
+  std::map<std::string, std::string> descriptions_;  // by upper-cased directory and name
+  std::string listNative_;
+};
+
+}  // namespace
+
+void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
+                 plat::Console& console, IndexWriter& writer) {
+  AreaPaths paths(area, writer);
+  std::vector<std::string> lines;
   DescriptionExtractor extractor(settings);
+  DiskNames diskNames(files);
+  if (area.fromDirectory) {
+    // The list only adds descriptions: without one the files are indexed all the same.
+    if (!area.listFile.empty()) readAreaList(area, files, console, diskNames, lines);
+    DirectoryArea directoryArea(area, files, console, writer, paths);
+    directoryArea.describe(extractor, lines,
+                           area.listFile.empty() ? std::string()
+                                                 : files.native(diskNames.listFile(area)));
+    std::vector<std::string>().swap(lines);
+    directoryArea.index(area.directory, 0);
+    return;
+  }
+  if (!readAreaList(area, files, console, diskNames, lines)) return;
+
   ListEntry entry;
   extractor.formEntries(lines, [&](std::string& text) {
     if (!extractor.extractEntry(text, entry)) return;
+    if (climbsOut(entry.directory) || climbsOut(entry.wholeName)) {
+      console.print("  %s: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n",
+                    (entry.directory + entry.wholeName).c_str());
+      return;
+    }
+    if (!entry.directory.empty()) entry.directory = areaRelative(area, entry.directory);
     if (entry.directory.size() >= kPathField) {
       console.print("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n",
                     entry.name.c_str());
       return;
     }
-    if (climbsOut(entry.directory) || climbsOut(entry.name)) {
-      console.print("  %s: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n",
-                    (entry.directory + entry.name).c_str());
-      return;
-    }
-    writer.addFileEntry(entry.name, paths.numberFor(entry.directory), entry.description);
+    bool found = false;
+    std::string onDisk = diskNames.of(entry.directory.empty() ? area.directory : entry.directory,
+                                      entry.wholeName, found);
+    writer.addFileEntry(entry.name, onDisk, paths.numberFor(entry.directory), entry.description,
+                        found);
   });
 }
 

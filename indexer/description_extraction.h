@@ -24,7 +24,8 @@ void readDescriptionList(FILE* file, std::vector<std::string>& lines);
 
 // One entry as it goes into the index.
 struct ListEntry {
-  std::string name;
+  std::string name;       // upper case, cut to what the main index holds
+  std::string wholeName;  // the name as written in the list, up to 255 bytes
   std::string directory;  // empty for an entry in the area directory
   std::string description;
 };
@@ -42,7 +43,8 @@ class DescriptionExtractor {
   void formEntries(const std::vector<std::string>& lines,
                    const std::function<void(std::string&)>& emit) const;
   // Takes name, directory and description from an entry text; false when the entry has no
-  // blank or no file name.
+  // blank or no file name. "/" separates directories like "\". A name token longer than
+  // 12 characters is a long name: its description starts at the first non-blank after it.
   bool extractEntry(std::string& text, ListEntry& entry) const;
 
  private:

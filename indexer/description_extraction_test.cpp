@@ -39,6 +39,22 @@ void expectEntry(const ListEntry& entry, const std::string& name, const std::str
   EXPECT_EQ(entry.description, description);
 }
 
+TEST(DescriptionExtraction, SlashSeparatesDirectoriesAndLongNamesKeepTheirCase) {
+  auto e = entriesOf(
+      "old/oldtool.zip Altes Werkzeug\n"
+      "Sub\\Dir/x.zip   d\n"
+      "/srv/files/Linux-6.1.tar.gz    Kernel\n"
+      "my-long-filename-utility.zip\tTab\n");
+  ASSERT_EQ(e.size(), 4u);
+  expectEntry(e[0], "OLDTOOL.ZIP", "OLD\\", "Altes Werkzeug");
+  EXPECT_EQ(e[0].wholeName, "oldtool.zip");
+  expectEntry(e[1], "X.ZIP", "SUB\\DIR\\", "d");
+  expectEntry(e[2], "LINUX-6.1.TAR", "\\SRV\\FILES\\", "Kernel");
+  EXPECT_EQ(e[2].wholeName, "Linux-6.1.tar.gz");
+  expectEntry(e[3], "MY-LONG-FILE", "", "Tab");  // a tab separates like a blank
+  EXPECT_EQ(e[3].wholeName, "my-long-filename-utility.zip");
+}
+
 TEST(DescriptionExtraction, PlainEntriesTakeTheDescriptionFromItsColumn) {
   auto e = entriesOf(
       "FILE1.ZIP    Tool\r\n"
@@ -49,7 +65,10 @@ TEST(DescriptionExtraction, PlainEntriesTakeTheDescriptionFromItsColumn) {
       "n.zip     z\n");
   ASSERT_EQ(e.size(), 5u);
   expectEntry(e[0], "FILE1.ZIP", "", " Tool");
-  expectEntry(e[1], "AVERYLONGNAM", "", "e_20char rest");
+  // A token of more than 12 characters is a long name: the main index keeps its first 12
+  // characters, the description starts after it.
+  expectEntry(e[1], "AVERYLONGNAM", "", "rest");
+  EXPECT_EQ(e[1].wholeName, "averylongname_20char");
   expectEntry(e[2], "SHORT.ZIP", "", "");  // one character from column 13 is no description
   expectEntry(e[3], "TINY.ZIP", "", " y");
   expectEntry(e[4], "GR\x9AN.ZIP", "", " z");

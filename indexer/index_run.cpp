@@ -66,16 +66,20 @@ void cannotWrite(IndexRun& run, const std::string& name) {
 // The new index files of the run. They are written under temporary names beside the old
 // ones, which stay untouched until the new set is complete and is put in their place.
 struct NewIndexFiles {
-  explicit NewIndexFiles(plat::FileTable& files) : main(files), path(files), desc(files) {}
-  plat::FileReplacement main, path, desc;
+  explicit NewIndexFiles(plat::FileTable& files)
+      : main(files), path(files), desc(files), longNames(files) {}
+  plat::FileReplacement main, path, desc, longNames;
+  LongNameWriter longNameList;
 };
 
-// Creates the three new files in the order main, path, description index, so that a
+// Creates the new files in the order main, path, description, long-name index, so that a
 // missing name or directory is reported before anything is written.
 bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
-  const KsutilSettings& s = run.settings;
+  KsutilSettings& s = run.settings;
+  if (s.longIndex.empty()) s.longIndex = derivedLongIndexName(run.files, s.mainIndex);
   const std::pair<plat::FileReplacement*, const std::string*> order[] = {
-      {&set.main, &s.mainIndex}, {&set.path, &s.pathIndex}, {&set.desc, &s.descIndex}};
+      {&set.main, &s.mainIndex}, {&set.path, &s.pathIndex}, {&set.desc, &s.descIndex},
+      {&set.longNames, &s.longIndex}};
   for (const auto& item : order) {
     if (!item.first->create(*item.second)) {
       cannotOpen(run, *item.second);
@@ -88,7 +92,11 @@ bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
 
 // Puts every written byte on the disk; reports the first file that failed.
 bool finishIndexFiles(IndexRun& run, NewIndexFiles& set, const IndexWriter& writer) {
-  for (plat::FileReplacement* file : {&set.main, &set.path, &set.desc}) {
+  if (!set.longNameList.write(set.longNames.file())) {
+    cannotWrite(run, set.longNames.target());
+    return false;
+  }
+  for (plat::FileReplacement* file : {&set.main, &set.path, &set.desc, &set.longNames}) {
     if (!file->finish()) {
       cannotWrite(run, file->target());
       return false;
@@ -106,7 +114,7 @@ bool finishIndexFiles(IndexRun& run, NewIndexFiles& set, const IndexWriter& writ
 // use the lock.
 bool putIndexFilesInPlace(IndexRun& run, NewIndexFiles& set) {
   IndexSetLock lock(run.files, run.settings.mainIndex, plat::Lock::Exclusive);
-  for (plat::FileReplacement* file : {&set.desc, &set.path, &set.main}) {
+  for (plat::FileReplacement* file : {&set.desc, &set.path, &set.longNames, &set.main}) {
     if (!file->commit()) {
       cannotWrite(run, file->target());
       return false;
@@ -149,6 +157,7 @@ int indexRun(IndexRun& run) {
   NewIndexFiles set(run.files);
   if (!createIndexFiles(run, set)) return 1;
   IndexWriter writer(set.main.file(), set.path.file(), set.desc.file(), run.settings.cd);
+  writer.keepLongNames(&set.longNameList);
   areaPass(run, config, writer);
   run.files.close(config);
   if (!finishIndexFiles(run, set, writer) || !putIndexFilesInPlace(run, set)) return 1;

@@ -56,6 +56,8 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
     setIndexName(s.descIndex, value);
   } else if (keyword(line, s.cd ? "CDMAINPATHINDEX " : "HDMAINPATHINDEX ", value)) {
     setIndexName(s.pathIndex, value);
+  } else if (keyword(line, s.cd ? "CDLONGINDEX " : "HDLONGINDEX ", value)) {
+    setIndexName(s.longIndex, value);
   } else {
     applyDriveLine(line, written, drives);
   }

@@ -18,6 +18,7 @@ struct KsutilSettings {
   std::string mainIndex;        // HDMAININDEX / CDMAININDEX
   std::string descIndex;        // HDMAINDESCINDEX / CDMAINDESCINDEX
   std::string pathIndex;        // HDMAINPATHINDEX / CDMAINPATHINDEX
+  std::string longIndex;        // HDLONGINDEX / CDLONGINDEX; empty: derived from mainIndex
 
   const char* areaPrefix() const { return cd ? "CD " : "HD "; }
 };

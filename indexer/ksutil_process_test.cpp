@@ -137,7 +137,7 @@ TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(readFile(dir / "idx/HD.DSC").size(), 10 * 501u);
   EXPECT_EQ(filesIn(dir / "idx"),
-            (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lock", "HD.PTH"}));
+            (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lng", "HD.IDX.lock", "HD.PTH"}));
 }
 
 TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
@@ -350,7 +350,7 @@ TEST(KsutilProcess, NamesThatLeaveTheirDirectoryAreRefused) {
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
   const std::string refused = ": Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n";
-  EXPECT_EQ(r.out, banner() + "files.bbs\n" + "  ../SECRET.T" + refused +
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" + "  ..\\SECRET.T" + refused +
                        "  SUB\\..\\..\\B.ZIP" + refused + "  D:\\CD1\\..\\C.ZIP" + refused +
                        "  ..\\..\\Q9.ZIP" + refused);
   std::string upperDir = dir.path();
@@ -382,6 +382,92 @@ TEST(KsutilProcess, ReplacedIndexFilesKeepLinkModeAndOwner) {
   struct stat st;
   ASSERT_EQ(stat((dir / "idx/HD.PTH").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace
+
+namespace {
+
+// The long-name index as its header names it: count, then the names in record order and
+// the sorted record numbers.
+struct LongNameFile {
+  std::vector<std::string> names;
+  std::vector<int> flags;  // 1 name cut in the main index, 2 not on disk
+  std::vector<uint32_t> sorted;
+};
+
+uint32_t getLe32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+LongNameFile longNameFile(const std::string& bytes) {
+  LongNameFile file;
+  if (bytes.size() < 32 || bytes.compare(0, 8, std::string("KSLNAME\x1A", 8)) != 0) return file;
+  uint32_t count = getLe32(bytes, 12), records = getLe32(bytes, 16), sorted = getLe32(bytes, 20),
+           names = getLe32(bytes, 24);
+  for (uint32_t i = 0; i < count; ++i) {
+    size_t at = records + 8 * i;
+    file.names.push_back(bytes.substr(names + getLe32(bytes, at),
+                                      static_cast<unsigned char>(bytes[at + 4])));
+    file.flags.push_back(bytes[at + 5]);
+    file.sorted.push_back(getLe32(bytes, sorted + 4 * i));
+  }
+  return file;
+}
+
+TEST(KsutilProcess, LongNamesAsOnDiskBesideTheIndexFiles) {
+  TempDir dir;
+  for (const char* d : {"idx", "files", "files/old", "flat", "flat/sub", "flat/sub/deeper"})
+    mkdir((dir / d).c_str(), 0755);
+  for (const char* f : {"files/linux-6.1.tar.gz", "files/readme.txt", "files/old/oldtool.zip",
+                        "files/old/older.zip", "flat/zeta.zip", "flat/My-Long-Document.pdf",
+                        "flat/sub/inner.zip", "flat/sub/deeper/deep.zip", "flat/.hidden"})
+    writeFile(dir / f, "x");
+  writeFile(dir / "files/files.bbs",
+            "LINUX-6.1.TAR.GZ  Linux kernel 6.1\r\n"
+            "README.TXT   Lies mich\r\n"
+            "old/oldtool.zip Altes Werkzeug\r\n"
+            "OLD\\OLDER.ZIP Noch aelter\r\n"
+            "Not-On-Disk-Long.zip Fehlt\r\n");
+  writeFile(dir / "flat/descs.bbs", "ZETA.ZIP     Letzte\r\nSUB/INNER.ZIP Innen\r\n");
+  writeFile(dir / "ksutil.cfg",
+            "DRIVE C: .\n"
+            "HDMAININDEX idx/hd.idx\nHDMAINPATHINDEX idx/hd.pth\nHDMAINDESCINDEX idx/hd.dsc\n"
+            "HDLONGINDEX idx/names.lng\n"  // names are upper-cased like every value
+            "HD A C:\\FILES C:\\FILES\\FILES.BBS\n"
+            "HD A C:\\FLAT C:\\FLAT\\DESCS.BBS *\n"
+            "HD K C:\\FLAT\\SUB **\n");
+  Result r = runKsutil(dir, "-H");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out, banner() + "./files/files.bbs\n./flat/descs.bbs\n");
+
+  EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
+            pathRecord("C:\\FILES\\", "", 1) + pathRecord("C:\\FILES\\OLD\\", "", 1) +
+                pathRecord("C:\\FLAT\\", "", 1) + pathRecord("C:\\FLAT\\SUB\\", "", 2) +
+                pathRecord("C:\\FLAT\\SUB\\deeper\\", "", 2));
+  // Long names keep their first 12 characters in the main index; the description starts
+  // after the name.
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"),
+            indexRecord("LINUX-6.1.TA", 1, 1, 0, 0, 16) + indexRecord("README.TXT", 1, 2, 0, 16, 10) +
+                indexRecord("OLDTOOL.ZIP", 2, 3, 0, 26, 14) +
+                indexRecord("OLDER.ZIP", 2, 4, 0, 40, 11) +
+                indexRecord("NOT-ON-DISK-", 1, 5, 0, 51, 5) +
+                indexRecord("MY-LONG-DOCU", 3, 6, 0, 56, 0) + indexRecord("ZETA.ZIP", 3, 7, 0, 56, 7) +
+                indexRecord("INNER.ZIP", 4, 8, 0, 63, 0) + indexRecord("DEEP.ZIP", 5, 9, 0, 63, 0));
+  EXPECT_EQ(readFile(dir / "idx/HD.DSC"),
+            "Linux kernel 6.1 Lies michAltes WerkzeugNoch aelterFehlt Letzte");
+
+  LongNameFile names = longNameFile(readFile(dir / "idx/NAMES.LNG"));
+  EXPECT_EQ(names.names,
+            (std::vector<std::string>{"linux-6.1.tar.gz", "readme.txt", "oldtool.zip", "older.zip",
+                                      "Not-On-Disk-Long.zip", "My-Long-Document.pdf", "zeta.zip",
+                                      "inner.zip", "deep.zip"}));
+  EXPECT_EQ(names.flags, (std::vector<int>{1, 0, 0, 0, 3, 1, 0, 0, 0}));
+  EXPECT_EQ(names.sorted, (std::vector<uint32_t>{8, 7, 0, 5, 4, 3, 2, 1, 6}));
+  EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lock",
+                                                         "HD.PTH", "NAMES.LNG"}));
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ std::string FileTable::shown(const std::string& text) const {
 }
 
 std::string FileTable::absolute(const std::string& text) const {
-  std::string path = native(text);
+  return absoluteNative(native(text));
+}
+
+std::string absoluteNative(std::string path) {
   if (path.empty() || path[0] == '/') return path;
   char* cwd = getcwd(nullptr, 0);
   if (!cwd) return path;
@@ -227,6 +230,34 @@ bool FileTable::makeDirectory(const std::string& text) {
 bool FileTable::removeDirectory(const std::string& text) {
   std::string path = native(text);
   return !path.empty() && ::rmdir(path.c_str()) == 0;
+}
+
+std::string nativeJoin(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size) {
+  char* at = static_cast<char*>(bytes);
+  while (size > 0) {
+    ssize_t got = ::pread(fileno(file), at, size, static_cast<off_t>(offset));
+    if (got <= 0) return false;
+    at += got;
+    offset += static_cast<uint64_t>(got);
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool readableNative(const std::string& path, FileInfo& info) {
+  int fd = openForReading(path);  // a pipe never holds the caller
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!ok) return false;
+  fill(st, info);
+  return info.isRegular;
 }
 
 bool FileTable::stat(const std::string& text, FileInfo& info) const {

@@ -85,6 +85,16 @@ class FileTable {
 int openForReading(const std::string& path);
 // Size and kind of an open file; false unless it is a regular file.
 bool regularOpenFile(FILE* file, FileInfo& info);
+// Whether the native path (used as it stands, without name lookup) is a regular file that
+// opens for reading; its size and date go into info.
+bool readableNative(const std::string& path, FileInfo& info);
+// Reads size bytes at offset of an open file, without moving its position or using its
+// buffer; false unless all of them were read.
+bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size);
+// A name in a native directory ("" for the current one).
+std::string nativeJoin(const std::string& directory, const std::string& name);
+// A native path made absolute against the current directory.
+std::string absoluteNative(std::string path);
 
 // Makes a write beyond the file size limit (ulimit -f) fail with an error that the
 // program reports, instead of ending the program by a signal.

@@ -475,13 +475,13 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     const std::string& tic = kinds[".tic"]->bytes;
     EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, "
                         "2:240/1234\r\n"
-                        "File README.TXT\r\nDesc ",
+                        "File readme.txt\r\nDesc ",
                         0),
               0u)
         << tic;
     EXPECT_NE(tic.find("What this sample area holds"), std::string::npos) << tic;
     const std::string& bbsList = kinds[".bbs"]->bytes;
-    EXPECT_EQ(bbsList.rfind("README.TXT ", 0), 0u) << bbsList;
+    EXPECT_EQ(bbsList.rfind("readme.txt ", 0), 0u) << bbsList;
     EXPECT_NE(bbsList.find("What this sample area holds"), std::string::npos) << bbsList;
 
     kstest::StoredMessage m =
@@ -491,7 +491,7 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     EXPECT_EQ(m.subject, "Dein Filerequest");
     for (const std::string& part :
          {std::string("Hallo Sample Caller,\r\n"), std::string("\xFE Dein Requestauftrag:"),
-          std::string("  -->  README.TXT"), std::string("\r\nREADME.TXT   "),
+          std::string("  -->  README.TXT"), std::string("\r\nreadme.txt   "),
           std::string("Letzter Request: 02.03.2026 10:00:00")})
       EXPECT_NE(m.text.find(part), std::string::npos) << part << "\n" << m.text;
   }
@@ -507,6 +507,36 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
   EXPECT_EQ(record.requestsTotal, 2);
   EXPECT_EQ(ks::fieldText(record.lastRequestDate), "02.03.2026");
   EXPECT_EQ(ks::fieldText(record.lastRequestTime), "11:30:00");
+}
+
+// Long file names as a Linux file area has them: one requested by its name in another
+// case, one by a pattern; binkd sends both under their names on disk.
+TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
+  std::string skip = skipReason();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  TempDir root;
+  Caller caller{"2:240/1234", "Sample Caller", "secret", "00f004d2"};
+  BinkdPair pair(root, caller);
+  pair.start(binkdProgram());
+  if (HasFatalFailure()) return;
+  kstest::CommandResult index = kstest::runCommand("cd '" + pair.answering("/etc/kestal") +
+                                                   "' && " KESTAL_BIN_DIR "/ksutil -H 2>&1");
+  ASSERT_EQ(index.code, 0) << index.out;
+  pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n", "2026-03-02 10:00:00");
+  if (HasFatalFailure()) return;
+  KestalRun run = pair.kestalRun(0);
+  EXPECT_EQ(run.code, 0);
+  expectDeliveredAsListed(pair, run);
+  std::vector<std::string> sent;
+  for (const ResponseEntry& e : run.entries)
+    if (e.mark == '+') sent.push_back(e.path);
+  EXPECT_EQ(sent, (std::vector<std::string>{
+                      pair.answering("/srv/fido/files/sample/release-notes-linux.txt"),
+                      pair.answering("/srv/fido/files/sample/kestal-on-linux-howto.txt")}));
+  for (const char* name : {"release-notes-linux.txt", "kestal-on-linux-howto.txt"})
+    EXPECT_EQ(readFile(pair.callerDir("inb/") + name),
+              sourceFile(std::string("samples/files/") + name))
+        << name;
 }
 
 }  // namespace

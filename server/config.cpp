@@ -252,6 +252,9 @@ void ConfigReader::interpret() {
   else if (argument("CDMAININDEX")) setText(c.cdMainIndex);
   else if (argument("CDMAINDESCINDEX")) setText(c.cdMainDescIndex);
   else if (argument("CDMAINPATHINDEX")) setText(c.cdMainPathIndex);
+  else if (argument("HDLONGINDEX")) setText(c.hdLongIndex);
+  else if (argument("CDLONGINDEX")) setText(c.cdLongIndex);
+  else if (prefix("UNIXWILDCARDS")) c.unixWildcards = true;
   else if (argument("NOREQTIME")) addTimeEntry(c.noReqTime, "noreqtime");
   else if (argument("CRAZYHOUR")) addTimeEntry(c.crazyHour, "crazyhour");
   else if (argument("CRAZYTEMPLATE")) setText(c.crazyTemplate);

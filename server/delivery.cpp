@@ -17,17 +17,31 @@ constexpr const char* kContinuation = "                        ";
 
 }  // namespace
 
-bool FileMainIndex::next(IndexEntry& entry) {
+const unsigned char* FileMainIndex::nextRaw() {
   if (filled_ - at_ < kIndexEntrySize) {
     size_t rest = filled_ - at_;
     std::copy(buffer_.begin() + static_cast<long>(at_), buffer_.begin() + static_cast<long>(filled_),
               buffer_.begin());
     filled_ = rest + std::fread(buffer_.data() + rest, 1, buffer_.size() - rest, file_);
     at_ = 0;
-    if (filled_ < kIndexEntrySize) return false;
+    if (filled_ < kIndexEntrySize) return nullptr;
   }
-  entry = decodeIndexEntry(buffer_.data() + at_);
+  const unsigned char* record = buffer_.data() + at_;
   at_ += kIndexEntrySize;
+  return record;
+}
+
+bool FileMainIndex::next(IndexEntry& entry) {
+  const unsigned char* record = nextRaw();
+  if (!record) return false;
+  entry = decodeIndexEntry(record);
+  return true;
+}
+
+bool FileMainIndex::read(uint32_t record, IndexEntry& entry) {
+  unsigned char bytes[kIndexEntrySize];
+  if (!plat::readAt(file_, uint64_t(record) * kIndexEntrySize, bytes, sizeof bytes)) return false;
+  entry = decodeIndexEntry(bytes);
   return true;
 }
 
@@ -55,20 +69,18 @@ void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_
   else if (!rest.empty()) report.add(kContinuation + rest + "\n");
 }
 
-DeliveryOutcome AreaDelivery::missing(const std::string& fullPath, const std::string& why) {
-  reportMissingFile(run_, fullPath, why);
+DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::string& why) {
+  reportMissingShown(run_, shown, why);
   return DeliveryOutcome::Missing;
 }
 
 std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::string& name,
-                                       const std::string& fullPath) {
+                                       const std::string& native, const std::string& absolute) {
   const ServerConfig& cfg = run_.cfg;
-  if (entry.cdFlag != 1 || cfg.tempDir.empty())
-    return keptFileMark(cfg) + run_.files.absolute(fullPath);
-  std::string source = run_.files.native(fullPath);
+  if (entry.cdFlag != 1 || cfg.tempDir.empty()) return keptFileMark(cfg) + absolute;
   std::string directory = run_.files.absolute(cfg.tempDir);
   std::string target = directory + "/" + name;
-  plat::PlaceResult placed = plat::copyIntoPlace(source, target);
+  plat::PlaceResult placed = plat::copyIntoPlace(native, target);
   if (placed == plat::PlaceResult::Exists) {
     // Another call of the same task still sends a copy of this name: this call's copy
     // goes into a directory of its own, under the same name.
@@ -77,7 +89,7 @@ std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::strin
       std::string own = directory + "/" + run_.names.candidateName(attempt);
       if (!run_.files.makeDirectory(own)) continue;
       target = own + "/" + name;
-      placed = plat::copyIntoPlace(source, target);
+      placed = plat::copyIntoPlace(native, target);
       if (placed != plat::PlaceResult::Placed) run_.files.removeDirectory(own);
     }
   }
@@ -85,8 +97,27 @@ std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::strin
   return temporaryFileMark(cfg) + target;
 }
 
+std::string AreaDelivery::directPath(int32_t pathNumber, const std::string& directory,
+                                     const std::string& name) {
+  auto known = directories_.find(pathNumber);
+  if (known == directories_.end())
+    known = directories_.emplace(pathNumber, run_.files.native(directory)).first;
+  const std::string& native = known->second;
+  if (native.empty()) return native;
+  return plat::nativeJoin(native, name);
+}
+
 DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& requestPassword) {
-  std::string name = fieldText(entry.name, kNameField);
+  return deliverNamed(entry, fieldText(entry.name, kNameField), false, requestPassword);
+}
+
+DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& wholeName,
+                                      bool lookup, const std::string& requestPassword) {
+  return deliverNamed(entry, wholeName, !lookup, requestPassword);
+}
+
+DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::string& name,
+                                           bool direct, const std::string& requestPassword) {
   std::string shownName = name;
   run_.console.print("\nFile     %s", replaceControlBytes(shownName).c_str());
   if (!set_.path) {
@@ -107,30 +138,35 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
   if (haveArea && !passwordAccepted(areaPassword, requestPassword))
     return DeliveryOutcome::PasswordError;
   std::string description = readDescription(set_.desc, entry);
-  std::string fullPath = fieldText(area.path, kPathField) + name;
-  if (!haveArea) return missing(fullPath, std::string());
-  if (climbsOut(name)) return missing(fullPath, "(Name fuehrt aus dem Verzeichnis)");
+  std::string directory = fieldText(area.path, kPathField);
+  std::string fullPath = directory + name;
+  if (!haveArea) return missing(run_.files.shown(fullPath), std::string());
+  if (climbsOut(name))
+    return missing(run_.files.shown(fullPath), "(Name fuehrt aus dem Verzeichnis)");
 
+  // The path is resolved once; everything after uses the native path as it stands.
+  std::string native = direct ? directPath(entry.pathNumber, directory, name)
+                                : run_.files.native(fullPath);
   plat::FileInfo info;
-  if (!readableFile(run_, fullPath, info)) return missing(fullPath, std::string());
-  std::string absolute = run_.files.absolute(fullPath);
+  if (native.empty() || !plat::readableNative(native, info))
+    return missing(native.empty() ? run_.files.shown(fullPath) : native, std::string());
+  std::string absolute = plat::absoluteNative(native);
   if (run_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
   std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
-  if (const char* why = whyNotListable(run_.cfg, listed)) return missing(fullPath, why);
-  std::string line = responsePath(entry, name, fullPath);
-  if (line.empty()) return missing(fullPath, "(Kopie ins TEMPDIR fehlgeschlagen)");
+  if (const char* why = whyNotListable(run_.cfg, listed)) return missing(native, why);
+  std::string line = responsePath(entry, name, native, absolute);
+  if (line.empty()) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
 
   run_.sentFiles.insert(absolute);
   run_.totals.totalBytes += info.size;
   run_.totals.limitBytes += info.size;
   run_.log.sentSize = info.size;
-  std::string shown = run_.files.shown(fullPath);
-  run_.log.write(shown, LogClass::Sent);
+  run_.log.write(native, LogClass::Sent);
   run_.responses.add(line + "\n");
   if (run_.log.requestFilesActive()) run_.log.writeRequestFile(absolute);
   run_.bbsList.add(name, description);
-  writeTic(run_, name, description, fullPath);
+  writeTic(run_, name, description, native);
   addDescribedFileLines(run_.report, name, info.size, description);
   return DeliveryOutcome::Delivered;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@ struct ServerRun;
 
 // The three index files of one area kind; a file that could not be opened is nullptr.
 struct IndexSet {
-  std::string mainName, descName, pathName;
+  std::string mainName, descName, pathName, longName;
   FILE* main = nullptr;
   FILE* desc = nullptr;
   FILE* path = nullptr;
+  FILE* longFile = nullptr;  // the long-name index; nullptr for a set without one
+  LongNameReader longNames;  // usable when the file fits the main index
 };
 
 // Reads a main index in large blocks.
@@ -26,6 +29,8 @@ class FileMainIndex : public MainIndexReader {
  public:
   explicit FileMainIndex(FILE* file) : file_(file), buffer_(kIndexEntrySize * 8192) {}
   bool next(IndexEntry& entry) override;
+  const unsigned char* nextRaw() override;
+  bool read(uint32_t record, IndexEntry& entry) override;
 
  private:
   FILE* file_;
@@ -38,16 +43,27 @@ class AreaDelivery : public IndexDeliverer {
  public:
   AreaDelivery(ServerRun& run, const IndexSet& set) : run_(run), set_(set) {}
   DeliveryOutcome deliver(const IndexEntry& entry, const std::string& requestPassword) override;
+  DeliveryOutcome deliver(const IndexEntry& entry, const std::string& wholeName, bool lookup,
+                          const std::string& requestPassword) override;
 
  private:
+  // name: the file's name, as on disk when direct is set (the file is then opened directly
+  // in its directory), otherwise looked up without regard to case.
+  DeliveryOutcome deliverNamed(const IndexEntry& entry, const std::string& name, bool direct,
+                               const std::string& requestPassword);
+  // The native path of the file: the directory of the path entry, resolved once per run
+  // and area, and the name as on disk.
+  std::string directPath(int32_t pathNumber, const std::string& directory,
+                         const std::string& name);
   // The path that goes into the response list, after a CD file is copied; empty when the
   // copy failed.
   std::string responsePath(const IndexEntry& entry, const std::string& name,
-                           const std::string& fullPath);
-  DeliveryOutcome missing(const std::string& fullPath, const std::string& why);
+                           const std::string& native, const std::string& absolute);
+  DeliveryOutcome missing(const std::string& shown, const std::string& why);
 
   ServerRun& run_;
   const IndexSet& set_;
+  std::map<int32_t, std::string> directories_;  // native directory per path entry
 };
 
 // The report lines of a delivered file: name, size and the description cut into pieces

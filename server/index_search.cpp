@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/text.h"
+#include "platform/dir_pattern.h"
 
 namespace ks {
 
@@ -117,6 +118,31 @@ size_t twelveCharForm(const char* fileName, size_t length, char* form) {
   return built;
 }
 
+size_t plainTwelveCharForm(const char* name, size_t length, char* form) {
+  const char* dot = static_cast<const char*>(std::memchr(name, '.', std::min(length, kNamePartLength + 1)));
+  size_t built;
+  if (!dot) {
+    // A dot after the ninth character ends the form there.
+    size_t reach = std::min(length, kFormLength);
+    const char* late = static_cast<const char*>(std::memchr(name, '.', reach));
+    built = late ? static_cast<size_t>(late - name) : reach;
+    std::memcpy(form, name, built);
+    if (late) return built;
+  } else {
+    size_t part = static_cast<size_t>(dot - name);
+    std::memcpy(form, name, part);
+    std::memset(form + part, ' ', kNamePartLength - part);
+    form[kNamePartLength] = '.';
+    built = kNamePartLength + 1;
+    for (size_t i = part + 1; i < length && built < kFormLength; ++i) {
+      if (name[i] == '.') return built;  // a second dot ends the form
+      form[built++] = name[i];
+    }
+  }
+  for (; built < kFormLength; ++built) form[built] = built == kNamePartLength ? '.' : ' ';
+  return built;
+}
+
 std::string twelveCharForm(const std::string& fileName) {
   char form[kFormLength];
   return std::string(form, twelveCharForm(fileName.data(), fileName.size(), form));
@@ -144,7 +170,8 @@ void IndexSearch::prepare() {
     cutBeforeBlank(entry.text);
     if (noRequest_.count(entry.name)) refusedByList_.push_back(i);
     else if (isWildcard(entry.name)) {
-      Wildcard wildcard{i, twelveCharForm(entry.name), 0, 0, 0, 0, 0};
+      Wildcard wildcard{i, twelveCharForm(entry.name),
+                        entry.name.substr(0, entry.name.find_first_of("*?")), 0, 0, 0, 0, 0};
       wildcard.prefix = fixedPrefixLength(wildcard.form);
       prefixWord(wildcard.form, wildcard.prefix, 0, wildcard.maskLo, wildcard.valueLo);
       prefixWord(wildcard.form, wildcard.prefix, 8, wildcard.maskHi, wildcard.valueHi);
@@ -162,68 +189,154 @@ void IndexSearch::prepare() {
   }
 }
 
+void IndexSearch::refuseListed() {
+  // A request on the NOREQUEST list is refused at every record and never compared.
+  for (size_t i : refusedByList_) entries_[i].status = RequestStatus::NoReq;
+}
+
 void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
-                       const CallerLimits& limits) {
-  IndexEntry record;
+                       const CallerLimits& limits, LongNameReader* longNames, bool sorted) {
+  if (longNames && sorted && sortedPass(index, deliverer, limits, *longNames)) return;
+  if (longNames) longNames->rewind();
   bool first = true;
-  while (index.next(record)) {
+  while (const unsigned char* record = index.nextRaw()) {
     if (first) {
-      // A request on the NOREQUEST list is refused at every record and never compared.
-      for (size_t i : refusedByList_) entries_[i].status = RequestStatus::NoReq;
+      refuseListed();
       first = false;
     }
-    examine(record, deliverer, limits);
+    WholeName name;
+    if (longNames && !longNames->next(name.data, name.length, name.flags)) name.data = nullptr;
+    examine(record, name, deliverer, limits);
   }
 }
 
-void IndexSearch::examine(const IndexEntry& record, IndexDeliverer& deliverer,
-                          const CallerLimits& limits) {
-  const char* name = record.name;
+bool IndexSearch::sortedCandidates(LongNameReader& longNames,
+                                   std::vector<uint32_t>& records) const {
+  for (const auto& plain : plainByName_)
+    if (!longNames.find(plain.first, false, records)) return false;
+  for (const Wildcard& wildcard : wildcards_) {
+    // Long names start with the pattern's start; 8.3 names matched by their 12-character
+    // form start with the form's fixed start, which is the shorter one.
+    std::string key = wildcard.start;
+    if (!unixWildcards_) {
+      if (!longNames.namesPlain()) return false;
+      key = wildcard.form.substr(0, std::min(wildcard.prefix, key.size()));
+    }
+    if (key.empty() || !longNames.find(key, true, records)) return false;
+  }
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  return true;
+}
+
+// Reads only the records that can match, in file order: the run of examine is the scan's.
+bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
+                             const CallerLimits& limits, LongNameReader& longNames) {
+  std::vector<uint32_t> records;
+  if (!sortedCandidates(longNames, records)) return false;
+  if (longNames.count() > 0) refuseListed();
+  IndexEntry record;
+  unsigned char raw[kIndexEntrySize];
+  std::string whole;
+  for (uint32_t number : records) {
+    if (!index.read(number, record)) break;
+    encodeIndexEntry(record, raw);
+    WholeName name;
+    if (longNames.name(number, whole, name.flags)) {
+      name.data = whole.data();
+      name.length = whole.size();
+    }
+    examine(raw, name, deliverer, limits);
+  }
+  return true;
+}
+
+void IndexSearch::matchWildcards(const char* name, size_t length, const WholeName& whole) {
+  if (whole.cut() || unixWildcards_) {
+    const std::string text = whole.data ? whole.text() : std::string(name, length);
+    for (const Wildcard& wildcard : wildcards_)
+      if (plat::namePatternMatches(entries_[wildcard.entry].name, text))
+        candidates_.push_back(wildcard.entry);
+    return;
+  }
+  // The fixed start of a pattern rules out most records before their form is built:
+  // for a name whose bytes stand in its form as they are, word by word.
+  NameWords words = nameWords(name, length);
+  bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi);
+  size_t start = 0;
+  if (!keeps) {
+    for (size_t i = 0; i < length; ++i)
+      if (name[i] == '\\' || name[i] == ':') start = i + 1;
+  }
+  char form[kFormLength];
+  size_t formLength = 0;
+  bool formBuilt = false;
+  for (const Wildcard& wildcard : wildcards_) {
+    if (keeps) {
+      if (((words.lo ^ wildcard.valueLo) & wildcard.maskLo) != 0 ||
+          ((words.hi ^ wildcard.valueHi) & wildcard.maskHi) != 0)
+        continue;
+    } else {
+      size_t i = 0;
+      while (i < wildcard.prefix && start + i < length &&
+             upperOf(name[start + i]) == wildcard.form[i])
+        ++i;
+      if (i < wildcard.prefix) continue;
+    }
+    if (!formBuilt) {
+      formLength = keeps && !std::memchr(name, '*', length)
+                       ? plainTwelveCharForm(name, length, form)
+                       : twelveCharForm(name, length, form);
+      formBuilt = true;
+    }
+    if (wildcardMatches(wildcard.form.data(), wildcard.form.size(), form, formLength))
+      candidates_.push_back(wildcard.entry);
+  }
+}
+
+namespace {
+// Whether a whole name can be that of a main index record: upper-cased, it starts with the
+// record's name, and is that name when the record holds it uncut.
+bool wholeNameFits(const std::string& folded, const char* name, size_t length, bool cut) {
+  if (folded.size() < length || (!cut && folded.size() != length)) return false;
+  return folded.compare(0, length, name, length) == 0;
+}
+}  // namespace
+
+void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
+                          IndexDeliverer& deliverer, const CallerLimits& limits) {
+  const char* name = reinterpret_cast<const char*>(raw);  // the name field comes first
   size_t length = strnlen(name, kNameField);
   candidates_.clear();
-  NameWords words = nameWords(name, length);
-  size_t bit = filterBit(words, length);
-  if (plainFilter_[bit / 64] & (uint64_t(1) << (bit % 64))) {
-    auto plain = plainByName_.find(std::string(name, length));
+  // A long name is matched whole, never by the cut name of its record.
+  const bool longName = whole.cut();
+  if (longName) {
+    folded_ = foldedName(whole.text());
+    auto plain = plainByName_.find(folded_);
     if (plain != plainByName_.end()) candidates_ = plain->second;
+  } else {
+    NameWords words = nameWords(name, length);
+    size_t bit = filterBit(words, length);
+    if (plainFilter_[bit / 64] & (uint64_t(1) << (bit % 64))) {
+      auto plain = plainByName_.find(std::string(name, length));
+      if (plain != plainByName_.end()) candidates_ = plain->second;
+    }
   }
   size_t plainCount = candidates_.size();
   if (!wildcards_.empty()) {
-    // The fixed start of a pattern rules out most records before their form is built:
-    // for a name whose bytes stand in its form as they are, word by word.
-    bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi);
-    size_t start = 0;
-    if (!keeps) {
-      for (size_t i = 0; i < length; ++i)
-        if (name[i] == '\\' || name[i] == ':') start = i + 1;
-    }
-    char form[kFormLength];
-    size_t formLength = 0;
-    bool formBuilt = false;
-    for (const Wildcard& wildcard : wildcards_) {
-      if (keeps) {
-        if (((words.lo ^ wildcard.valueLo) & wildcard.maskLo) != 0 ||
-            ((words.hi ^ wildcard.valueHi) & wildcard.maskHi) != 0)
-          continue;
-      } else {
-        size_t i = 0;
-        while (i < wildcard.prefix && start + i < length &&
-               upperOf(name[start + i]) == wildcard.form[i])
-          ++i;
-        if (i < wildcard.prefix) continue;
-      }
-      if (!formBuilt) {
-        formLength = twelveCharForm(name, length, form);
-        formBuilt = true;
-      }
-      if (wildcardMatches(wildcard.form.data(), wildcard.form.size(), form, formLength))
-        candidates_.push_back(wildcard.entry);
-    }
+    matchWildcards(name, length, whole);
     // A file on the NOREQUEST list is no match for a wildcard request.
-    if (candidates_.size() > plainCount && noRequest_.count(std::string(name, length)))
+    if (candidates_.size() > plainCount &&
+        noRequest_.count(longName ? folded_ : std::string(name, length)))
       candidates_.resize(plainCount);
   }
   if (candidates_.empty()) return;
+  if (whole.data && !wholeNameFits(longName ? folded_ : foldedName(whole.text()), name, length,
+                                   longName)) {
+    examine(raw, WholeName{}, deliverer, limits);  // a long-name index of another set
+    return;
+  }
+  const IndexEntry record = decodeIndexEntry(raw);
   // Requests are examined in entry order.
   std::inplace_merge(candidates_.begin(), candidates_.begin() + plainCount, candidates_.end());
 
@@ -237,7 +350,12 @@ void IndexSearch::examine(const IndexEntry& record, IndexDeliverer& deliverer,
     }
     if (firstSend_ && !wildcard && entry.status != RequestStatus::NotFound) continue;
     entry.status = RequestStatus::Answered;
-    switch (deliverer.deliver(record, requestPasswordOf(entry.line))) {
+    const std::string password = requestPasswordOf(entry.line);
+    DeliveryOutcome outcome =
+        whole.data ? deliverer.deliver(record, whole.text(), (whole.flags & kNameAsListed) != 0,
+                                       password)
+                    : deliverer.deliver(record, password);
+    switch (outcome) {
       case DeliveryOutcome::Delivered:
         ++totals_.answeredFiles;
         ++totals_.indexFiles;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/index_files.h"
+#include "common/long_name_index.h"
 #include "server/limits.h"
 #include "server/request_entries.h"
 
@@ -18,6 +19,9 @@ namespace ks {
 std::string twelveCharForm(const std::string& fileName);
 // The same into form (room for 12 characters); returns its length.
 size_t twelveCharForm(const char* fileName, size_t length, char* form);
+// The same for a name of ASCII bytes without lower-case letters, "\\", ":" and "*", whose
+// bytes stand in the form as they are: without the character-by-character conversion.
+size_t plainTwelveCharForm(const char* name, size_t length, char* form);
 // Whether a record's 12-character form matches a request's; "?" takes any character.
 bool wildcardMatches(const std::string& requestForm, const std::string& recordForm);
 bool wildcardMatches(const char* requestForm, size_t requestLength, const char* recordForm,
@@ -29,6 +33,23 @@ class MainIndexReader {
   virtual ~MainIndexReader() = default;
   // False when no whole record is left.
   virtual bool next(IndexEntry& entry) = 0;
+  // The next record's 36 bytes as they stand in the file; nullptr when none is left.
+  // Valid until the next call.
+  virtual const unsigned char* nextRaw() {
+    if (!next(spare_)) return nullptr;
+    encodeIndexEntry(spare_, raw_);
+    return raw_;
+  }
+  // Record number (0-based) read directly; false when there is no such whole record.
+  virtual bool read(uint32_t record, IndexEntry& entry) {
+    (void)record;
+    (void)entry;
+    return false;
+  }
+
+ private:
+  IndexEntry spare_{};
+  unsigned char raw_[kIndexEntrySize] = {};
 };
 
 // AlreadySent: the call sends the file already; the request is answered by it.
@@ -39,6 +60,14 @@ class IndexDeliverer {
  public:
   virtual ~IndexDeliverer() = default;
   virtual DeliveryOutcome deliver(const IndexEntry& entry, const std::string& requestPassword) = 0;
+  // The same for a record whose whole name the long-name index gives: as on disk, or,
+  // with lookup set, as the list wrote it (the file was not there when it was indexed).
+  virtual DeliveryOutcome deliver(const IndexEntry& entry, const std::string& wholeName,
+                                  bool lookup, const std::string& requestPassword) {
+    (void)wholeName;
+    (void)lookup;
+    return deliver(entry, requestPassword);
+  }
 };
 
 // The search over the requests of a run.
@@ -51,29 +80,54 @@ class IndexSearch {
 
   // Once before the first pass: names and texts cut before their first blank.
   void prepare();
-  // One pass over a main index with the given limits.
-  void pass(MainIndexReader& index, IndexDeliverer& deliverer, const CallerLimits& limits);
+  // Every name matched with Unix-style patterns, not only long names.
+  void setUnixWildcards(bool on) { unixWildcards_ = on; }
+  // One pass over a main index with the given limits. With a long-name index, names are
+  // matched whole, and the records are found in its sorted table when every request has
+  // a fixed start (sorted set); without it, or with sorted off, every record is read.
+  void pass(MainIndexReader& index, IndexDeliverer& deliverer, const CallerLimits& limits,
+            LongNameReader* longNames = nullptr, bool sorted = true);
   // Whether the CD areas are to be searched after the hard-disk pass.
   bool cdPassNeeded() const;
 
  private:
-  void examine(const IndexEntry& record, IndexDeliverer& deliverer, const CallerLimits& limits);
+  // The whole name of a record from the long-name index; whole null without one.
+  struct WholeName {
+    const char* data = nullptr;  // nullptr without one
+    size_t length = 0;
+    uint8_t flags = 0;  // kNameCut, kNameAsListed
+    bool cut() const { return data && (flags & kNameCut); }
+    std::string text() const { return std::string(data, length); }
+  };
+  // raw: the record's bytes as in the main index; decoded only when it is delivered.
+  void examine(const unsigned char* raw, const WholeName& name, IndexDeliverer& deliverer,
+               const CallerLimits& limits);
+  void matchWildcards(const char* name, size_t length, const WholeName& whole);
+  void refuseListed();
+  // The records that can match some request, from the sorted table; false when a request
+  // has no fixed start or the table cannot be read.
+  bool sortedCandidates(LongNameReader& longNames, std::vector<uint32_t>& records) const;
+  bool sortedPass(MainIndexReader& index, IndexDeliverer& deliverer, const CallerLimits& limits,
+                  LongNameReader& longNames);
 
   std::vector<RequestEntry>& entries_;
   std::unordered_set<std::string> noRequest_;
   bool firstSend_;
+  bool unixWildcards_ = false;
   RunTotals& totals_;
   std::vector<size_t> refusedByList_;  // entries named on the NOREQUEST list
   std::unordered_map<std::string, std::vector<size_t>> plainByName_;
   struct Wildcard {
     size_t entry;
     std::string form;  // 12-character form
+    std::string start;  // the pattern's characters before its first "*" or "?"
     size_t prefix;     // its characters before the first "?", blank or "."
     uint64_t maskLo, valueLo, maskHi, valueHi;  // the same as bytes of two words
   };
   std::vector<Wildcard> wildcards_;
   std::vector<uint64_t> plainFilter_;  // one bit per hash of a plain request name
   std::vector<size_t> candidates_;
+  std::string folded_;
 };
 
 }  // namespace ks

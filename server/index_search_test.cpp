@@ -39,6 +39,23 @@ TEST(TwelveCharForm, WildcardMatching) {
         << c.request << " " << c.record;
 }
 
+TEST(TwelveCharForm, PlainNamesGiveTheSameFormWithoutConversion) {
+  const char alphabet[] = "AB.Z9-_?";
+  unsigned seed = 16;
+  for (int n = 0; n < 200000; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    size_t length = 1 + (seed >> 16) % 15;
+    std::string name;
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      name += alphabet[(seed >> 16) % 8];
+    }
+    char form[12];
+    std::string plain(form, plainTwelveCharForm(name.data(), name.size(), form));
+    ASSERT_EQ(plain, twelveCharForm(name)) << name;
+  }
+}
+
 // A main index in memory.
 class FakeIndex : public MainIndexReader {
  public:

@@ -78,6 +78,17 @@ void refuseExcessLines(ServerRun& run, size_t refused) {
   run.log.write("Requestliste: " + text, LogClass::MaxLines);
 }
 
+// The long-name index of a set, when it is there and fits the main index; a set without
+// one is answered as the three files alone allow.
+void openLongNames(ServerRun& run, IndexSet& set, const std::string& configured) {
+  set.longName = configured.empty() ? derivedLongIndexName(run.files, set.mainName) : configured;
+  plat::FileInfo info;
+  if (set.longName.empty() || !run.files.stat(set.mainName, info)) return;
+  set.longFile = run.files.open(set.longName, "rb");
+  if (set.longFile && !set.longNames.open(set.longFile, uint64_t(info.size) / kIndexEntrySize))
+    run.files.close(set.longFile);
+}
+
 // Opens the three index files of one kind; the main index is nullptr when it is missing.
 IndexSet openIndexSet(ServerRun& run, bool cd) {
   const ServerConfig& cfg = run.cfg;
@@ -92,6 +103,7 @@ IndexSet openIndexSet(ServerRun& run, bool cd) {
   if (!set.main) return set;
   set.desc = run.files.open(set.descName, "rb");
   set.path = run.files.open(set.pathName, "rb");
+  openLongNames(run, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
   return set;
 }
 
@@ -99,17 +111,23 @@ void closeIndexSet(ServerRun& run, IndexSet& set) {
   run.files.close(set.main);
   run.files.close(set.desc);
   run.files.close(set.path);
+  run.files.close(set.longFile);
+}
+
+LongNameReader* longNamesOf(IndexSet& set) {
+  return set.longFile && set.longNames.usable() ? &set.longNames : nullptr;
 }
 
 void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd) {
   const SessionInfo& s = run.session;
   IndexSearch search(entries, run.cfg.noRequest, run.cfg.firstSend, run.totals);
+  search.setUnixWildcards(run.cfg.unixWildcards);
   search.prepare();
   CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
   {
     FileMainIndex index(hd.main);
     AreaDelivery delivery(run, hd);
-    search.pass(index, delivery, limits);
+    search.pass(index, delivery, limits, longNamesOf(hd), run.sortedLookup);
     closeIndexSet(run, hd);
   }
   IndexSet cd = openIndexSet(run, true);
@@ -117,7 +135,7 @@ void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet&
   if (search.cdPassNeeded()) {
     FileMainIndex index(cd.main);
     AreaDelivery delivery(run, cd);
-    search.pass(index, delivery, limits);
+    search.pass(index, delivery, limits, longNamesOf(cd), run.sortedLookup);
   }
   closeIndexSet(run, cd);
 }

@@ -345,6 +345,11 @@ TEST_F(RequestRun, ReportThatCannotBeWrittenIsNeitherKeptNorListed) {
 TEST_F(RequestRun, CallsDuringIndexRebuildsSeeWholeIndexSets) {
   // Two layouts whose path numbers differ: a mix of old and new files would send the
   // caller to the wrong directory.
+  // A long name in each layout: its long-name index must belong to the same set too.
+  writeFile(dir_ / "FILES/long-named-archive.zip", "long");
+  writeFile(dir_ / "FILES/FILES.BBS",
+            readFile(dir_ / "FILES/FILES.BBS") + "LONG-NAMED-ARCHIVE.ZIP Lang\r\n");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
   std::string cfg = readFile(dir_ / "ksutil.cfg");
   std::string swapped = cfg;
   std::string files = "HD A C:\\FILES C:\\FILES\\FILES.BBS\n";
@@ -355,11 +360,11 @@ TEST_F(RequestRun, CallsDuringIndexRebuildsSeeWholeIndexSets) {
   writeFile(dir_ / "ksutil.b", swapped);
   writeFile(dir_ / "kestal.cfg", config_);
   writeFile(dir_ / "call.srf", srif_);
-  writeFile(dir_ / "call.req", "A.ZIP\nP.ZIP !GEHEIM\n");
+  writeFile(dir_ / "call.req", "A.ZIP\nP.ZIP !GEHEIM\nlong-named-archive.zip\n");
   std::string rebuilds = "end=$(($(date +%s) + 3)); while [ $(date +%s) -lt $end ]; do "
                          "for v in a b; do cp ksutil.$v ksutil.cfg; " KESTAL_BIN_DIR "/ksutil -H >/dev/null; done; done";
   std::string calls = "for i in $(seq 40); do " KESTAL_BIN_DIR "/kestal call.srf 1 >/dev/null || echo fail $i; "
-                      "grep -c 'A.ZIP$\\|P.ZIP$' call.rsp | grep -qx 2 || echo wrong $i; done";
+                      "grep -c 'A.ZIP$\\|P.ZIP$\\|/long-named-archive.zip$' call.rsp | grep -qx 3 || echo wrong $i; done";
   kstest::CommandResult r = shell("{ (" + rebuilds + ") & " + calls + "; wait; }");
   EXPECT_EQ(r.out, "");
 }
@@ -498,6 +503,7 @@ TEST_F(RequestRun, IndexNamesThatLeaveTheirDirectoryAreMissing) {
   writeFile(dir_ / "IDX/CD.IDX", indexBytes("../../Q9.ZIP", 1, 1));
   writeFile(dir_ / "IDX/CD.PTH", pathBytes("D:\\SUB\\"));
   writeFile(dir_ / "IDX/CD.DSC", "");
+  for (const char* set : {"IDX/HD.IDX.lng", "IDX/CD.IDX.lng"}) std::remove((dir_ / set).c_str());
   kstest::CommandResult r = call("..?\n", "TEMPDIR C:\\TMP\\A\n");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(response().size(), 1u);  // the report only
@@ -506,7 +512,8 @@ TEST_F(RequestRun, IndexNamesThatLeaveTheirDirectoryAreMissing) {
   EXPECT_NE(log.find("(Fehlt) ./FILES/../secret.t (Name fuehrt aus dem Verzeichnis)\n"), std::string::npos)
       << log;
   EXPECT_NE(log.find("(Fehlt) CD/SUB/../../Q9.ZIP (Name fuehrt aus dem Verzeichnis)\n"),
-            std::string::npos);
+            std::string::npos)
+      << log;
   EXPECT_FALSE(kstest::fileExists(dir_ / "TMP/Q9.ZIP"));
   EXPECT_EQ(kstest::filesIn(dir_ / "TMP/A/1"), std::set<std::string>());
 }

@@ -37,6 +37,7 @@ struct ServerConfig {
   std::string pktPath, tempDir;
   std::string hdMainIndex, hdMainDescIndex, hdMainPathIndex;
   std::string cdMainIndex, cdMainDescIndex, cdMainPathIndex;
+  std::string hdLongIndex, cdLongIndex;  // empty: beside the main index (".lng")
   std::string textFileNotFound, textPwError, textNoReq, textLimFiles, textLimMinut,
       textLimKilob, textNoAccess;
   std::string sysop, bbsName;
@@ -45,6 +46,7 @@ struct ServerConfig {
   // Numbers and flags.
   int minSpeed = 0;
   bool firstSend = false;
+  bool unixWildcards = false;  // every name matched with Unix-style patterns
   bool musik = false;
   bool delRequestList = false;
   int maxRequestLines = kDefaultMaxRequestLines;  // at least 1

@@ -54,6 +54,9 @@ struct ServerRun {
   std::set<std::string> sentFiles;
   // TIC file names made in this run; part of the key of the next name.
   int ticCounter = 0;
+  // Whether the area search may use the sorted table of a long-name index instead of
+  // reading every record (the answers are the same; tests compare both).
+  bool sortedLookup = true;
 
   // Console "Err" message for a file that cannot be opened, e.g. number " 8".
   void fileError(const char* number, const std::string& path);

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "common/text.h"
 #include "platform/code_page.h"
 #include "server/output_buffers.h"
 #include "server/server_run.h"
@@ -45,7 +46,12 @@ bool readableFile(ServerRun& run, const std::string& path, plat::FileInfo& info)
 }
 
 void reportMissingFile(ServerRun& run, const std::string& path, const std::string& why) {
-  std::string shown = run.files.shown(path);
+  reportMissingShown(run, run.files.shown(path), why);
+}
+
+void reportMissingShown(ServerRun& run, const std::string& path, const std::string& why) {
+  std::string shown = path;
+  replaceControlBytes(shown);  // a name on disk may hold any byte
   run.console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
   run.log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
 }

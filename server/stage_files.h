@@ -36,6 +36,8 @@ bool readableFile(ServerRun& run, const std::string& path, plat::FileInfo& info)
 
 // Console and log lines of a file that is not there; why, when given, follows in the log.
 void reportMissingFile(ServerRun& run, const std::string& path, const std::string& why = "");
+// The same for a path already in the form messages show.
+void reportMissingShown(ServerRun& run, const std::string& shown, const std::string& why = "");
 
 // The request's text as a stage that answered it leaves it: cut before its first " !",
 // or before its first blank when it has none.

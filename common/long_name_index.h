@@ -1,0 +1,127 @@
+// The long-name index of an area kind: beside the three index files, the whole name of
+// every main index record as the file is named on disk, and the records sorted by that
+// name without regard to case, so that a reader finds the records of a name or of a name's
+// start by binary search.
+//
+// Layout (all integers little-endian, unsigned):
+//
+//   header, 32 bytes:
+//     0  8  magic "KSLNAME\x1A"
+//     8  2  version, 1
+//    10  2  flags: bit 0 set when no name holds ":" or "\"
+//    12  4  record count N, the same as the main index's
+//    16  4  offset of the name records (32)
+//    20  4  offset of the sorted table (32 + 8 N)
+//    24  4  offset of the name bytes (32 + 12 N)
+//    28  4  length of the name bytes
+//   N name records, 8 bytes each, in main index order:
+//     0  4  offset of the name in the name bytes
+//     4  1  length of the name, 1 to 255
+//     5  1  flags: bit 0 set when the main index holds the name cut (a long name);
+//              bit 1 set when the file was not on disk and the name is as the list wrote it
+//     6  2  zero
+//   sorted table: N record numbers (0-based), 4 bytes each, ordered by the names
+//     upper-cased with upperCaseDe and compared byte-wise; equal names in record order
+//   name bytes: the names back to back, in record order, without terminators
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ks {
+
+constexpr size_t kLongNameHeaderSize = 32;
+constexpr size_t kLongNameRecordSize = 8;
+constexpr size_t kSortedEntrySize = 4;
+constexpr size_t kLongNameLength = 255;
+constexpr char kLongNameMagic[8] = {'K', 'S', 'L', 'N', 'A', 'M', 'E', '\x1A'};
+constexpr uint16_t kLongNameVersion = 1;
+constexpr uint16_t kNamesPlain = 1;  // header flag: no ":" or "\" in any name
+constexpr uint8_t kNameCut = 1;      // record flag: the main index holds the name cut
+constexpr uint8_t kNameAsListed = 2;  // record flag: not found on disk, the list's spelling
+
+struct LongNameHeader {
+  char magic[8];
+  uint16_t version;
+  uint16_t flags;
+  uint32_t count;
+  uint32_t recordsOffset;
+  uint32_t sortedOffset;
+  uint32_t namesOffset;
+  uint32_t namesLength;
+};
+static_assert(sizeof(LongNameHeader) == kLongNameHeaderSize, "long-name header is 32 bytes");
+
+struct LongNameRecord {
+  uint32_t offset;
+  uint8_t length;
+  uint8_t flags;
+  uint16_t reserved;
+};
+static_assert(sizeof(LongNameRecord) == kLongNameRecordSize, "long-name record is 8 bytes");
+
+void encodeLongNameHeader(const LongNameHeader& header, unsigned char* out);
+LongNameHeader decodeLongNameHeader(const unsigned char* in);
+void encodeLongNameRecord(const LongNameRecord& record, unsigned char* out);
+LongNameRecord decodeLongNameRecord(const unsigned char* in);
+
+// Collects the names of one run and writes the file at its end. It keeps the name bytes
+// and a few bytes per record, which the sorting needs.
+class LongNameWriter {
+ public:
+  // name: the whole name as on disk (cut to 255 bytes); cut: whether the main index
+  // record holds it shortened; onDisk: false when the name is the list's spelling.
+  void add(const std::string& name, bool cut, bool onDisk = true);
+  // Writes the whole file; false when a write failed.
+  bool write(FILE* file) const;
+  uint32_t count() const { return static_cast<uint32_t>(records_.size()); }
+
+ private:
+  std::string names_;
+  std::vector<LongNameRecord> records_;
+  bool plain_ = true;
+};
+
+// A long-name index opened for reading. A file whose header does not fit the main index
+// (other magic, version or count, sizes that do not add up) is not used.
+class LongNameReader {
+ public:
+  // file stays owned by the caller; mainRecords is the main index's record count.
+  bool open(FILE* file, uint64_t mainRecords);
+  bool usable() const { return file_ != nullptr; }
+  uint32_t count() const { return header_.count; }
+  // Whether every name is free of ":" and "\", so that a name's start is its pattern form's.
+  bool namesPlain() const { return (header_.flags & kNamesPlain) != 0; }
+  // The record's name and its flags (kNameCut, kNameAsListed); false when it cannot be read.
+  bool name(uint32_t record, std::string& name, uint8_t& flags);
+  // The record numbers whose upper-cased names equal key (prefix false) or begin with key
+  // (prefix true), in record order, appended to out. False on a read failure.
+  bool find(const std::string& key, bool prefix, std::vector<uint32_t>& out);
+
+  // Sequential reading of the name records and names, from record 0 on.
+  void rewind();
+  bool next(std::string& name, uint8_t& flags);
+  // The same without a copy: name points into the reader's buffer until the next call.
+  bool next(const char*& name, size_t& length, uint8_t& flags);
+
+ private:
+  bool readAt(uint64_t offset, void* bytes, size_t size);
+  bool sortedRecord(uint32_t position, uint32_t& record);
+  // -1, 0, 1: the upper-cased name of record against key (only key's length when prefix).
+  bool compareAt(uint32_t position, const std::string& key, bool prefix, int& result);
+
+  FILE* file_ = nullptr;
+  LongNameHeader header_{};
+  // Sequential reading: blocks of name records and of name bytes.
+  std::vector<unsigned char> recordBlock_, nameBlock_;
+  uint32_t nextRecord_ = 0, blockFirst_ = 0, blockCount_ = 0;
+  uint64_t nameBlockStart_ = 0;
+  size_t nameBlockFilled_ = 0;
+};
+
+// upperCaseDe of a name, for the sort order and the comparisons.
+std::string foldedName(const std::string& name);
+
+}  // namespace ks

@@ -1,0 +1,241 @@
+// Long file names as Linux file areas have them, with area indexes built by ksutil from
+// lists written in another case than the names on disk, answered by kestal as a real
+// process under a frozen clock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "common/index_files.h"
+#include "tests/run_command.h"
+#include "tests/temp_dir.h"
+#include "tests/text_lines.h"
+
+namespace ks {
+namespace {
+
+using kstest::lines;
+using kstest::readFile;
+using kstest::writeFile;
+
+// The report text of a packet: after the PID kludge, up to the tear line, with LF ends.
+std::string reportText(const std::string& packet) {
+  size_t pid = packet.find("\x01PID:");
+  size_t start = packet.find('\r', pid) + 1;
+  size_t end = packet.find("\r\n--- Kestal/2 V1.12l\r\r\n");
+  if (pid == std::string::npos || end == std::string::npos) return "(no report)";
+  std::string text = packet.substr(start, end - start);
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+// The answered table of a report: the lines after its rule, up to the footer line (or
+// the first empty line when there are refusals).
+std::string answeredTable(const std::string& report) {
+  size_t rule = report.find("\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4  ");
+  if (rule == std::string::npos) return "(no table)";
+  size_t start = report.find('\n', rule) + 1;
+  size_t end = report.find("\n\n", start);
+  if (end == std::string::npos) end = report.rfind('\n', report.size() - 2);
+  return report.substr(start, end - start + 1);
+}
+
+class LongNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime missing";
+    for (const char* d : {"files", "files/old", "privat", "out", "idx", "cd", "tmp", "flat"})
+      mkdir((dir_ / d).c_str(), 0755);
+    writeFile(dir_ / "files/linux-6.1.tar.gz", std::string(1500, 'l'));
+    writeFile(dir_ / "files/my-long-filename-utility.zip", "utility");
+    writeFile(dir_ / "files/readme.txt", "readme");
+    writeFile(dir_ / "files/a.zip", "0123456789");
+    writeFile(dir_ / "files/old/oldtool.zip", "old");
+    writeFile(dir_ / "files/old/older.zip", "older");
+    writeFile(dir_ / "files/files.bbs",
+              "LINUX-6.1.TAR.GZ Linux kernel 6.1\r\n"
+              "my-long-filename-utility.zip    Ein Werkzeug mit langem Namen\r\n"
+              "README.TXT   Lies mich\r\n"
+              "A.ZIP        Erste Datei\r\n"
+              "old/oldtool.zip Altes Werkzeug\r\n"
+              "OLD\\OLDER.ZIP Noch aelter\r\n");
+    writeFile(dir_ / "privat/geheimes-archiv.zip", "secret");
+    writeFile(dir_ / "privat/files.bbs", "geheimes-archiv.zip Privat\r\n");
+    writeFile(dir_ / "flat/sunrise-photo.jpeg", "jpeg");
+    writeFile(dir_ / "cd/cd-long-name.tar.gz", "from the cd");
+    writeFile(dir_ / "cd/files.bbs", "CD-LONG-NAME.TAR.GZ Von der CD\r\n");
+    writeFile(dir_ / "ksutil.cfg",
+              "DRIVE C: .\nDRIVE D: cd\n"
+              "HDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\nHDMAINDESCINDEX C:\\IDX\\HD.DSC\n"
+              "CDMAININDEX C:\\IDX\\CD.IDX\nCDMAINPATHINDEX C:\\IDX\\CD.PTH\nCDMAINDESCINDEX C:\\IDX\\CD.DSC\n"
+              "HD A C:\\FILES C:\\FILES\\FILES.BBS\n"
+              "HD A C:\\PRIVAT C:\\PRIVAT\\FILES.BBS ! GEHEIM\n"
+              "HD A C:\\FLAT *\n"
+              "CD A D:\\ D:\\FILES.BBS\n");
+    ASSERT_EQ(shell(std::string(KESTAL_BIN_DIR "/ksutil -H >/dev/null && ") +
+                    KESTAL_BIN_DIR "/ksutil -C >/dev/null").code, 0);
+    writeFile(dir_ / "head.txt", "Hallo @YOURNAME\n");
+    writeFile(dir_ / "foot.txt", "@ESFILES @ESKILOB @NOFILES\n");
+    config_ =
+        "DRIVE C: .\nDRIVE D: cd\nLOGFILE C:\\KESTAL.LOG\nPKTPATH C:\\OUT\nSYSOP Sysop Name\n"
+        "ADDRESS * 2:246/1\nPASSWORDFILE NEIN\nKSHEADER C:\\HEAD.TXT\nKSFOOTER C:\\FOOT.TXT\n"
+        "TEXTFILENOTFOUND nicht gefunden\nTEXTPWERROR falsches Passwort\n"
+        "TEXTNOREQ gesperrt\nTEXTLIMFILES zu viele Files\nKLIMITFILES * 20\n"
+        "HDMAININDEX C:\\IDX\\HD.IDX\nHDMAINPATHINDEX C:\\IDX\\HD.PTH\nHDMAINDESCINDEX C:\\IDX\\HD.DSC\n"
+        "CDMAININDEX C:\\IDX\\CD.IDX\nCDMAINPATHINDEX C:\\IDX\\CD.PTH\nCDMAINDESCINDEX C:\\IDX\\CD.DSC\n"
+        "USERBBS N\nUSERTIC N\n";
+    srif_ = "Sysop Hans\nAKA 2:246/13@fidonet\nBaud 33600\nRequestList call.req\n"
+            "ResponseList call.rsp\nRemoteStatus UNPROTECTED\nSystemStatus LISTED\n";
+  }
+
+  kstest::CommandResult shell(const std::string& command) {
+    return kstest::runCommand("cd '" + dir_.path() + "' && " + command + " 2>&1");
+  }
+  kstest::CommandResult call(const std::string& requests, const std::string& extraConfig = "",
+                             const std::string& task = "1") {
+    writeFile(dir_ / "kestal.cfg", config_ + extraConfig);
+    writeFile(dir_ / "call.srf", srif_);
+    writeFile(dir_ / "call.req", requests);
+    return shell("LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR "/kestal call.srf " +
+                 task);
+  }
+  std::vector<std::string> response() { return lines(readFile(dir_ / "call.rsp")); }
+  // The response lines after the packet.
+  std::vector<std::string> files() {
+    std::vector<std::string> listed = response();
+    if (!listed.empty()) listed.erase(listed.begin());
+    return listed;
+  }
+  std::string abs(const std::string& name) { return dir_ / name; }
+  std::string report() {
+    std::vector<std::string> listed = response();
+    if (listed.empty() || listed[0].size() < 2) return "(no packet)";
+    return reportText(readFile(listed[0].substr(1)));
+  }
+
+  kstest::TempDir dir_;
+  std::string config_, srif_;
+};
+
+TEST_F(LongNames, RequestedByNameInAnyCaseAndNamedAsOnDisk) {
+  ASSERT_EQ(call("linux-6.1.tar.gz\r\nMY-LONG-FILENAME-UTILITY.ZIP\r\nreadme.txt\r\n").code, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{abs("files/linux-6.1.tar.gz"),
+                                               abs("files/my-long-filename-utility.zip"),
+                                               abs("files/readme.txt")}));
+  EXPECT_EQ(answeredTable(report()),
+            "linux-6.1.tar.gz      1500  Linux kernel 6.1\n"
+            "my-long-filename-utility.zip         7  Ein Werkzeug mit langem Namen\n"
+            "readme.txt           6   Lies mich\n");
+  std::string log = readFile(dir_ / "KESTAL.LOG");
+  EXPECT_NE(log.find("(Sende      1500) ./files/linux-6.1.tar.gz\n"), std::string::npos) << log;
+}
+
+TEST_F(LongNames, TheCutNameAnswersNothingAndPatternsTakeWholeNames) {
+  ASSERT_EQ(call("LINUX-6.1.TA\r\nlinux*\r\n*.gz\r\nMY-*-UTILITY.ZIP\r\nOLD*.*\r\n").code, 0);
+  // linux* and *.gz both take the kernel, which a call sends once; the subdirectory
+  // entries are 8.3 names below the area; *.gz finds the CD file as well.
+  EXPECT_EQ(files(), (std::vector<std::string>{abs("files/linux-6.1.tar.gz"),
+                                               abs("files/my-long-filename-utility.zip"),
+                                               abs("files/old/oldtool.zip"),
+                                               abs("files/old/older.zip"),
+                                               abs("cd/cd-long-name.tar.gz")}));
+  std::string text = report();
+  EXPECT_NE(text.find("LINUX-6.1.TA  nicht gefunden\n"), std::string::npos) << text;
+}
+
+TEST_F(LongNames, EightThreePatternsKeepTheirRulesUnlessUnixWildcardsIsSet) {
+  ASSERT_EQ(call("A*\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{});
+  ASSERT_EQ(call("A*\r\n", "UNIXWILDCARDS\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/a.zip")});
+}
+
+TEST_F(LongNames, PasswordsLimitsAndNorequestHoldForLongNames) {
+  ASSERT_EQ(call("geheimes-archiv.zip\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{});
+  EXPECT_NE(report().find("GEHEIMES-ARCHIV.ZIP falsches Passwort\n"), std::string::npos)
+      << report();
+  ASSERT_EQ(call("GEHEIMES-ARCHIV.ZIP !geheim\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("privat/geheimes-archiv.zip")});
+
+  ASSERT_EQ(call("linux-6.1.tar.gz\r\nreadme.txt\r\n", "KLIMITFILES * 1\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/linux-6.1.tar.gz")});
+  EXPECT_NE(report().find("README.TXT    zu viele Files\n"), std::string::npos);
+
+  // The NOREQUEST entry is compared without regard to case, by name and by pattern.
+  ASSERT_EQ(call("my-long-filename-utility.zip\r\nmy*\r\n",
+                 "NOREQUEST My-Long-Filename-Utility.Zip\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
+TEST_F(LongNames, CdFilesAreCopiedUnderTheirNameOnDiskAndBinkdGetsLongNames) {
+  ASSERT_EQ(call("cd-long-name.tar.gz\r\n", "TEMPDIR C:\\TMP\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{"^" + abs("tmp/1/cd-long-name.tar.gz")});
+  EXPECT_EQ(readFile(dir_ / "tmp/1/cd-long-name.tar.gz"), "from the cd");
+
+  ASSERT_EQ(call("linux*\r\nmy-long-filename-utility.zip\r\n", "MAILER BINKLEY\n", "1BINKD").code, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"+" + abs("files/linux-6.1.tar.gz"),
+                                               "+" + abs("files/my-long-filename-utility.zip")}));
+}
+
+TEST_F(LongNames, BbsListAndTicFileNameTheFileAsOnDisk) {
+  ASSERT_EQ(call("readme.txt\r\n", "USERTIC J\nUSERBBS J\n").code, 0);
+  std::vector<std::string> listed = files();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1], abs("files/readme.txt"));
+  std::string tic, bbs;
+  for (const std::string& line : listed) {
+    if (line.size() > 4 && line.substr(line.size() - 4) == ".tic") tic = readFile(line.substr(1));
+    else if (line[0] == '^') bbs = readFile(line.substr(1));
+  }
+  EXPECT_NE(tic.find("File readme.txt\r\n"), std::string::npos) << tic;
+  EXPECT_NE(bbs.find("readme.txt"), std::string::npos) << bbs;
+  EXPECT_EQ(bbs.find("README.TXT"), std::string::npos) << bbs;
+}
+
+TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
+  for (const char* request : {"SUNRISE-PHOTO.JPEG\r\n", "sun*\r\n"}) {
+    ASSERT_EQ(call(request).code, 0);
+    EXPECT_EQ(files(), std::vector<std::string>{abs("flat/sunrise-photo.jpeg")}) << request;
+    EXPECT_NE(report().find("sunrise-photo.jpeg         4  \n"), std::string::npos) << report();
+  }
+}
+
+TEST_F(LongNames, AFileThatCameAfterItsListEntryIsLookedUp) {
+  writeFile(dir_ / "files/files.bbs",
+            readFile(dir_ / "files/files.bbs") + "LATER-ADDED-FILE.ZIP Spaeter\r\n");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  writeFile(dir_ / "files/later-added-file.zip", "later");
+  ASSERT_EQ(call("later-added-file.zip\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/later-added-file.zip")});
+}
+
+// A main index written again by another program, with as many records as before: the
+// long-name index beside it no longer belongs to it; records are answered by their own
+// names only, as without one.
+TEST_F(LongNames, ALongNameIndexOfAnotherSetSendsNoFileItNames) {
+  std::string main = readFile(dir_ / "idx/HD.IDX");
+  ASSERT_GE(main.size(), 3 * kIndexEntrySize);
+  std::swap_ranges(main.begin(), main.begin() + kIndexEntrySize,
+                   main.begin() + 2 * kIndexEntrySize);
+  writeFile(dir_ / "idx/HD.IDX", main);  // README.TXT first, the kernel third
+  ASSERT_EQ(call("linux-6.1.tar.gz\r\nreadme.txt\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/readme.txt")});
+  EXPECT_NE(report().find("LINUX-6.1.TAR.GZ nicht gefunden\n"), std::string::npos) << report();
+}
+
+TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
+  ASSERT_EQ(std::remove((dir_ / "idx/HD.IDX.lng").c_str()), 0);
+  ASSERT_EQ(call("linux-6.1.tar.gz\r\nLINUX-6.1.TA\r\nreadme.txt\r\n").code, 0);
+  // The old set knows only the cut name; its file is looked up without regard to case.
+  EXPECT_EQ(files(), (std::vector<std::string>{abs("files/readme.txt")}));
+  std::string text = report();
+  EXPECT_NE(text.find("README.TXT           6   Lies mich\n"), std::string::npos) << text;
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find("(Fehlt) ./files/LINUX-6.1.TA\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,168 @@
+// The same calls answered by reading every record and by the sorted table of the
+// long-name index: every delivery (record, name, password, in order), every status and
+// every counter must be the same, since the report, the lists and the logs follow from
+// them alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "common/index_files.h"
+#include "common/long_name_index.h"
+#include "server/delivery.h"
+#include "server/index_search.h"
+
+namespace ks {
+namespace {
+
+// A set written the way ksutil writes it: main, path and description index in temporary
+// files, and the long-name index.
+struct WrittenSet {
+  FILE* main = std::tmpfile();
+  FILE* path = std::tmpfile();
+  FILE* desc = std::tmpfile();
+  FILE* longs = std::tmpfile();
+  LongNameWriter longNames;
+  IndexWriter writer{main, path, desc, false};
+  WrittenSet() { writer.keepLongNames(&longNames); }
+  ~WrittenSet() {
+    for (FILE* f : {main, path, desc, longs}) std::fclose(f);
+  }
+  void add(const std::string& disk, int32_t area) {
+    std::string upper = foldedName(disk);
+    writer.addFileEntry(upper.substr(0, kPlainNameLength), disk, area, "");
+  }
+  void finish() {
+    ASSERT_TRUE(longNames.write(longs));
+    std::fflush(main);
+    std::fflush(longs);
+  }
+};
+
+// Outcomes that depend on the record only: some missing, some protected, some closed.
+class RecordingDeliverer : public IndexDeliverer {
+ public:
+  DeliveryOutcome deliver(const IndexEntry& entry, const std::string& password) override {
+    return deliver(entry, fieldText(entry.name, kNameField), false, password);
+  }
+  DeliveryOutcome deliver(const IndexEntry& entry, const std::string& name, bool,
+                          const std::string& password) override {
+    calls.push_back(std::to_string(entry.entryNumber) + " " + name + " !" + password);
+    int n = entry.entryNumber;
+    if (n % 11 == 0) return DeliveryOutcome::Missing;
+    if (n % 13 == 0) return password == "PW" ? DeliveryOutcome::Delivered
+                                             : DeliveryOutcome::PasswordError;
+    if (n % 17 == 0) return DeliveryOutcome::NoAccess;
+    totals->limitBytes += 1000 * (n % 7);
+    return DeliveryOutcome::Delivered;
+  }
+  std::vector<std::string> calls;
+  RunTotals* totals = nullptr;
+};
+
+struct Outcome {
+  std::vector<std::string> calls;
+  std::vector<int> statuses;
+  int answered = 0, indexFiles = 0;
+  int64_t bytes = 0;
+  bool operator==(const Outcome& o) const {
+    return calls == o.calls && statuses == o.statuses && answered == o.answered &&
+           indexFiles == o.indexFiles && bytes == o.bytes;
+  }
+};
+
+Outcome answer(WrittenSet& set, const std::vector<std::string>& lines,
+               const std::vector<std::string>& noRequest, bool firstSend, bool unix,
+               const CallerLimits& limits, bool sorted) {
+  std::vector<std::string> requests;
+  for (std::string line : lines)
+    if (normaliseRequestLine(line)) requests.push_back(line);
+  std::vector<RequestEntry> entries = buildRequestEntries(requests);
+  RunTotals totals;
+  IndexSearch search(entries, noRequest, firstSend, totals);
+  search.setUnixWildcards(unix);
+  search.prepare();
+  std::fseek(set.main, 0, SEEK_END);
+  uint64_t records = static_cast<uint64_t>(std::ftell(set.main)) / kIndexEntrySize;
+  std::rewind(set.main);
+  LongNameReader longNames;
+  EXPECT_TRUE(longNames.open(set.longs, records));
+  FileMainIndex index(set.main);
+  RecordingDeliverer deliverer;
+  deliverer.totals = &totals;
+  search.pass(index, deliverer, limits, &longNames, sorted);
+  Outcome out;
+  out.calls = deliverer.calls;
+  for (const RequestEntry& e : entries) out.statuses.push_back(static_cast<int>(e.status));
+  out.answered = totals.answeredFiles;
+  out.indexFiles = totals.indexFiles;
+  out.bytes = totals.limitBytes;
+  return out;
+}
+
+TEST(SortedLookup, AnswersExactlyAsTheScan) {
+  WrittenSet set;
+  std::mt19937 random(16);
+  const char* stems[] = {"linux", "Linux-6.1", "readme", "tool", "abc", "a1c", "my-long-filename",
+                         "file1", "\x81" "bersicht", "zz"};
+  const char* tails[] = {".zip", ".tar.gz", ".txt", "", "-utility.zip", ".ZIP", ".lzh"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = std::string(stems[random() % 10]) + tails[random() % 7];
+    if (random() % 3 == 0) name += std::to_string(random() % 20);
+    set.add(name, 1 + static_cast<int32_t>(i / 300));  // ten areas, names repeated across them
+  }
+  set.add("README.TXT", 11);
+  set.add("readme.txt", 11);
+  set.finish();
+
+  const std::vector<std::string> calls[] = {
+      {"linux.zip", "LINUX-6.1.TAR.GZ", "readme.txt", "README.TXT !PW", "abc.zip"},
+      {"linux*", "Linux-6.1.t*", "my-long-filename-utility.zip", "a?c.zip", "file1*.*"},
+      {"tool*", "readme*.txt", "abc.zip !PW", "zz*", "\x81" "BERSICHT.ZIP"},
+      {"my-long*", "LINUX-6.1.TA", "README", "nothing.here", "tool.lzh"},
+  };
+  const std::vector<std::string> noRequests[] = {{}, {"TOOL.ZIP", "LINUX-6.1.TAR.GZ"}};
+  int compared = 0;
+  for (const auto& lines : calls) {
+    for (const auto& noRequest : noRequests) {
+      for (bool firstSend : {false, true}) {
+        for (bool unix : {false, true}) {
+          for (int fileLimit : {5, 40, 100000}) {
+            CallerLimits limits{fileLimit, 100000, 1000000000, 1000};
+            Outcome scan = answer(set, lines, noRequest, firstSend, unix, limits, false);
+            Outcome sorted = answer(set, lines, noRequest, firstSend, unix, limits, true);
+            EXPECT_TRUE(scan == sorted) << lines[0] << " firstSend " << firstSend << " unix "
+                                        << unix << " limit " << fileLimit;
+            EXPECT_FALSE(scan.calls.empty()) << lines[0];
+            ++compared;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 96);
+}
+
+TEST(SortedLookup, LongNamesAreMatchedWholeAndNeverByTheirCutName) {
+  WrittenSet set;
+  set.add("linux-6.1.tar.gz", 1);
+  set.add("README.TXT", 1);
+  set.add("ab.zip", 1);
+  set.add("abcdefgh", 1);
+  set.finish();
+  CallerLimits limits{100, 100, 100000, 1000};
+  for (bool sorted : {false, true}) {
+    Outcome got = answer(set, {"LINUX-6.1.TA", "linux-6.1.TAR.GZ", "ab*", "*.gz", "readme.txt"},
+                         {}, false, false, limits, sorted);
+    EXPECT_EQ(got.calls, (std::vector<std::string>{"1 linux-6.1.tar.gz !",
+                                                   "2 README.TXT !", "4 abcdefgh !"}));
+    EXPECT_EQ(got.statuses, (std::vector<int>{2, 1, 1, 2, 1}));  // the plain request took the record
+    // With Unix-style patterns for every name, AB* takes AB.ZIP too.
+    got = answer(set, {"ab*"}, {}, false, true, limits, sorted);
+    EXPECT_EQ(got.calls, (std::vector<std::string>{"3 ab.zip !", "4 abcdefgh !"}));
+  }
+}
+
+}  // namespace
+}  // namespace ks
