@@ -188,6 +188,13 @@ class BinkdPair {
     })) << readFile(root_ + "/answer/binkd.out");
   }
 
+  // Builds the answering system's area indexes with ksutil, as its sysop would.
+  void indexAreas() {
+    kstest::CommandResult index = kstest::runCommand("cd '" + answering("/etc/kestal") +
+                                                     "' && " KESTAL_BIN_DIR "/ksutil -H 2>&1");
+    ASSERT_EQ(index.code, 0) << index.out;
+  }
+
   // The caller puts the request into its outbound and polls the answering system; kestal
   // runs on a clock frozen at time. Returns when both sides have wound up the session.
   void call(const std::string& requestList, const std::string& time) {
@@ -436,9 +443,8 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
   BinkdPair pair(root, caller);
   pair.start(binkdProgram());
   if (HasFatalFailure()) return;
-  kstest::CommandResult index = kstest::runCommand("cd '" + pair.answering("/etc/kestal") +
-                                                   "' && " KESTAL_BIN_DIR "/ksutil -H 2>&1");
-  ASSERT_EQ(index.code, 0) << index.out;
+  pair.indexAreas();
+  if (HasFatalFailure()) return;
 
   const char* const times[] = {"2026-03-02 10:00:00", "2026-03-02 11:30:00"};
   for (int n = 0; n < 2; ++n) {
@@ -519,9 +525,8 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
   BinkdPair pair(root, caller);
   pair.start(binkdProgram());
   if (HasFatalFailure()) return;
-  kstest::CommandResult index = kstest::runCommand("cd '" + pair.answering("/etc/kestal") +
-                                                   "' && " KESTAL_BIN_DIR "/ksutil -H 2>&1");
-  ASSERT_EQ(index.code, 0) << index.out;
+  pair.indexAreas();
+  if (HasFatalFailure()) return;
   pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n", "2026-03-02 10:00:00");
   if (HasFatalFailure()) return;
   KestalRun run = pair.kestalRun(0);
