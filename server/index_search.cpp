@@ -75,14 +75,51 @@ inline bool formKeepsBytes(uint64_t x) {
   return !lower && !hasByte(x, '\\') && !hasByte(x, ':');
 }
 
-// Mask and value of the bytes from..from+7 of a pattern's fixed start.
-void prefixWord(const std::string& form, size_t prefix, size_t from, uint64_t& mask,
-                uint64_t& value) {
-  mask = value = 0;
-  for (size_t i = from; i < prefix && i < from + 8; ++i) {
-    mask |= uint64_t(0xFF) << (8 * (i - from));
-    value |= uint64_t(static_cast<unsigned char>(form[i])) << (8 * (i - from));
+// Bit 7 set in each byte of x that is 0, and in no other byte.
+inline uint64_t zeroBytes(uint64_t x) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// x with its 0 bytes (those after the end of a name) turned into blanks.
+inline uint64_t zerosToBlanks(uint64_t x) { return x | (zeroBytes(x) >> 7) * ' '; }
+
+// Mask and value of the characters of a 12-character form that are not "?": bytes 0-7 in
+// lo, bytes 8-11 in hi.
+void formMask(const std::string& form, uint64_t& maskLo, uint64_t& valueLo, uint64_t& maskHi,
+              uint64_t& valueHi) {
+  maskLo = valueLo = maskHi = valueHi = 0;
+  for (size_t i = 0; i < form.size() && i < kFormLength; ++i) {
+    if (form[i] == '?') continue;
+    uint64_t& mask = i < 8 ? maskLo : maskHi;
+    uint64_t& value = i < 8 ? valueLo : valueHi;
+    mask |= uint64_t(0xFF) << (8 * (i % 8));
+    value |= uint64_t(static_cast<unsigned char>(form[i])) << (8 * (i % 8));
   }
+}
+
+// The 12-character form of a name whose bytes stand in it as they are (without "*"), as
+// bytes 0-7 and 8-11 of two words, from the name's words; false when the form is shorter
+// than 12 characters (a dot after the ninth character or a second dot).
+bool plainFormWords(const NameWords& name, size_t length, NameWords& form) {
+  const uint64_t dotLo = zeroBytes(name.lo ^ (kOnes * '.'));
+  const uint64_t dotHi = zeroBytes(name.hi ^ (kOnes * '.'));
+  const size_t dot = dotLo ? __builtin_ctzll(dotLo) / 8
+                           : dotHi ? kNamePartLength + __builtin_ctzll(dotHi) / 8 : kNameField;
+  if (dot <= kNamePartLength) {
+    const uint64_t part = dot == kNamePartLength ? name.lo : name.lo & ((uint64_t(1) << (8 * dot)) - 1);
+    const unsigned __int128 whole = name.lo | static_cast<unsigned __int128>(name.hi) << 64;
+    const uint64_t extension = static_cast<uint64_t>(whole >> (8 * (dot + 1))) & 0xFFFFFF;
+    if (zeroBytes(extension ^ (kOnes * '.')) & 0x808080) return false;
+    form.lo = zerosToBlanks(part);
+    form.hi = '.' | (zerosToBlanks(extension) & 0xFFFFFF) << 8;
+    return true;
+  }
+  if (dot < kFormLength) return false;
+  form.lo = zerosToBlanks(name.lo);
+  form.hi = zerosToBlanks(name.hi & 0xFFFFFFFF) & 0xFFFFFFFF;
+  if (length <= kNamePartLength) form.hi = (form.hi & ~uint64_t(0xFF)) | '.';
+  return true;
 }
 
 bool isWildcard(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
@@ -173,8 +210,7 @@ void IndexSearch::prepare() {
       Wildcard wildcard{i, twelveCharForm(entry.name),
                         entry.name.substr(0, entry.name.find_first_of("*?")), 0, 0, 0, 0, 0};
       wildcard.prefix = fixedPrefixLength(wildcard.form);
-      prefixWord(wildcard.form, wildcard.prefix, 0, wildcard.maskLo, wildcard.valueLo);
-      prefixWord(wildcard.form, wildcard.prefix, 8, wildcard.maskHi, wildcard.valueHi);
+      formMask(wildcard.form, wildcard.maskLo, wildcard.valueLo, wildcard.maskHi, wildcard.valueHi);
       wildcards_.push_back(wildcard);
     }
     else plainByName_[entry.name].push_back(i);
@@ -259,37 +295,38 @@ void IndexSearch::matchWildcards(const char* name, size_t length, const WholeNam
         candidates_.push_back(wildcard.entry);
     return;
   }
-  // The fixed start of a pattern rules out most records before their form is built:
-  // for a name whose bytes stand in its form as they are, word by word.
   NameWords words = nameWords(name, length);
-  bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi);
-  size_t start = 0;
-  if (!keeps) {
-    for (size_t i = 0; i < length; ++i)
-      if (name[i] == '\\' || name[i] == ':') start = i + 1;
+  const bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi) &&
+                     !hasByte(words.lo, '*') && !hasByte(words.hi, '*');
+  NameWords form;
+  if (keeps && plainFormWords(words, length, form)) {
+    // A form of 12 characters, compared word by word with every pattern of 12.
+    for (const Wildcard& wildcard : wildcards_)
+      if (wildcard.form.size() == kFormLength &&
+          (((form.lo ^ wildcard.valueLo) & wildcard.maskLo) |
+           ((form.hi ^ wildcard.valueHi) & wildcard.maskHi)) == 0)
+        candidates_.push_back(wildcard.entry);
+    return;
   }
-  char form[kFormLength];
-  size_t formLength = 0;
-  bool formBuilt = false;
+  // Otherwise the fixed start of a pattern rules out most records before the form is built.
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i)
+    if (name[i] == '\\' || name[i] == ':') start = i + 1;
+  char text[kFormLength];
+  size_t textLength = 0;
+  bool built = false;
   for (const Wildcard& wildcard : wildcards_) {
-    if (keeps) {
-      if (((words.lo ^ wildcard.valueLo) & wildcard.maskLo) != 0 ||
-          ((words.hi ^ wildcard.valueHi) & wildcard.maskHi) != 0)
-        continue;
-    } else {
-      size_t i = 0;
-      while (i < wildcard.prefix && start + i < length &&
-             upperOf(name[start + i]) == wildcard.form[i])
-        ++i;
-      if (i < wildcard.prefix) continue;
+    size_t i = 0;
+    while (i < wildcard.prefix && start + i < length &&
+           upperOf(name[start + i]) == wildcard.form[i])
+      ++i;
+    if (i < wildcard.prefix) continue;
+    if (!built) {
+      textLength = keeps ? plainTwelveCharForm(name, length, text)
+                         : twelveCharForm(name, length, text);
+      built = true;
     }
-    if (!formBuilt) {
-      formLength = keeps && !std::memchr(name, '*', length)
-                       ? plainTwelveCharForm(name, length, form)
-                       : twelveCharForm(name, length, form);
-      formBuilt = true;
-    }
-    if (wildcardMatches(wildcard.form.data(), wildcard.form.size(), form, formLength))
+    if (wildcardMatches(wildcard.form.data(), wildcard.form.size(), text, textLength))
       candidates_.push_back(wildcard.entry);
   }
 }

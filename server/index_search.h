@@ -122,7 +122,8 @@ class IndexSearch {
     std::string form;  // 12-character form
     std::string start;  // the pattern's characters before its first "*" or "?"
     size_t prefix;     // its characters before the first "?", blank or "."
-    uint64_t maskLo, valueLo, maskHi, valueHi;  // the same as bytes of two words
+    // The characters of the form that are not "?": bytes 0-7 and 8-11 as two words.
+    uint64_t maskLo, valueLo, maskHi, valueHi;
   };
   std::vector<Wildcard> wildcards_;
   std::vector<uint64_t> plainFilter_;  // one bit per hash of a plain request name

@@ -234,6 +234,48 @@ TEST_F(IndexSearchTest, PatternsFindExactlyTheRecordsTheirFormsMatch) {
   }
 }
 
+TEST_F(IndexSearchTest, GeneratedNamesMatchAsTheirFormsDo) {
+  // Many names from pieces that move the dot, the end and the separators around: 8.3 names
+  // with and without extension, short and long names, umlauts, lower case, "\", ":", "*".
+  const char* pieces[] = {"A",  "B",  "Z",  "1",  ".",  "..", "\\", ":",    "\x84", "\x94",
+                          "\x81", "a", "*", "ZIP", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKL", "-"};
+  const size_t pieceCount = sizeof pieces / sizeof pieces[0];
+  std::vector<std::string> names;
+  unsigned seed = 36;
+  while (names.size() < 4000) {
+    std::string name;
+    seed = seed * 1103515245u + 12345u;
+    size_t count = 1 + (seed >> 16) % 6;
+    for (size_t k = 0; k < count; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      name += pieces[(seed >> 16) % pieceCount];
+    }
+    if (name.size() < kNameField) names.push_back(name);
+  }
+  for (const char* fixed : {"00100001.ZIP", "0100001.ZIP", "A.ZIP", "ABCDEFGH", "ABCDEFGH.",
+                            "ABCDEFGH.ZIP", "ABCDEFGHIJKL", "ABCDEFGHI.ZIP", ".ZIP", "A.B.C",
+                            "A\\B.ZIP", "A:B.ZIP", "\x84" "B.ZIP"})
+    names.push_back(fixed);
+  const char* patterns[] = {"?0100001.ZIP", "*.ZIP", "*.*", "*", "?", "A?", "*.",
+                            "????????.???", "????????????", "ABCDEFGH.?", "ABCDEFGHI?",
+                            "ABCDEFGHIJK?", "?BCDEFGHIJKL", "A*.ZIP", "*.Z?P", "*.?",
+                            "A.*", "?.B", "A.B?", "\x84*.*", "*.\x84", "?:B.ZIP",
+                            "C:\\A*.*", "a?.zip", "*.ZI*", "ABCDEFGHI.*"};
+  const CallerLimits limits{100000, 100000000, 100000000, 1000};
+  for (const char* pattern : patterns) {
+    std::vector<std::pair<std::string, int>> index;
+    std::vector<std::string> expected;
+    for (const std::string& name : names) {
+      index.push_back({name, 1});
+      if (wildcardMatches(twelveCharForm(pattern), twelveCharForm(name)))
+        expected.push_back(name + "@1");
+    }
+    deliverer_.delivered.clear();
+    search({pattern}, index, false, limits);
+    EXPECT_EQ(deliverer_.delivered, expected) << pattern;
+  }
+}
+
 TEST_F(IndexSearchTest, SameNameWithAndWithoutPasswordAreTwoRequests) {
   search({"A.ZIP", "A.ZIP !GEHEIM"}, {{"A.ZIP", 1}});
   // A plain request ends the record once it is handled.
