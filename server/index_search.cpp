@@ -37,11 +37,6 @@ size_t fixedPrefixLength(const std::string& form) {
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// The bytes of a name in a field of 16 bytes as two words; bytes after its length are 0.
-struct NameWords {
-  uint64_t lo = 0, hi = 0;
-};
-
 inline NameWords nameWords(const char* name, size_t length) {
   NameWords w;
   if (length >= 8) {
@@ -68,11 +63,11 @@ inline bool hasByte(uint64_t x, unsigned char c) {
 }
 
 // Whether the bytes stand in the 12-character form as they are: ASCII without lower-case
-// letters and without "\" or ":".
+// letters and without "\", ":" or "*".
 inline bool formKeepsBytes(uint64_t x) {
   if (x & kHighBits) return false;
   uint64_t lower = (x + kOnes * (0x80 - 'a')) & ~(x + kOnes * (0x80 - 'z' - 1)) & kHighBits;
-  return !lower && !hasByte(x, '\\') && !hasByte(x, ':');
+  return !lower && !hasByte(x, '\\') && !hasByte(x, ':') && !hasByte(x, '*');
 }
 
 // Bit 7 set in each byte of x that is 0, and in no other byte.
@@ -83,6 +78,26 @@ inline uint64_t zeroBytes(uint64_t x) {
 
 // x with its 0 bytes (those after the end of a name) turned into blanks.
 inline uint64_t zerosToBlanks(uint64_t x) { return x | (zeroBytes(x) >> 7) * ' '; }
+
+// The name field of a record (16 bytes, ended by a 0 byte when shorter) as two words, the
+// bytes after the name's end cleared; length: the name's length.
+inline NameWords recordNameWords(const unsigned char* field, size_t& length) {
+  NameWords w;
+  std::memcpy(&w.lo, field, 8);
+  std::memcpy(&w.hi, field + 8, 8);
+  const uint64_t endLo = zeroBytes(w.lo), endHi = zeroBytes(w.hi);
+  if (endLo) {
+    length = __builtin_ctzll(endLo) / 8;
+    w.lo &= (uint64_t(1) << (8 * length)) - 1;
+    w.hi = 0;
+  } else if (endHi) {
+    length = 8 + __builtin_ctzll(endHi) / 8;
+    w.hi &= (uint64_t(1) << (8 * (length - 8))) - 1;
+  } else {
+    length = kNameField;
+  }
+  return w;
+}
 
 // Mask and value of the characters of a 12-character form that are not "?": bytes 0-7 in
 // lo, bytes 8-11 in hi.
@@ -201,6 +216,7 @@ void IndexSearch::prepare() {
   refusedByList_.clear();
   plainByName_.clear();
   wildcards_.clear();
+  formMasks_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     RequestEntry& entry = entries_[i];
     cutBeforeBlank(entry.name);
@@ -208,9 +224,13 @@ void IndexSearch::prepare() {
     if (noRequest_.count(entry.name)) refusedByList_.push_back(i);
     else if (isWildcard(entry.name)) {
       Wildcard wildcard{i, twelveCharForm(entry.name),
-                        entry.name.substr(0, entry.name.find_first_of("*?")), 0, 0, 0, 0, 0};
+                        entry.name.substr(0, entry.name.find_first_of("*?")), 0};
       wildcard.prefix = fixedPrefixLength(wildcard.form);
-      formMask(wildcard.form, wildcard.maskLo, wildcard.valueLo, wildcard.maskHi, wildcard.valueHi);
+      if (wildcard.form.size() == kFormLength) {
+        FormMask mask{0, 0, 0, 0, i};
+        formMask(wildcard.form, mask.maskLo, mask.valueLo, mask.maskHi, mask.valueHi);
+        formMasks_.push_back(mask);
+      }
       wildcards_.push_back(wildcard);
     }
     else plainByName_[entry.name].push_back(i);
@@ -287,7 +307,8 @@ bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
   return true;
 }
 
-void IndexSearch::matchWildcards(const char* name, size_t length, const WholeName& whole) {
+void IndexSearch::matchWildcards(const char* name, size_t length, const NameWords& words,
+                                 const WholeName& whole) {
   if (whole.cut() || unixWildcards_) {
     const std::string text = whole.data ? whole.text() : std::string(name, length);
     for (const Wildcard& wildcard : wildcards_)
@@ -295,17 +316,13 @@ void IndexSearch::matchWildcards(const char* name, size_t length, const WholeNam
         candidates_.push_back(wildcard.entry);
     return;
   }
-  NameWords words = nameWords(name, length);
-  const bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi) &&
-                     !hasByte(words.lo, '*') && !hasByte(words.hi, '*');
+  const bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi);
   NameWords form;
   if (keeps && plainFormWords(words, length, form)) {
     // A form of 12 characters, compared word by word with every pattern of 12.
-    for (const Wildcard& wildcard : wildcards_)
-      if (wildcard.form.size() == kFormLength &&
-          (((form.lo ^ wildcard.valueLo) & wildcard.maskLo) |
-           ((form.hi ^ wildcard.valueHi) & wildcard.maskHi)) == 0)
-        candidates_.push_back(wildcard.entry);
+    for (const FormMask& mask : formMasks_)
+      if ((((form.lo ^ mask.valueLo) & mask.maskLo) | ((form.hi ^ mask.valueHi) & mask.maskHi)) == 0)
+        candidates_.push_back(mask.entry);
     return;
   }
   // Otherwise the fixed start of a pattern rules out most records before the form is built.
@@ -343,7 +360,8 @@ bool wholeNameFits(const std::string& folded, const char* name, size_t length, b
 void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
                           IndexDeliverer& deliverer, const CallerLimits& limits) {
   const char* name = reinterpret_cast<const char*>(raw);  // the name field comes first
-  size_t length = strnlen(name, kNameField);
+  size_t length;
+  const NameWords words = recordNameWords(raw, length);
   candidates_.clear();
   // A long name is matched whole, never by the cut name of its record.
   const bool longName = whole.cut();
@@ -352,7 +370,6 @@ void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
     auto plain = plainByName_.find(folded_);
     if (plain != plainByName_.end()) candidates_ = plain->second;
   } else {
-    NameWords words = nameWords(name, length);
     size_t bit = filterBit(words, length);
     if (plainFilter_[bit / 64] & (uint64_t(1) << (bit % 64))) {
       auto plain = plainByName_.find(std::string(name, length));
@@ -361,7 +378,7 @@ void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
   }
   size_t plainCount = candidates_.size();
   if (!wildcards_.empty()) {
-    matchWildcards(name, length, whole);
+    matchWildcards(name, length, words, whole);
     // A file on the NOREQUEST list is no match for a wildcard request.
     if (candidates_.size() > plainCount &&
         noRequest_.count(longName ? folded_ : std::string(name, length)))

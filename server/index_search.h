@@ -27,6 +27,11 @@ bool wildcardMatches(const std::string& requestForm, const std::string& recordFo
 bool wildcardMatches(const char* requestForm, size_t requestLength, const char* recordForm,
                      size_t recordLength);
 
+// The bytes of a record name (at most 16) as two words; bytes after its end are 0.
+struct NameWords {
+  uint64_t lo = 0, hi = 0;
+};
+
 // The records of one main index, in file order.
 class MainIndexReader {
  public:
@@ -102,7 +107,8 @@ class IndexSearch {
   // raw: the record's bytes as in the main index; decoded only when it is delivered.
   void examine(const unsigned char* raw, const WholeName& name, IndexDeliverer& deliverer,
                const CallerLimits& limits);
-  void matchWildcards(const char* name, size_t length, const WholeName& whole);
+  void matchWildcards(const char* name, size_t length, const NameWords& words,
+                      const WholeName& whole);
   void refuseListed();
   // The records that can match some request, from the sorted table; false when a request
   // has no fixed start or the table cannot be read.
@@ -122,10 +128,14 @@ class IndexSearch {
     std::string form;  // 12-character form
     std::string start;  // the pattern's characters before its first "*" or "?"
     size_t prefix;     // its characters before the first "?", blank or "."
-    // The characters of the form that are not "?": bytes 0-7 and 8-11 as two words.
-    uint64_t maskLo, valueLo, maskHi, valueHi;
   };
   std::vector<Wildcard> wildcards_;
+  // The patterns of 12 characters, as masks and values of the form's two words.
+  struct FormMask {
+    uint64_t maskLo, valueLo, maskHi, valueHi;
+    size_t entry;
+  };
+  std::vector<FormMask> formMasks_;
   std::vector<uint64_t> plainFilter_;  // one bit per hash of a plain request name
   std::vector<size_t> candidates_;
   std::string folded_;

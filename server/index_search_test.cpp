@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace ks {
@@ -274,6 +276,39 @@ TEST_F(IndexSearchTest, GeneratedNamesMatchAsTheirFormsDo) {
     search({pattern}, index, false, limits);
     EXPECT_EQ(deliverer_.delivered, expected) << pattern;
   }
+}
+
+// Records as raw bytes: a name field with bytes left over after the name's 0 byte.
+class RawIndex : public MainIndexReader {
+ public:
+  explicit RawIndex(std::vector<std::string> fields) : fields_(fields) {}
+  bool next(IndexEntry&) override { return false; }
+  const unsigned char* nextRaw() override {
+    if (at_ >= fields_.size()) return nullptr;
+    std::memset(raw_, 0, sizeof raw_);
+    std::memcpy(raw_, fields_[at_].data(), std::min(fields_[at_].size(), kNameField));
+    ++at_;
+    return raw_;
+  }
+
+ private:
+  std::vector<std::string> fields_;
+  size_t at_ = 0;
+  unsigned char raw_[kIndexEntrySize];
+};
+
+TEST_F(IndexSearchTest, BytesAfterTheEndOfARecordNameAreNotPartOfIt) {
+  using namespace std::string_literals;
+  entries_ = buildRequestEntries({"*.ZIP", "AB*", "A.ZIP", "ABCDEFGHIJK?", "ABCDEFGHI"});
+  deliverer_.totals = &totals_;
+  search_.reset(new IndexSearch(entries_, noRequest_, false, totals_));
+  search_->prepare();
+  RawIndex index({"A.ZIP\0ZZZZZZZZZZ"s, "AB\0.ZIPZIPZIPZIP"s, "ABCDEFGHI\0.ZIPXX"s,
+                  "ABCDEFGH.ZIP\0XYZ"s, "ABCDEFGHIJKLMNOP"s});
+  search_->pass(index, deliverer_, {100, 100000, 100000, 1000});
+  EXPECT_EQ(deliverer_.delivered,
+            (std::vector<std::string>{"A.ZIP@0", "A.ZIP@0", "AB@0", "ABCDEFGHI@0", "ABCDEFGH.ZIP@0",
+                                      "ABCDEFGHIJKLMNOP@0"}));
 }
 
 TEST_F(IndexSearchTest, SameNameWithAndWithoutPasswordAreTwoRequests) {
