@@ -246,6 +246,13 @@ bool LongNameReader::next(std::string& name, uint8_t& flags) {
 }
 
 bool LongNameReader::next(const char*& name, size_t& length, uint8_t& flags) {
+  uint8_t recordFlags;
+  if (!nextRecord(recordFlags) || !currentName(name, length)) return false;
+  flags = recordFlags;
+  return true;
+}
+
+bool LongNameReader::nextRecord(uint8_t& flags) {
   if (!file_ || nextRecord_ >= header_.count) return false;
   if (nextRecord_ >= blockFirst_ + blockCount_ || nextRecord_ < blockFirst_) {
     blockFirst_ = nextRecord_;
@@ -258,10 +265,17 @@ bool LongNameReader::next(const char*& name, size_t& length, uint8_t& flags) {
       return false;
     }
   }
-  LongNameRecord r =
+  current_ =
       decodeLongNameRecord(&recordBlock_[size_t(nextRecord_ - blockFirst_) * kLongNameRecordSize]);
   ++nextRecord_;
-  if (r.length == 0 || uint64_t(r.offset) + r.length > header_.namesLength) return false;
+  if (current_.length == 0 || uint64_t(current_.offset) + current_.length > header_.namesLength)
+    return false;
+  flags = current_.flags;
+  return true;
+}
+
+bool LongNameReader::currentName(const char*& name, size_t& length) {
+  const LongNameRecord& r = current_;
   if (r.offset < nameBlockStart_ || r.offset + r.length > nameBlockStart_ + nameBlockFilled_) {
     nameBlockStart_ = r.offset;
     nameBlockFilled_ = static_cast<size_t>(
@@ -274,7 +288,6 @@ bool LongNameReader::next(const char*& name, size_t& length, uint8_t& flags) {
   }
   name = reinterpret_cast<const char*>(&nameBlock_[r.offset - nameBlockStart_]);
   length = r.length;
-  flags = r.flags;
   return true;
 }
 

@@ -105,6 +105,10 @@ class LongNameReader {
   bool next(std::string& name, uint8_t& flags);
   // The same without a copy: name points into the reader's buffer until the next call.
   bool next(const char*& name, size_t& length, uint8_t& flags);
+  // The next record's flags alone; false when the record cannot be read. currentName then
+  // reads its name, only where it is needed.
+  bool nextRecord(uint8_t& flags);
+  bool currentName(const char*& name, size_t& length);
 
  private:
   bool readAt(uint64_t offset, void* bytes, size_t size);
@@ -117,6 +121,7 @@ class LongNameReader {
   // Sequential reading: blocks of name records and of name bytes.
   std::vector<unsigned char> recordBlock_, nameBlock_;
   uint32_t nextRecord_ = 0, blockFirst_ = 0, blockCount_ = 0;
+  LongNameRecord current_{};
   uint64_t nameBlockStart_ = 0;
   size_t nameBlockFilled_ = 0;
 };

@@ -261,7 +261,14 @@ void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
       first = false;
     }
     WholeName name;
-    if (longNames && !longNames->next(name.data, name.length, name.flags)) name.data = nullptr;
+    if (longNames && longNames->nextRecord(name.flags)) {
+      // The whole name is read now where matching needs it, otherwise only for a match.
+      if ((name.flags & kNameCut) || unixWildcards_) {
+        if (!longNames->currentName(name.data, name.length)) name = WholeName{};
+      } else {
+        name.later = longNames;
+      }
+    }
     examine(record, name, deliverer, limits);
   }
 }
@@ -385,6 +392,14 @@ void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
       candidates_.resize(plainCount);
   }
   if (candidates_.empty()) return;
+  if (whole.later) {
+    // Matched without the whole name (an uncut one): read it, and examine the record with it.
+    WholeName read;
+    if (whole.later->currentName(read.data, read.length)) read.flags = whole.flags;
+    else read.data = nullptr;
+    examine(raw, read, deliverer, limits);
+    return;
+  }
   if (whole.data && !wholeNameFits(longName ? folded_ : foldedName(whole.text()), name, length,
                                    longName)) {
     examine(raw, WholeName{}, deliverer, limits);  // a long-name index of another set

@@ -101,6 +101,8 @@ class IndexSearch {
     const char* data = nullptr;  // nullptr without one
     size_t length = 0;
     uint8_t flags = 0;  // kNameCut, kNameAsListed
+    // The reader whose current record holds the name, when it is read only for a match.
+    LongNameReader* later = nullptr;
     bool cut() const { return data && (flags & kNameCut); }
     std::string text() const { return std::string(data, length); }
   };
