@@ -12,16 +12,8 @@
 namespace ks {
 namespace {
 
+using kstest::bytesOf;
 using kstest::TempDir;
-
-std::string bytesOf(FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string out;
-  int c;
-  while ((c = std::fgetc(file)) != EOF) out += static_cast<char>(c);
-  return out;
-}
 
 TEST(IndexFiles, RecordsAreLittleEndianWithZeroPaddedFields) {
   FILE* main = std::tmpfile();

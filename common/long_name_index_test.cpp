@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/temp_dir.h"
+
 namespace ks {
 namespace {
 
 struct Written {
   FILE* file = std::tmpfile();
   ~Written() { std::fclose(file); }
-  std::string bytes() {
-    std::fflush(file);
-    std::rewind(file);
-    std::string out;
-    int c;
-    while ((c = std::fgetc(file)) != EOF) out += static_cast<char>(c);
-    return out;
-  }
+  std::string bytes() { return kstest::bytesOf(file); }
 };
 
 std::string le32(uint32_t v) {

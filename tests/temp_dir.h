@@ -50,6 +50,16 @@ inline std::string readFile(const std::string& path) {
   return all.str();
 }
 
+// Everything written to an open file so far, read from its start.
+inline std::string bytesOf(FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string out;
+  int c;
+  while ((c = std::fgetc(file)) != EOF) out += static_cast<char>(c);
+  return out;
+}
+
 inline bool fileExists(const std::string& path) {
   std::ifstream in(path);
   return in.good();
