@@ -137,20 +137,16 @@ class AreaPaths {
 };
 
 // The names of the files as they are on disk, looked up without regard to case in the
-// directory of the entry; only the listing of the last directory is kept.
+// directory of the entry; at most two listings are kept.
 class DiskNames {
  public:
   explicit DiskNames(plat::FileTable& files) : files_(files) {}
 
   // found: whether the directory holds the file.
   std::string of(const std::string& directoryText, const std::string& written, bool& found) {
-    if (!haveDirectory_ || directoryText != directoryText_) {
-      directoryText_ = directoryText;
-      haveDirectory_ = true;
-      native_ = files_.native(directoryText);
-      listing_.load(native_);
-    }
-    const std::string* onDisk = listing_.find(written);
+    Directory& directory = held(directoryText);
+    const std::string* onDisk =
+        directory.native.empty() ? nullptr : directory.listing.find(written);
     found = onDisk != nullptr;
     return found ? *onDisk : written;
   }
@@ -170,15 +166,37 @@ class DiskNames {
     if (backslashed(text.substr(0, slash + 1)) != backslashed(area.directory)) return text;
     bool found = false;
     std::string name = of(area.directory, text.substr(slash + 1), found);
-    if (!found || native_.empty()) return text;
-    return plat::nativeJoin(native_, name);
+    if (!found) return text;
+    return plat::nativeJoin(held(area.directory).native, name);
   }
 
  private:
+  // Two listings: the area's directory and the subdirectory last named by its list, so
+  // that entries alternating between the two never read either again.
+  struct Directory {
+    std::string text, native;
+    plat::FoldedListing listing;
+    bool held = false;
+  };
+  Directory& held(const std::string& text) {
+    for (int i = 0; i < 2; ++i) {
+      if (directories_[i].held && directories_[i].text == text) {
+        lastUsed_ = i;
+        return directories_[i];
+      }
+    }
+    lastUsed_ = 1 - lastUsed_;
+    Directory& directory = directories_[lastUsed_];
+    directory.text = text;
+    directory.held = true;
+    directory.native = files_.native(text);  // empty: an unmapped drive, nothing to read
+    if (!directory.native.empty()) directory.listing.load(directory.native);
+    return directory;
+  }
+
   plat::FileTable& files_;
-  plat::FoldedListing listing_;
-  std::string directoryText_, native_;
-  bool haveDirectory_ = false;
+  Directory directories_[2];
+  int lastUsed_ = 1;
 };
 
 // A directory named in a list that is not absolute lies below the area's directory.
