@@ -14,20 +14,18 @@ namespace {
 constexpr size_t kRecordBlock = 4096;            // name records read at once
 constexpr size_t kNameBlock = 64 * 1024;         // name bytes read at once
 
-struct FoldTable {
-  unsigned char upper[256];
-  FoldTable() {
-    for (int c = 0; c < 256; ++c) upper[c] = upperCharDe(static_cast<unsigned char>(c));
-  }
-};
-const FoldTable kFold;
+// A sorted run is at most this many names or name bytes; its merge reads it in blocks.
+constexpr size_t kChunkNames = 64 * 1024;
+constexpr size_t kChunkBytes = 2 * 1024 * 1024;
+constexpr size_t kRunBlock = 16 * 1024;
+constexpr size_t kRunEntryHead = 5;  // record number, 4 bytes; name length, 1 byte
 
 // Compares a and b upper-cased, over at most limit bytes of each.
 int compareFolded(const char* a, size_t aLength, const char* b, size_t bLength) {
   size_t n = std::min(aLength, bLength);
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = kFold.upper[static_cast<unsigned char>(a[i])];
-    unsigned char y = kFold.upper[static_cast<unsigned char>(b[i])];
+    unsigned char x = upperCharDe(static_cast<unsigned char>(a[i]));
+    unsigned char y = upperCharDe(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   if (aLength == bLength) return 0;
@@ -38,8 +36,7 @@ int compareFolded(const char* a, size_t aLength, const char* b, size_t bLength) 
 
 std::string foldedName(const std::string& name) {
   std::string folded = name;
-  for (char& c : folded) c = static_cast<char>(kFold.upper[static_cast<unsigned char>(c)]);
-  return folded;
+  return upperCaseDe(folded);
 }
 
 void encodeLongNameHeader(const LongNameHeader& h, unsigned char* out) {
@@ -82,65 +79,198 @@ LongNameRecord decodeLongNameRecord(const unsigned char* in) {
   return r;
 }
 
-void LongNameWriter::add(const std::string& name, bool cut, bool onDisk) {
-  std::string kept = name.substr(0, kLongNameLength);
-  if (kept.find_first_of(":\\") != std::string::npos) plain_ = false;
-  LongNameRecord record{static_cast<uint32_t>(names_.size()), static_cast<uint8_t>(kept.size()),
-                        static_cast<uint8_t>((cut ? kNameCut : 0) | (onDisk ? 0 : kNameAsListed)), 0};
-  records_.push_back(record);
-  names_ += kept;
+namespace {
+
+// Names already upper-cased, then record numbers: the order of the sorted table.
+bool foldedBefore(const char* a, size_t aLength, uint32_t aRecord, const char* b, size_t bLength,
+                  uint32_t bRecord) {
+  int order = std::memcmp(a, b, std::min(aLength, bLength));
+  if (order != 0) return order < 0;
+  if (aLength != bLength) return aLength < bLength;
+  return aRecord < bRecord;
 }
 
-bool LongNameWriter::write(FILE* file) const {
-  const uint32_t n = count();
+// Record numbers written four bytes each, a block at a time.
+class SortedTableOut {
+ public:
+  explicit SortedTableOut(FILE* file) : file_(file) { block_.reserve(kRecordBlock * 4); }
+  bool put(uint32_t record) {
+    block_.resize(block_.size() + kSortedEntrySize);
+    plat::putLe32(&block_[block_.size() - kSortedEntrySize], record);
+    return block_.size() < block_.capacity() || flush();
+  }
+  bool flush() {
+    bool ok = block_.empty() || std::fwrite(block_.data(), 1, block_.size(), file_) == block_.size();
+    block_.clear();
+    return ok;
+  }
+
+ private:
+  FILE* file_;
+  std::vector<unsigned char> block_;
+};
+
+// One sorted run of the temporary file, read a block at a time during the merge.
+class RunReader {
+ public:
+  RunReader(const plat::SpillFile& runs, uint64_t start, uint64_t end)
+      : runs_(runs), position_(start), end_(end), block_(kRunBlock) {}
+
+  // Steps to the run's next name; false at its end or on a read failure (failed()).
+  bool advance() {
+    if (!fill(kRunEntryHead, false)) return false;
+    record = plat::getLe32(reinterpret_cast<const unsigned char*>(&block_[at_]));
+    length = static_cast<unsigned char>(block_[at_ + 4]);
+    at_ += kRunEntryHead;
+    if (!fill(length, true)) return false;
+    name = &block_[at_];
+    at_ += length;
+    return true;
+  }
+  bool failed() const { return failed_; }
+
+  uint32_t record = 0;
+  size_t length = 0;
+  const char* name = nullptr;
+
+ private:
+  // Makes size bytes from at_ on available in the block. Missing bytes inside an entry
+  // mean a damaged run.
+  bool fill(size_t size, bool insideEntry) {
+    if (filled_ - at_ >= size) return true;
+    size_t kept = filled_ - at_;
+    std::memmove(block_.data(), block_.data() + at_, kept);
+    at_ = 0;
+    filled_ = kept;
+    size_t more = static_cast<size_t>(std::min<uint64_t>(block_.size() - kept, end_ - position_));
+    if (more > 0 && !runs_.readAt(position_, block_.data() + kept, more)) {
+      failed_ = true;
+      return false;
+    }
+    position_ += more;
+    filled_ += more;
+    if (filled_ >= size) return true;
+    failed_ = insideEntry || filled_ > 0;
+    return false;
+  }
+
+  const plat::SpillFile& runs_;
+  uint64_t position_, end_;
+  std::vector<char> block_;
+  size_t at_ = 0, filled_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+LongNameWriter::LongNameWriter() { chunk_.reserve(kChunkNames); }
+
+LongNameWriter::~LongNameWriter() = default;
+
+void LongNameWriter::add(const std::string& name, bool cut, bool onDisk) {
+  const size_t length = std::min(name.size(), kLongNameLength);
+  if (plain_ && name.find_first_of(":\\") < length) plain_ = false;
+  unsigned char bytes[kLongNameRecordSize];
+  encodeLongNameRecord({static_cast<uint32_t>(names_.size()), static_cast<uint8_t>(length),
+                        static_cast<uint8_t>((cut ? kNameCut : 0) | (onDisk ? 0 : kNameAsListed)),
+                        0},
+                       bytes);
+  if (!records_.append(bytes, sizeof bytes) || !names_.append(name.data(), length)) failed_ = true;
+
+  Key key{0, static_cast<uint32_t>(chunkNames_.size()), count_++, static_cast<uint8_t>(length)};
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char c = upperCharDe(static_cast<unsigned char>(name[i]));
+    chunkNames_ += static_cast<char>(c);
+    if (i < 8) key.prefix |= uint64_t{c} << (56 - 8 * i);
+  }
+  chunk_.push_back(key);
+  if (chunk_.size() >= kChunkNames || chunkNames_.size() >= kChunkBytes) {
+    if (!spillChunk()) failed_ = true;
+  }
+}
+
+void LongNameWriter::sortChunk() {
+  const char* names = chunkNames_.data();
+  std::sort(chunk_.begin(), chunk_.end(), [names](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return foldedBefore(names + a.offset, a.length, a.record, names + b.offset, b.length, b.record);
+  });
+}
+
+// Sorts the chunk and appends it to the runs as record number, length, upper-cased name.
+bool LongNameWriter::spillChunk() {
+  sortChunk();
+  runStarts_.push_back(runs_.size());
+  for (const Key& key : chunk_) {
+    unsigned char head[kRunEntryHead];
+    plat::putLe32(head, key.record);
+    head[4] = key.length;
+    if (!runs_.append(head, sizeof head) ||
+        !runs_.append(chunkNames_.data() + key.offset, key.length))
+      return false;
+  }
+  chunk_.clear();
+  chunkNames_.clear();
+  return true;
+}
+
+bool LongNameWriter::write(FILE* file) {
   LongNameHeader header;
   std::memcpy(header.magic, kLongNameMagic, sizeof header.magic);
   header.version = kLongNameVersion;
   header.flags = plain_ ? kNamesPlain : 0;
-  header.count = n;
+  header.count = count_;
   header.recordsOffset = kLongNameHeaderSize;
-  header.sortedOffset = static_cast<uint32_t>(kLongNameHeaderSize + kLongNameRecordSize * n);
-  header.namesOffset = header.sortedOffset + static_cast<uint32_t>(kSortedEntrySize * n);
+  header.sortedOffset = static_cast<uint32_t>(kLongNameHeaderSize + kLongNameRecordSize * count_);
+  header.namesOffset = header.sortedOffset + static_cast<uint32_t>(kSortedEntrySize * count_);
   header.namesLength = static_cast<uint32_t>(names_.size());
-
-  bool ok = true;
-  auto put = [&](const void* bytes, size_t size) {
-    if (size > 0 && std::fwrite(bytes, 1, size, file) != size) ok = false;
-  };
   unsigned char bytes[kLongNameHeaderSize];
   encodeLongNameHeader(header, bytes);
-  put(bytes, sizeof bytes);
-  std::vector<unsigned char> block;
-  block.reserve(kRecordBlock * kLongNameRecordSize);
-  for (const LongNameRecord& record : records_) {
-    block.resize(block.size() + kLongNameRecordSize);
-    encodeLongNameRecord(record, &block[block.size() - kLongNameRecordSize]);
-    if (block.size() >= kRecordBlock * kLongNameRecordSize) {
-      put(block.data(), block.size());
-      block.clear();
-    }
-  }
-  put(block.data(), block.size());
-  block.clear();
+  return !failed_ && std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes &&
+         records_.copyTo(file) && writeSorted(file) && names_.copyTo(file);
+}
 
-  std::vector<uint32_t> order(n);
-  for (uint32_t i = 0; i < n; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const LongNameRecord& x = records_[a];
-    const LongNameRecord& y = records_[b];
-    return compareFolded(names_.data() + x.offset, x.length, names_.data() + y.offset, y.length) < 0;
-  });
-  for (uint32_t record : order) {
-    block.resize(block.size() + kSortedEntrySize);
-    plat::putLe32(&block[block.size() - kSortedEntrySize], record);
-    if (block.size() >= kRecordBlock * kSortedEntrySize) {
-      put(block.data(), block.size());
-      block.clear();
+bool LongNameWriter::writeSorted(FILE* file) {
+  if (!runStarts_.empty()) {
+    if (!chunk_.empty() && !spillChunk()) return false;
+    return mergeRuns(file);
+  }
+  sortChunk();
+  SortedTableOut out(file);
+  for (const Key& key : chunk_)
+    if (!out.put(key.record)) return false;
+  return out.flush();
+}
+
+// Merges the sorted runs: the run whose name comes first gives the next record number.
+bool LongNameWriter::mergeRuns(FILE* file) {
+  std::vector<RunReader> readers;
+  readers.reserve(runStarts_.size());
+  for (size_t i = 0; i < runStarts_.size(); ++i)
+    readers.emplace_back(runs_, runStarts_[i],
+                         i + 1 < runStarts_.size() ? runStarts_[i + 1] : runs_.size());
+  auto after = [](const RunReader* a, const RunReader* b) {
+    return foldedBefore(b->name, b->length, b->record, a->name, a->length, a->record);
+  };
+  std::vector<RunReader*> heap;
+  for (RunReader& reader : readers) {
+    if (reader.advance()) heap.push_back(&reader);
+    else if (reader.failed()) return false;
+  }
+  std::make_heap(heap.begin(), heap.end(), after);
+  SortedTableOut out(file);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), after);
+    RunReader* first = heap.back();
+    if (!out.put(first->record)) return false;
+    if (first->advance()) {
+      std::push_heap(heap.begin(), heap.end(), after);
+    } else {
+      if (first->failed()) return false;
+      heap.pop_back();
     }
   }
-  put(block.data(), block.size());
-  put(names_.data(), names_.size());
-  return ok;
+  return out.flush();
 }
 
 bool LongNameReader::open(FILE* file, uint64_t mainRecords) {

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/spill_file.h"
+
 namespace ks {
 
 constexpr size_t kLongNameHeaderSize = 32;
@@ -67,21 +69,42 @@ LongNameHeader decodeLongNameHeader(const unsigned char* in);
 void encodeLongNameRecord(const LongNameRecord& record, unsigned char* out);
 LongNameRecord decodeLongNameRecord(const unsigned char* in);
 
-// Collects the names of one run and writes the file at its end. It keeps the name bytes
-// and a few bytes per record, which the sorting needs.
+// Collects the names of one run and writes the file at its end. Its memory does not grow
+// with the number of names: the records, the names and sorted runs of the upper-cased
+// names go to temporary files once they pass a few megabytes, and the runs are merged
+// into the sorted table at the end, as sort does.
 class LongNameWriter {
  public:
+  LongNameWriter();
+  ~LongNameWriter();
   // name: the whole name as on disk (cut to 255 bytes); cut: whether the main index
   // record holds it shortened; onDisk: false when the name is the list's spelling.
   void add(const std::string& name, bool cut, bool onDisk = true);
-  // Writes the whole file; false when a write failed.
-  bool write(FILE* file) const;
-  uint32_t count() const { return static_cast<uint32_t>(records_.size()); }
+  // Writes the whole file; false when a write failed, here or to a temporary file.
+  bool write(FILE* file);
+  uint32_t count() const { return count_; }
 
  private:
-  std::string names_;
-  std::vector<LongNameRecord> records_;
+  // A name of the chunk being collected: its first eight upper-cased bytes as a number
+  // that sorts as they do, where its bytes are, its record number.
+  struct Key {
+    uint64_t prefix;
+    uint32_t offset;
+    uint32_t record;
+    uint8_t length;
+  };
+  void sortChunk();
+  bool spillChunk();
+  bool writeSorted(FILE* file);
+  bool mergeRuns(FILE* file);
+
+  plat::SpillFile records_, names_, runs_;
+  std::vector<uint64_t> runStarts_;  // where each sorted run begins in runs_
+  std::string chunkNames_;           // upper-cased names of the chunk, back to back
+  std::vector<Key> chunk_;
+  uint32_t count_ = 0;
   bool plain_ = true;
+  bool failed_ = false;
 };
 
 // A long-name index opened for reading. A file whose header does not fit the main index

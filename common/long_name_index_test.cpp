@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/temp_dir.h"
 
 namespace ks {
@@ -32,6 +34,44 @@ TEST(LongNameIndex, LayoutByteForByte) {
   expected += le32(1) + le32(0);  // ALPHA... before ZETA.TXT
   expected += "zeta.txtAlpha-long-name.tar.gz";
   EXPECT_EQ(out.bytes(), expected);
+}
+
+// More names than one sorted run holds: the runs go to a temporary file and are merged;
+// the table is the stable sort of the upper-cased names, the names and records unchanged.
+TEST(LongNameIndex, LargeSetsAreSortedInRunsAndMerged) {
+  std::vector<std::string> names;
+  unsigned seed = 1;
+  for (int i = 0; i < 150000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    std::string name = (seed >> 9) % 3 == 0 ? "File-" : "file-";
+    name += std::to_string((seed >> 12) % 40000) + ((seed >> 7) % 2 ? ".zip" : ".ZIP");
+    if (i % 1000 == 0) name = std::string(255, 'x') + name;  // cut to 255
+    names.push_back(name);
+  }
+  LongNameWriter writer;
+  for (const std::string& name : names) writer.add(name, name.size() > 12);
+  Written out;
+  ASSERT_TRUE(writer.write(out.file));
+  std::string bytes = out.bytes();
+
+  std::vector<uint32_t> order(names.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return foldedName(names[a].substr(0, 255)) < foldedName(names[b].substr(0, 255));
+  });
+  const size_t n = names.size(), sorted = 32 + 8 * n;
+  ASSERT_GE(bytes.size(), sorted + 4 * n);
+  std::string expectedTable;
+  for (uint32_t record : order) expectedTable += le32(record);
+  EXPECT_TRUE(bytes.compare(sorted, 4 * n, expectedTable) == 0);
+  LongNameReader reader;
+  ASSERT_TRUE(reader.open(out.file, n));
+  std::string name;
+  uint8_t flags = 0;
+  for (uint32_t i : {0u, 1u, 1000u, 149999u}) {
+    ASSERT_TRUE(reader.name(i, name, flags));
+    EXPECT_EQ(name, names[i].substr(0, 255));
+  }
 }
 
 TEST(LongNameIndex, FindsNamesAndStartsWithoutRegardToCaseInRecordOrder) {

@@ -76,8 +76,6 @@ std::string leftText(const std::string& text, int count) {
   return text.substr(0, static_cast<size_t>(count));
 }
 
-unsigned char upperCharDe(unsigned char c) { return plat::upperChar(c); }
-
 std::string& upperCaseDe(std::string& text) {
   for (char& ch : text) ch = static_cast<char>(plat::upperChar(static_cast<unsigned char>(ch)));
   return text;

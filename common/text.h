@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "platform/code_page.h"
+
 namespace ks {
 
 void trimLeft(std::string& text);
@@ -24,7 +26,7 @@ std::string leftText(const std::string& text, int count);
 std::string& upperCaseDe(std::string& text);
 std::string& lowerCaseDe(std::string& text);
 std::string upperCopy(std::string text);
-unsigned char upperCharDe(unsigned char c);
+inline unsigned char upperCharDe(unsigned char c) { return plat::upperChar(c); }
 
 // Reads a decimal integer from the start of text: leading white space and a sign are
 // allowed, reading stops at the first non-digit, no digits give 0. Wraps at 32 bits.

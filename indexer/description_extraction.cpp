@@ -1,5 +1,6 @@
 #include "indexer/description_extraction.h"
 
+#include <algorithm>
 #include <map>
 #include <new>
 
@@ -13,7 +14,8 @@ namespace ks {
 void readDescriptionList(FILE* file, std::vector<std::string>& lines) {
   std::string line;
   // Descriptions come from uploaders: the rest of a long line must not become a line.
-  while (plat::readLineCut(file, line, kListLineLength)) {
+  plat::LineReader reader(file, kListLineLength);
+  while (reader.next(line)) {
     size_t zero = line.find('\0');
     if (zero != std::string::npos) line.resize(zero);
     trimRight(line);
@@ -74,28 +76,30 @@ bool DescriptionExtractor::extractEntry(std::string& text, ListEntry& entry) con
   replaceControlBytes(text);
   trimRight(text);
   size_t blank = text.find(' ');
-  if (blank == std::string::npos) return false;
-  std::string written = text.substr(0, blank);
-  std::string token = upperCopy(written);
-  size_t slash = token.find_last_of("\\/");
+  if (blank == std::string::npos || blank == 0) return false;
+  size_t slash = text.find_last_of("\\/", blank - 1);
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t length = blank - start;
+  entry.wholeName.assign(text, start, std::min(length, kLongNameLength));
+  entry.name.assign(text, start,
+                    std::min(length, slash == std::string::npos ? kPlainNameLength
+                                                                : kDirectoryNameLength));
+  upperCaseDe(entry.name);
   if (slash != std::string::npos) {
-    entry.name = token.substr(slash + 1, kDirectoryNameLength);
-    entry.wholeName = written.substr(slash + 1, kLongNameLength);
-    entry.directory = token.substr(0, slash + 1);
+    entry.directory.assign(text, 0, slash + 1);
+    upperCaseDe(entry.directory);
     for (char& c : entry.directory)
       if (c == '/') c = '\\';
-    entry.description = text.substr(blank + 1);
+    entry.description.assign(text, blank + 1, std::string::npos);
     trimBoth(entry.description);
   } else {
-    entry.name = token.substr(0, kPlainNameLength);
-    entry.wholeName = written.substr(0, kLongNameLength);
     entry.directory.clear();
     size_t column = static_cast<size_t>(settings_.descBegin) - 1;
-    if (token.size() > kPlainNameLength) {
-      entry.description = text.substr(blank + 1);
+    if (length > kPlainNameLength) {
+      entry.description.assign(text, blank + 1, std::string::npos);
       trimLeft(entry.description);
     } else if (text.size() >= column + 2) {
-      entry.description = text.substr(column);
+      entry.description.assign(text, column, std::string::npos);
     } else {
       entry.description.clear();
     }

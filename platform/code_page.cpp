@@ -1,39 +1,8 @@
 #include "platform/code_page.h"
 
-#include <array>
-
 namespace plat {
 
 namespace {
-
-constexpr unsigned char kLowerAe = 0x84, kUpperAe = 0x8E;
-constexpr unsigned char kLowerOe = 0x94, kUpperOe = 0x99;
-constexpr unsigned char kLowerUe = 0x81, kUpperUe = 0x9A;
-
-using CaseTable = std::array<unsigned char, 256>;
-
-constexpr CaseTable makeUpper() {
-  CaseTable table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
-  table[kLowerAe] = kUpperAe;
-  table[kLowerOe] = kUpperOe;
-  table[kLowerUe] = kUpperUe;
-  return table;
-}
-
-constexpr CaseTable makeLower() {
-  CaseTable table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-  for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c - 'A' + 'a');
-  table[kUpperAe] = kLowerAe;
-  table[kUpperOe] = kLowerOe;
-  table[kUpperUe] = kLowerUe;
-  return table;
-}
-
-constexpr CaseTable kUpper = makeUpper();
-constexpr CaseTable kLower = makeLower();
 
 // Unicode code points of the bytes 0x80 to 0xFF.
 const unsigned short kCp850High[128] = {
@@ -70,12 +39,8 @@ void appendUtf8(std::string& out, unsigned code) {
 
 }  // namespace
 
-unsigned char upperChar(unsigned char c) { return kUpper[c]; }
-
-unsigned char lowerChar(unsigned char c) { return kLower[c]; }
-
 std::string upperCopy(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(kUpper[static_cast<unsigned char>(ch)]);
+  for (char& ch : text) ch = static_cast<char>(upperChar(static_cast<unsigned char>(ch)));
   return text;
 }
 
@@ -95,8 +60,6 @@ int unicodeToCp850(unsigned codePoint) {
     if (kCp850High[i] == codePoint) return 0x80 + i;
   return 0;
 }
-
-bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 bool hasControlByte(const std::string& text) {
   for (char c : text)

@@ -1,19 +1,54 @@
 // Code page 850, the character set of all text inside the programs: the case folding
 // that names and keywords are compared with, and the conversion for UTF-8 consoles.
 #pragma once
+#include <array>
 #include <string>
 
 namespace plat {
 
-// Upper and lower case of ASCII letters and of ä, ö, ü; every other byte stays.
-unsigned char upperChar(unsigned char c);
-unsigned char lowerChar(unsigned char c);
+namespace detail {
+
+constexpr unsigned char kLowerAe = 0x84, kUpperAe = 0x8E;
+constexpr unsigned char kLowerOe = 0x94, kUpperOe = 0x99;
+constexpr unsigned char kLowerUe = 0x81, kUpperUe = 0x9A;
+
+using CaseTable = std::array<unsigned char, 256>;
+
+constexpr CaseTable makeUpper() {
+  CaseTable table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
+  table[kLowerAe] = kUpperAe;
+  table[kLowerOe] = kUpperOe;
+  table[kLowerUe] = kUpperUe;
+  return table;
+}
+
+constexpr CaseTable makeLower() {
+  CaseTable table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c - 'A' + 'a');
+  table[kUpperAe] = kLowerAe;
+  table[kUpperOe] = kLowerOe;
+  table[kUpperUe] = kLowerUe;
+  return table;
+}
+
+inline constexpr CaseTable kUpper = makeUpper();
+inline constexpr CaseTable kLower = makeLower();
+
+}  // namespace detail
+
+// Upper and lower case of ASCII letters and of ä, ö, ü; every other byte stays. Inline:
+// names are folded byte by byte in the hot loops of the index builder and the search.
+inline unsigned char upperChar(unsigned char c) { return detail::kUpper[c]; }
+inline unsigned char lowerChar(unsigned char c) { return detail::kLower[c]; }
 std::string upperCopy(std::string text);
 
 // Control bytes (below 0x20, and 0x7F): line ends, escape sequences, zero bytes. Text from
 // outside never carries them into a list, a packet, a log or a screen. Bytes from 0x80 on
 // are characters of the code page.
-bool isControlByte(unsigned char c);
+inline bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool hasControlByte(const std::string& text);
 
 std::string cp850ToUtf8(const std::string& text);

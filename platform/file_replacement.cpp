@@ -9,6 +9,7 @@ namespace plat {
 
 namespace {
 constexpr int kNameAttempts = 100;
+constexpr size_t kWriteBuffer = 256 * 1024;  // new files are written whole, in large pieces
 constexpr int kLinkHops = 40;
 const char* const kTempSuffix = ".tmp";
 
@@ -74,6 +75,7 @@ FILE* FileReplacement::create(const std::string& target, const std::string& temp
     std::string name = base + (attempt == 0 ? "" : std::to_string(attempt));
     file_ = files_.openNew(name, "w+b");
     if (file_) {
+      std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
       temp_ = name;
       real_ = real;
       if (exists && !keepOwnerAndMode(file_, old)) {

@@ -2,8 +2,8 @@
 // written in another case. It holds one directory at a time: loading another drops the
 // names of the one before.
 #pragma once
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace plat {
@@ -24,9 +24,14 @@ class FoldedListing {
   const std::string& directory() const { return directory_; }
 
  private:
+  void buildTable();
+
   std::string directory_;
   bool loaded_ = false;
-  std::vector<std::pair<std::string, std::string>> names_;  // upper-cased, as on disk
+  std::vector<std::string> names_;  // as on disk, in the directory's order
+  // Open addressing by the hash of the upper-cased name: index + 1 into names_, 0 free.
+  // Names equal without regard to case share one slot, held by the first in byte order.
+  std::vector<uint32_t> slots_;
 };
 
 }  // namespace plat

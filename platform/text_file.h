@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -16,6 +17,22 @@ bool readLine(FILE* file, std::string& line, size_t maxChars, bool keepLineFeed 
 // rest, so that no part of a longer line is ever read as a line of its own. For files
 // whose lines come from outside.
 bool readLineCut(FILE* file, std::string& line, size_t maxChars);
+
+// Reads the lines of a long file as readLineCut does, a block at a time.
+class LineReader {
+ public:
+  // file stays owned by the caller.
+  LineReader(FILE* file, size_t maxChars);
+  bool next(std::string& line);
+
+ private:
+  bool refill();
+
+  FILE* file_;
+  size_t maxChars_;
+  std::vector<char> block_;
+  size_t position_ = 0, filled_ = 0;
+};
 
 enum class LineEnd { Lf, CrLf };
 

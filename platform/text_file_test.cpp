@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/temp_dir.h"
 
 namespace plat {
@@ -43,6 +45,35 @@ TEST(ReadLineCut, ALongLineKeepsItsFirstPieceAndLosesTheRest) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(readAll(c.bytes, 3, true), c.lines) << c.bytes;
+}
+
+std::vector<std::string> readBlocks(const std::string& bytes, size_t maxChars) {
+  kstest::TempDir dir;
+  kstest::writeFile(dir / "t", bytes);
+  FILE* file = std::fopen((dir / "t").c_str(), "rb");
+  LineReader reader(file, maxChars);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.next(line)) lines.push_back(line);
+  std::fclose(file);
+  return lines;
+}
+
+TEST(LineReader, ReadsTheLinesOfReadLineCut) {
+  using namespace std::string_literals;
+  const std::string cases[] = {"abcdefg\nh\n", "abc\ndef\r\ng", "abcd\r\n\nxy", "abcdefg",
+                               "a\r\nbcdef\rgh\r\ni", "", "ab\r\r\n", "abc\r", "ab\r",
+                               "abc\r\r\n", "\n\n", "a\0b\n"s};
+  for (const std::string& bytes : cases) EXPECT_EQ(readBlocks(bytes, 3), readAll(bytes, 3, true));
+  // Lines across the reader's blocks, ends of every kind and lengths around the cut.
+  const std::string ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\0"s};
+  std::string many;
+  unsigned seed = 7;
+  for (int i = 0; i < 40000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    many += std::string(seed % 9, static_cast<char>('a' + i % 26)) + ends[(seed >> 8) % 5];
+  }
+  EXPECT_EQ(readBlocks(many, 5), readAll(many, 5, true));
 }
 
 TEST(ReadLine, CanKeepTheLineFeedWhichCountsTowardsTheLength) {
