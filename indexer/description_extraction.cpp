@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "indexer/graphics_filter.h"
+#include "platform/code_page.h"
 #include "platform/folded_listing.h"
 #include "platform/text_file.h"
 
@@ -235,12 +236,6 @@ bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& c
 // Subdirectory levels below an area indexed from its directory.
 constexpr int kMaxDirectoryDepth = 16;
 
-bool hasControlByte(const std::string& name) {
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F) return true;
-  return false;
-}
-
 // An area indexed from its directory: every regular file, described by the list where it
 // names the file.
 class DirectoryArea {
@@ -273,14 +268,14 @@ class DirectoryArea {
     }
     int32_t number = 0;
     for (const std::string& name : names) {
-      if (hasControlByte(name) || plat::nativeJoin(native, name) == listNative_) continue;
+      if (plat::hasControlByte(name) || plat::nativeJoin(native, name) == listNative_) continue;
       if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
       auto described = descriptions_.find(foldedName(directoryText + name));
       writer_.addFileEntry(foldedName(name).substr(0, kPlainNameLength), name, number,
                            described == descriptions_.end() ? std::string() : described->second);
     }
     for (const std::string& subdirectory : subdirectories) {
-      if (hasControlByte(subdirectory)) continue;
+      if (plat::hasControlByte(subdirectory)) continue;
       std::string text = directoryText + subdirectory + "\\";
       if (text.size() >= kPathField || depth + 1 > kMaxDirectoryDepth) {
         console_.print("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n",
