@@ -170,6 +170,7 @@ LongNameWriter::~LongNameWriter() = default;
 void LongNameWriter::add(const std::string& name, bool cut, bool onDisk) {
   const size_t length = std::min(name.size(), kLongNameLength);
   if (plain_ && name.find_first_of(":\\") < length) plain_ = false;
+  if (cut) noneCut_ = false;
   unsigned char bytes[kLongNameRecordSize];
   encodeLongNameRecord({static_cast<uint32_t>(names_.size()), static_cast<uint8_t>(length),
                         static_cast<uint8_t>((cut ? kNameCut : 0) | (onDisk ? 0 : kNameAsListed)),
@@ -218,7 +219,7 @@ bool LongNameWriter::write(FILE* file) {
   LongNameHeader header;
   std::memcpy(header.magic, kLongNameMagic, sizeof header.magic);
   header.version = kLongNameVersion;
-  header.flags = plain_ ? kNamesPlain : 0;
+  header.flags = static_cast<uint16_t>((plain_ ? kNamesPlain : 0) | (noneCut_ ? kNoneCut : 0));
   header.count = count_;
   header.recordsOffset = kLongNameHeaderSize;
   header.sortedOffset = static_cast<uint32_t>(kLongNameHeaderSize + kLongNameRecordSize * count_);

@@ -8,7 +8,8 @@
 //   header, 32 bytes:
 //     0  8  magic "KSLNAME\x1A"
 //     8  2  version, 1
-//    10  2  flags: bit 0 set when no name holds ":" or "\"
+//    10  2  flags: bit 0 set when no name holds ":" or "\"; bit 1 set when no record holds
+//              its name cut (the scan then reads a record's name only for a match)
 //    12  4  record count N, the same as the main index's
 //    16  4  offset of the name records (32)
 //    20  4  offset of the sorted table (32 + 8 N)
@@ -41,6 +42,7 @@ constexpr size_t kLongNameLength = 255;
 constexpr char kLongNameMagic[8] = {'K', 'S', 'L', 'N', 'A', 'M', 'E', '\x1A'};
 constexpr uint16_t kLongNameVersion = 1;
 constexpr uint16_t kNamesPlain = 1;  // header flag: no ":" or "\" in any name
+constexpr uint16_t kNoneCut = 2;     // header flag: no record holds its name cut
 constexpr uint8_t kNameCut = 1;      // record flag: the main index holds the name cut
 constexpr uint8_t kNameAsListed = 2;  // record flag: not found on disk, the list's spelling
 
@@ -104,6 +106,7 @@ class LongNameWriter {
   std::vector<Key> chunk_;
   uint32_t count_ = 0;
   bool plain_ = true;
+  bool noneCut_ = true;
   bool failed_ = false;
 };
 
@@ -117,6 +120,8 @@ class LongNameReader {
   uint32_t count() const { return header_.count; }
   // Whether every name is free of ":" and "\", so that a name's start is its pattern form's.
   bool namesPlain() const { return (header_.flags & kNamesPlain) != 0; }
+  // Whether every record holds its whole name uncut (files written before the flag say no).
+  bool noneCut() const { return (header_.flags & kNoneCut) != 0; }
   // The record's name and its flags (kNameCut, kNameAsListed); false when it cannot be read.
   bool name(uint32_t record, std::string& name, uint8_t& flags);
   // The record numbers whose upper-cased names equal key (prefix false) or begin with key

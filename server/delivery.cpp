@@ -17,14 +17,25 @@ constexpr const char* kContinuation = "                        ";
 
 }  // namespace
 
-const unsigned char* FileMainIndex::nextRaw() {
+size_t FileMainIndex::nextBlock(const unsigned char*& records) {
   if (filled_ - at_ < kIndexEntrySize) {
     size_t rest = filled_ - at_;
     std::copy(buffer_.begin() + static_cast<long>(at_), buffer_.begin() + static_cast<long>(filled_),
               buffer_.begin());
     filled_ = rest + std::fread(buffer_.data() + rest, 1, buffer_.size() - rest, file_);
     at_ = 0;
-    if (filled_ < kIndexEntrySize) return nullptr;
+  }
+  size_t count = (filled_ - at_) / kIndexEntrySize;
+  records = buffer_.data() + at_;
+  at_ += count * kIndexEntrySize;
+  return count;
+}
+
+const unsigned char* FileMainIndex::nextRaw() {
+  if (filled_ - at_ < kIndexEntrySize) {
+    const unsigned char* records;
+    if (nextBlock(records) == 0) return nullptr;
+    at_ = static_cast<size_t>(records - buffer_.data());
   }
   const unsigned char* record = buffer_.data() + at_;
   at_ += kIndexEntrySize;

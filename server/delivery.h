@@ -30,6 +30,7 @@ class FileMainIndex : public MainIndexReader {
   explicit FileMainIndex(FILE* file) : file_(file), buffer_(kIndexEntrySize * 8192) {}
   bool next(IndexEntry& entry) override;
   const unsigned char* nextRaw() override;
+  size_t nextBlock(const unsigned char*& records) override;
   bool read(uint32_t record, IndexEntry& entry) override;
 
  private:

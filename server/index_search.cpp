@@ -253,23 +253,35 @@ void IndexSearch::refuseListed() {
 void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
                        const CallerLimits& limits, LongNameReader* longNames, bool sorted) {
   if (longNames && sorted && sortedPass(index, deliverer, limits, *longNames)) return;
-  if (longNames) longNames->rewind();
+  // Names are read along with the records where matching needs them: cut names, or
+  // Unix-style patterns for every name. Otherwise a record's name is read for a match.
+  const bool namesAlong = longNames && (!longNames->noneCut() || unixWildcards_);
+  if (namesAlong) longNames->rewind();
   bool first = true;
-  while (const unsigned char* record = index.nextRaw()) {
+  uint32_t number = 0;
+  const unsigned char* block;
+  while (size_t count = index.nextBlock(block)) {
     if (first) {
       refuseListed();
       first = false;
     }
-    WholeName name;
-    if (longNames && longNames->nextRecord(name.flags)) {
-      // The whole name is read now where matching needs it, otherwise only for a match.
-      if ((name.flags & kNameCut) || unixWildcards_) {
-        if (!longNames->currentName(name.data, name.length)) name = WholeName{};
-      } else {
+    for (const unsigned char* record = block; count > 0; --count, ++number) {
+      WholeName name;
+      if (!longNames) {
+      } else if (!namesAlong) {
         name.later = longNames;
+        name.laterRecord = number;
+      } else if (longNames->nextRecord(name.flags)) {
+        if ((name.flags & kNameCut) || unixWildcards_) {
+          if (!longNames->currentName(name.data, name.length)) name = WholeName{};
+        } else {
+          name.later = longNames;
+          name.laterRecord = number;
+        }
       }
+      examine(record, name, deliverer, limits);
+      record += kIndexEntrySize;
     }
-    examine(record, name, deliverer, limits);
   }
 }
 
@@ -395,8 +407,11 @@ void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
   if (whole.later) {
     // Matched without the whole name (an uncut one): read it, and examine the record with it.
     WholeName read;
-    if (whole.later->currentName(read.data, read.length)) read.flags = whole.flags;
-    else read.data = nullptr;
+    std::string text;
+    if (whole.later->name(whole.laterRecord, text, read.flags)) {
+      read.data = text.data();
+      read.length = text.size();
+    }
     examine(raw, read, deliverer, limits);
     return;
   }

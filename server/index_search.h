@@ -45,6 +45,12 @@ class MainIndexReader {
     encodeIndexEntry(spare_, raw_);
     return raw_;
   }
+  // The next whole records as they stand in the file, from records on, valid until the
+  // next call; 0 when none is left.
+  virtual size_t nextBlock(const unsigned char*& records) {
+    records = nextRaw();
+    return records ? 1 : 0;
+  }
   // Record number (0-based) read directly; false when there is no such whole record.
   virtual bool read(uint32_t record, IndexEntry& entry) {
     (void)record;
@@ -101,8 +107,10 @@ class IndexSearch {
     const char* data = nullptr;  // nullptr without one
     size_t length = 0;
     uint8_t flags = 0;  // kNameCut, kNameAsListed
-    // The reader whose current record holds the name, when it is read only for a match.
+    // The reader that gives the name of record number laterRecord, when it is read only
+    // for a match.
     LongNameReader* later = nullptr;
+    uint32_t laterRecord = 0;
     bool cut() const { return data && (flags & kNameCut); }
     std::string text() const { return std::string(data, length); }
   };

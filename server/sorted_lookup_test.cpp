@@ -101,8 +101,9 @@ Outcome answer(WrittenSet& set, const std::vector<std::string>& lines,
   return out;
 }
 
-TEST(SortedLookup, AnswersExactlyAsTheScan) {
-  WrittenSet set;
+// Ten areas of generated names repeated across them; with cutNames false, only names that
+// the main index holds whole (the long-name index then says that none is cut).
+void fillSet(WrittenSet& set, bool cutNames) {
   std::mt19937 random(16);
   const char* stems[] = {"linux", "Linux-6.1", "readme", "tool", "abc", "a1c", "my-long-filename",
                          "file1", "\x81" "bersicht", "zz"};
@@ -110,12 +111,15 @@ TEST(SortedLookup, AnswersExactlyAsTheScan) {
   for (int i = 0; i < 3000; ++i) {
     std::string name = std::string(stems[random() % 10]) + tails[random() % 7];
     if (random() % 3 == 0) name += std::to_string(random() % 20);
-    set.add(name, 1 + static_cast<int32_t>(i / 300));  // ten areas, names repeated across them
+    if (!cutNames && name.size() > kPlainNameLength) continue;
+    set.add(name, 1 + static_cast<int32_t>(i / 300));
   }
   set.add("README.TXT", 11);
   set.add("readme.txt", 11);
   set.finish();
+}
 
+TEST(SortedLookup, AnswersExactlyAsTheScan) {
   const std::vector<std::string> calls[] = {
       {"linux.zip", "LINUX-6.1.TAR.GZ", "readme.txt", "README.TXT !PW", "abc.zip"},
       {"linux*", "Linux-6.1.t*", "my-long-filename-utility.zip", "a?c.zip", "file1*.*"},
@@ -124,24 +128,28 @@ TEST(SortedLookup, AnswersExactlyAsTheScan) {
   };
   const std::vector<std::string> noRequests[] = {{}, {"TOOL.ZIP", "LINUX-6.1.TAR.GZ"}};
   int compared = 0;
-  for (const auto& lines : calls) {
-    for (const auto& noRequest : noRequests) {
-      for (bool firstSend : {false, true}) {
-        for (bool unix : {false, true}) {
-          for (int fileLimit : {5, 40, 100000}) {
-            CallerLimits limits{fileLimit, 100000, 1000000000, 1000};
-            Outcome scan = answer(set, lines, noRequest, firstSend, unix, limits, false);
-            Outcome sorted = answer(set, lines, noRequest, firstSend, unix, limits, true);
-            EXPECT_TRUE(scan == sorted) << lines[0] << " firstSend " << firstSend << " unix "
-                                        << unix << " limit " << fileLimit;
-            EXPECT_FALSE(scan.calls.empty()) << lines[0];
-            ++compared;
+  for (bool cutNames : {true, false}) {
+    WrittenSet set;
+    fillSet(set, cutNames);
+    for (const auto& lines : calls) {
+      for (const auto& noRequest : noRequests) {
+        for (bool firstSend : {false, true}) {
+          for (bool unix : {false, true}) {
+            for (int fileLimit : {5, 40, 100000}) {
+              CallerLimits limits{fileLimit, 100000, 1000000000, 1000};
+              Outcome scan = answer(set, lines, noRequest, firstSend, unix, limits, false);
+              Outcome sorted = answer(set, lines, noRequest, firstSend, unix, limits, true);
+              EXPECT_TRUE(scan == sorted) << lines[0] << " firstSend " << firstSend << " unix "
+                                          << unix << " limit " << fileLimit << " cut " << cutNames;
+              EXPECT_FALSE(scan.calls.empty()) << lines[0];
+              ++compared;
+            }
           }
         }
       }
     }
   }
-  EXPECT_EQ(compared, 96);
+  EXPECT_EQ(compared, 192);
 }
 
 TEST(SortedLookup, LongNamesAreMatchedWholeAndNeverByTheirCutName) {
