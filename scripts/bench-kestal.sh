@@ -4,7 +4,8 @@
 #
 # Realistic base: [areas] areas of [entries-per-area] files whose names are lower case on
 # disk, as Linux areas have them, listed in upper case in their lists. ksutil -H is timed
-# next to its floor (reading every list and writing the index files once). Then three
+# next to its floor (reading every list and writing the index files once; and the same
+# with the area directories read, which finding the names as on disk needs). Then three
 # calls are timed next to cat of the main index, each with its peak memory:
 #   - 20 requests: 15 plain names, 5 patterns with a fixed start (10 files each);
 #   - 1,000 plain request lines;
@@ -158,11 +159,17 @@ floor() {
   cat "$real"/idx/HD.IDX "$real"/idx/HD.DSC "$real"/idx/HD.PTH "$real"/idx/HD.IDX.lng >"$work/floor.out"
   sync -f "$work/floor.out" 2>/dev/null || true
 }
-export -f floor
+# The same with the area directories read, which names as on disk need.
+floor_listed() {
+  floor
+  find "$real"/areas -mindepth 2 -maxdepth 2 >/dev/null
+}
+export -f floor floor_listed
 export real work
 read -r fl_ms fl_kb < <(best_of bash -c floor)
-awk -v m="$ks_ms" -v k="$ks_kb" -v f="$fl_ms" -v n="$((areas * per_area))" \
-  'BEGIN { printf "  ksutil -H                          %8.1f ms %7d KB  (%.1f bytes/entry)  %.2fx floor (%.1f ms)\n", m, k, k * 1024 / n, m / f, f }'
+read -r fd_ms fd_kb < <(best_of bash -c floor_listed)
+awk -v m="$ks_ms" -v k="$ks_kb" -v f="$fl_ms" -v d="$fd_ms" -v n="$((areas * per_area))" \
+  'BEGIN { printf "  ksutil -H                          %8.1f ms %7d KB  (%.1f bytes/entry)  %.2fx floor (%.1f ms), %.2fx floor with the directories read (%.1f ms)\n", m, k, k * 1024 / n, m / f, f, m / d, d }'
 make_requests "$real" "$areas" "$per_area"
 cat "$real"/idx/HD.IDX >/dev/null
 read -r cat_ms cat_kb < <(best_of cat "$real"/idx/HD.IDX)
