@@ -18,7 +18,8 @@ constexpr size_t kNameBlock = 64 * 1024;         // name bytes read at once
 constexpr size_t kChunkNames = 64 * 1024;
 constexpr size_t kChunkBytes = 2 * 1024 * 1024;
 constexpr size_t kRunBlock = 16 * 1024;
-constexpr size_t kRunEntryHead = 5;  // record number, 4 bytes; name length, 1 byte
+constexpr size_t kRunEntryHead = 5;
+constexpr size_t kKeptSearchNames = 4096;  // names of sorted positions kept by a reader  // record number, 4 bytes; name length, 1 byte
 
 // Compares a and b upper-cased, over at most limit bytes of each.
 int compareFolded(const char* a, size_t aLength, const char* b, size_t bLength) {
@@ -293,6 +294,7 @@ bool LongNameReader::open(FILE* file, uint64_t mainRecords) {
     return false;
   header_ = h;
   file_ = file;
+  foldedAt_.clear();
   rewind();
   return true;
 }
@@ -323,10 +325,17 @@ bool LongNameReader::sortedRecord(uint32_t position, uint32_t& record) {
 
 bool LongNameReader::compareAt(uint32_t position, const std::string& key, bool prefix,
                                int& result) {
-  uint32_t record;
-  std::string text;
-  uint8_t flags;
-  if (!sortedRecord(position, record) || !name(record, text, flags)) return false;
+  // The first steps of every search visit the same positions: their names are kept.
+  auto known = foldedAt_.find(position);
+  if (known == foldedAt_.end()) {
+    uint32_t record;
+    std::string name;
+    uint8_t flags;
+    if (!sortedRecord(position, record) || !this->name(record, name, flags)) return false;
+    if (foldedAt_.size() >= kKeptSearchNames) foldedAt_.clear();
+    known = foldedAt_.emplace(position, foldedName(name)).first;
+  }
+  const std::string& text = known->second;
   size_t length = prefix ? std::min(text.size(), key.size()) : text.size();
   result = compareFolded(text.data(), length, key.data(), key.size());
   return true;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/spill_file.h"
@@ -146,6 +147,7 @@ class LongNameReader {
 
   FILE* file_ = nullptr;
   LongNameHeader header_{};
+  std::unordered_map<uint32_t, std::string> foldedAt_;  // upper-cased names by sorted position
   // Sequential reading: blocks of name records and of name bytes.
   std::vector<unsigned char> recordBlock_, nameBlock_;
   uint32_t nextRecord_ = 0, blockFirst_ = 0, blockCount_ = 0;
