@@ -63,9 +63,9 @@ class ConfigReader {
   ServerRun& run_;
   ServerConfig& cfg_;
   ConfigCheck* check_;
-  int number_ = 0;                  // of the line, counted from 0
-  const char* matched_ = nullptr;   // keyword the line matched
-  const char* bare_ = nullptr;      // keyword the line holds alone, without a value
+  int number_ = 0;                 // of the line, counted from 0
+  const char* matched_ = nullptr;  // keyword the line matched
+  const char* bare_ = nullptr;     // keyword the line holds alone, without a value
   std::string line_;     // upper-cased working line
   std::string written_;  // the line as written
   std::string value_;    // value from the working line
@@ -92,7 +92,9 @@ bool ConfigReader::prefix(const char* keyword) {
 }
 
 void ConfigReader::check(const char* keyword, const std::string& value, const std::string& kept) {
-  if (check_) check_->line(CheckedLine{number_, keyword ? keyword : "", bare_ ? bare_ : "", value, kept, written_});
+  if (!check_) return;
+  check_->line(CheckedLine{number_, keyword ? keyword : "", bare_ ? bare_ : "", value, kept,
+                           written_});
 }
 
 void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,

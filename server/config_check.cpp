@@ -42,8 +42,7 @@ class FilesProbe : public PathProbe {
 };
 
 bool oneOf(const std::string& keyword, std::initializer_list<const char*> keywords) {
-  return std::any_of(keywords.begin(), keywords.end(),
-                     [&](const char* k) { return keyword == k; });
+  return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return keyword == k; });
 }
 
 // The directory a file of the path is in: up to its last separator, "." without one.
@@ -115,9 +114,6 @@ bool isAddress(const std::string& text) {
   return number(slash + 1, dot) && number(dot + 1, address.size());
 }
 
-const char* const kTemplateKeywords[] = {"KSHEADER", "KSFOOTER", "KSNOTFOUND", "CRAZYTEMPLATE",
-                                         "TWITTEMPLATE", "SLOWTEMPLATE", "NOREQTEMPLATE"};
-
 }  // namespace
 
 void ConfigCheck::add(const std::string& text) {
@@ -127,18 +123,20 @@ void ConfigCheck::add(const std::string& text) {
 void ConfigCheck::line(const CheckedLine& l) {
   line_ = l.number + 1;
   keyword_ = l.keyword;
+  if (l.keyword.empty() && !l.bare.empty())
+    add("Schl\x81sselwort " + l.bare + " ohne Wert");
+  else if (l.keyword.empty())
+    add("Unbekanntes Schl\x81sselwort " + l.written.substr(0, l.written.find(' ')));
+  else if (!checkPathKeyword(l))
+    checkValueKeyword(l);
+}
+
+bool ConfigCheck::checkPathKeyword(const CheckedLine& l) {
   const std::string& k = l.keyword;
-  if (k.empty()) {
-    if (!l.bare.empty()) {
-      add("Schl\x81sselwort " + l.bare + " ohne Wert");
-    } else {
-      add("Unbekanntes Schl\x81sselwort " + l.written.substr(0, l.written.find(' ')));
-    }
-    return;
-  }
-  for (const char* keyword : kTemplateKeywords)
-    if (k == keyword) return note(l.value, Need::FileToRead);
-  if (k == "PASSWORDFILE") {
+  if (oneOf(k, {"KSHEADER", "KSFOOTER", "KSNOTFOUND", "CRAZYTEMPLATE", "TWITTEMPLATE",
+                "SLOWTEMPLATE", "NOREQTEMPLATE"})) {
+    note(l.value, Need::FileToRead);
+  } else if (k == "PASSWORDFILE") {
     if (l.value != "NEIN") note(l.value, Need::FileToRead);
   } else if (oneOf(k, {"HDMAININDEX", "HDMAINDESCINDEX", "HDMAINPATHINDEX", "HDLONGINDEX",
                        "CDMAININDEX", "CDMAINDESCINDEX", "CDMAINPATHINDEX", "CDLONGINDEX"})) {
@@ -146,6 +144,7 @@ void ConfigCheck::line(const CheckedLine& l) {
   } else if (k == "PKTPATH") {
     note(cfg_.pktPath, Need::DirectoryToWrite);
   } else if (k == "TEMPDIR") {
+    // Made while the line was read; when that failed, its parent is the trouble.
     bool made = disk_.probe(cfg_.tempDir).exists;
     checkPath(made ? cfg_.tempDir : directoryOf(cfg_.tempDir), Need::DirectoryToWrite);
   } else if (k == "LOGFILE") {
@@ -161,16 +160,22 @@ void ConfigCheck::line(const CheckedLine& l) {
     checkPath(l.value, Need::FileToRead);
   } else if (k == "MAGIC") {
     checkMagic(l.kept);
-  } else if (k == "SERVICE") {
-    checkNamed(l.value, Need::Program);
-  } else if (k == "REQUESTMAIL") {
-    checkNamed(l.value, Need::FileToRead);
+  } else if (k == "SERVICE" || k == "REQUESTMAIL") {
+    checkNamed(l.value, k == "SERVICE" ? Need::Program : Need::FileToRead);
   } else if (k == "SENDDATEI" || k == "SENDMAIL") {
     note(sendEntryPath(l.value), Need::FileToRead);
   } else if (k == "DRIVE") {
     checkDrive(l.kept);
-  } else if (oneOf(k, {"MINSPEED", "GOODLIMITFILES", "GOODLIMITMINUTEN", "GOODLIMITKILOBYTE",
-                       "MAXREQLINES"})) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ConfigCheck::checkValueKeyword(const CheckedLine& l) {
+  const std::string& k = l.keyword;
+  if (oneOf(k, {"MINSPEED", "GOODLIMITFILES", "GOODLIMITMINUTEN", "GOODLIMITKILOBYTE",
+                "MAXREQLINES"})) {
     checkNumber(l.value, false);
   } else if (k.size() > 6 && k.compare(1, 5, "LIMIT") == 0) {  // U, K and P limits
     checkNumber(l.value, true);
@@ -184,6 +189,7 @@ void ConfigCheck::line(const CheckedLine& l) {
   } else if (k == "DELREQUESTLIST") {
     checkTaskField(l.value, true);
   } else if (k != "USERAREANAME" && k.compare(0, 4, "USER") == 0) {
+    // A value beginning with N is no, any other yes: "AUS" would switch it on.
     if (l.value.empty() || std::string("YJN").find(l.value[0]) == std::string::npos)
       add(l.value + " ist weder Y noch N");
   }
@@ -231,7 +237,8 @@ void ConfigCheck::checkFile(const std::string& path, const PathState& state, Nee
   } else if (!state.regular) {
     add(shown + " ist keine Datei");
   } else if (need == Need::FileToAppend ? !state.writable : !state.readable) {
-    add("Datei " + shown + (need == Need::FileToAppend ? " ist nicht beschreibbar" : " ist nicht lesbar"));
+    add("Datei " + shown +
+        (need == Need::FileToAppend ? " ist nicht beschreibbar" : " ist nicht lesbar"));
   } else if (need == Need::Program && !state.executable) {
     add(shown + " ist kein ausf\x81hrbares Programm");
   }
@@ -259,9 +266,12 @@ void ConfigCheck::checkNumber(const std::string& value, bool taskField) {
   }
   int64_t parsed = 0;
   NumberForm form = numberForm(number, parsed);
-  if (form == NumberForm::NotANumber) add(number + " ist keine Zahl");
-  else if (form == NumberForm::TooLarge) add(number + " ist zu gro\xE1");
-  else if (parsed < 0) add(number + " ist kleiner als 0");
+  if (form == NumberForm::NotANumber)
+    add(number + " ist keine Zahl");
+  else if (form == NumberForm::TooLarge)
+    add(number + " ist zu gro\xE1");
+  else if (parsed < 0)
+    add(number + " ist kleiner als 0");
 }
 
 bool ConfigCheck::checkTaskField(const std::string& word, bool starAnywhere) {
@@ -277,12 +287,14 @@ void ConfigCheck::checkTimeWindow(const std::string& value, bool crazyHour) {
   if (words.empty() || !checkTaskField(words[0], true)) return;
   size_t fields = crazyHour ? 6 : 2;
   if (words.size() != fields + 1) {
-    add(std::to_string(words.size() - 1) + " statt " + std::to_string(fields) + " Angaben nach dem Taskfeld");
+    add(std::to_string(words.size() - 1) + " statt " + std::to_string(fields) +
+        " Angaben nach dem Taskfeld");
     return;
   }
   for (size_t i = 1; i <= 2; ++i)
     if (!isClockTime(words[i])) return add(words[i] + " ist keine Uhrzeit HH:MM");
-  if (words[2] < words[1]) add("Ende " + words[2] + " vor Beginn " + words[1] + ", das Fenster gilt nie");
+  if (words[2] < words[1])
+    add("Ende " + words[2] + " vor Beginn " + words[1] + ", das Fenster gilt nie");
   if (!crazyHour) return;
   int64_t day = 0;
   if (words[3] != "*" && (numberForm(words[3], day) != NumberForm::Number || day < 1 || day > 7))

@@ -36,12 +36,12 @@ class PathProbe {
 
 // A line of the configuration as the reader matched it.
 struct CheckedLine {
-  int number = 0;        // counted from 0, as "Prüfe Zeile" announces it
-  std::string keyword;   // the keyword the line matched; empty when none did
-  std::string bare;      // a keyword that the line holds without a value
-  std::string value;     // upper-cased
-  std::string kept;      // as written
-  std::string written;   // the whole line as written
+  int number = 0;       // counted from 0, as "Prüfe Zeile" announces it
+  std::string keyword;  // the keyword the line matched; empty when none did
+  std::string bare;     // a keyword that the line holds without a value
+  std::string value;    // upper-cased
+  std::string kept;     // as written
+  std::string written;  // the whole line as written
 };
 
 struct Finding {
@@ -63,7 +63,14 @@ class ConfigCheck {
   std::vector<Finding> findings() const;
 
  private:
-  enum class Need { FileToRead, IndexFile, Program, DirectoryToRead, DirectoryToWrite, FileToAppend };
+  enum class Need {
+    FileToRead,
+    IndexFile,
+    Program,
+    DirectoryToRead,
+    DirectoryToWrite,
+    FileToAppend
+  };
   struct Noted {
     int line;
     std::string keyword;
@@ -72,6 +79,9 @@ class ConfigCheck {
   };
 
   void add(const std::string& text);
+  // Whether the keyword names a path; checks it or notes it.
+  bool checkPathKeyword(const CheckedLine& line);
+  void checkValueKeyword(const CheckedLine& line);
   void note(const std::string& path, Need need) { noted_.push_back({line_, keyword_, path, need}); }
   void checkPath(const std::string& path, Need need);
   void checkFile(const std::string& path, const PathState& state, Need need);

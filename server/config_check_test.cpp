@@ -39,13 +39,13 @@ class FakeDisk : public PathProbe {
   std::string shown(const std::string& path) const override { return path; }
 
   std::map<std::string, PathState> paths = {
-      {"/OUT\\", directory()},       {"/RO\\", directory(false)},
-      {"/H.TXT", file()},            {"/SECRET.TXT", file(false)},
-      {"/ADIR", directory()},        {"/HD.IDX", file()},
-      {"/BIN/STATUS", file()},       {"/BIN/RUN", file(true, false, true)},
-      {"/FILES.BBS", file()},        {"/UP/", directory()},
-      {"/cd", directory()},          {"/LOG/", directory()},
-      {"T:\\MAGIC.INC", file()},     {"/ADIR/", directory()}};
+      {"/OUT\\", directory()},   {"/RO\\", directory(false)},
+      {"/H.TXT", file()},        {"/SECRET.TXT", file(false)},
+      {"/ADIR", directory()},    {"/HD.IDX", file()},
+      {"/BIN/STATUS", file()},   {"/BIN/RUN", file(true, false, true)},
+      {"/FILES.BBS", file()},    {"/UP/", directory()},
+      {"/cd", directory()},      {"/LOG/", directory()},
+      {"T:\\MAGIC.INC", file()}, {"/ADIR/", directory()}};
 };
 
 class ConfigCheckTest : public RunFixture {
@@ -59,7 +59,8 @@ class ConfigCheckTest : public RunFixture {
     readConfiguration(*run_, checked);
     checked.finish();
     std::vector<std::string> lines;
-    for (const Finding& f : checked.findings()) lines.push_back(std::to_string(f.line) + ": " + f.text);
+    for (const Finding& f : checked.findings())
+      lines.push_back(std::to_string(f.line) + ": " + f.text);
     return lines;
   }
   FakeDisk disk_;
@@ -89,8 +90,8 @@ TEST_F(ConfigCheckTest, NamesWhatIsWrongLineByLine) {
        "CRAZYHOUR * 08:00 12:00 9 2 x 1.5\nCRAZYHOUR 1 23:00 23:59 * 2 2 1.5\n",
        {"1: NOREQTIME: Ende 01:00 vor Beginn 23:00, das Fenster gilt nie",
         "2: NOREQTIME: 1 statt 2 Angaben nach dem Taskfeld",
-        "3: CRAZYHOUR: 8:00 ist keine Uhrzeit HH:MM", "4: CRAZYHOUR: Tag 9 ist weder * noch 1 bis 7",
-        "4: CRAZYHOUR: Faktor X ist keine Zahl"}},
+        "3: CRAZYHOUR: 8:00 ist keine Uhrzeit HH:MM",
+        "4: CRAZYHOUR: Tag 9 ist weder * noch 1 bis 7", "4: CRAZYHOUR: Faktor X ist keine Zahl"}},
       {"PKTPATH /out\nPKTPATH /ro\nPKTPATH /none\nPKTPATH /h.txt\n",
        {"2: PKTPATH: Verzeichnis /RO\\ ist nicht beschreibbar",
         "3: PKTPATH: Verzeichnis /NONE\\ fehlt", "4: PKTPATH: Verzeichnis /H.TXT\\ fehlt"}},

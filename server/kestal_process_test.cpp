@@ -247,7 +247,8 @@ const char* const kGoodConfiguration =
 
 void makeGoodSystem(const TempDir& dir) {
   for (const char* sub : {"log", "out", "tmp", "idx", "bin"}) mkdir((dir / sub).c_str(), 0755);
-  for (const char* name : {"pw.txt", "head.txt", "idx/hd.idx", "idx/hd.pth", "idx/hd.dsc", "files.lst"})
+  for (const char* name :
+       {"pw.txt", "head.txt", "idx/hd.idx", "idx/hd.pth", "idx/hd.dsc", "files.lst"})
     kstest::writeFile(dir / name, "");
   kstest::writeFile(dir / "bin/status.sh", "#!/bin/sh\n");
   chmod((dir / "bin/status.sh").c_str(), 0755);
@@ -313,7 +314,8 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
     } else {
       expected += "\n";
       for (const std::string& line : c.found) expected += "\n" + line;
-      expected += "\n\n" + std::to_string(c.found.size()) + " Fehler in der kestal.cfg gefunden !\n";
+      expected += "\n\n" + std::to_string(c.found.size()) +
+                  " Fehler in der kestal.cfg gefunden !\n";
     }
     Result r = runKestal(dir, "CFG");
     EXPECT_EQ(r.code, c.found.empty() ? 0 : 1) << c.what;
