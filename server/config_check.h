@@ -36,7 +36,7 @@ class PathProbe {
 
 // A line of the configuration as the reader matched it.
 struct CheckedLine {
-  int number = 0;       // counted from 0, as "Prüfe Zeile" announces it
+  int number = 0;       // counted from 0, as the test announces it
   std::string keyword;  // the keyword the line matched; empty when none did
   std::string bare;     // a keyword that the line holds without a value
   std::string value;    // upper-cased

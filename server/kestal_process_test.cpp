@@ -276,6 +276,7 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
     std::function<void(const TempDir&)> change;
     std::vector<std::string> found;
     bool permissions = false;  // root may do anything: skipped as root
+    const char* log = "log/K.LOG";  // the log with the begin and the end line
   } cases[] = {
       {"misspelt keyword", "PKTPTH C:\\OUT\n", nullptr,
        {"Zeile 14: Unbekanntes Schl\x81sselwort PKTPTH"}},
@@ -292,6 +293,16 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
       {"missing CD directory", "DRIVE D: /nonexistent/cdrom\nCDMAININDEX D:\\CD.IDX\n", nullptr,
        {"Zeile 14: DRIVE: Verzeichnis /nonexistent/cdrom fehlt",
         "Zeile 15: CDMAININDEX: Datei /nonexistent/cdrom/CD.IDX fehlt (ksutil -C legt sie an)"}},
+      {"drive line after its use: the run reads the index with every line read",
+       "CDMAININDEX D:\\CD.IDX\nDRIVE D: ./cd\n",
+       [](const TempDir& d) {
+         mkdir((d / "cd").c_str(), 0755);
+         kstest::writeFile(d / "cd/cd.idx", "");
+       },
+       {}},
+      {"second log", "LOGFILE C:\\LOG\\OTHER.LOG\n", nullptr,
+       {"Zeile 14: LOGFILE: steht schon in Zeile 2, die erste Logdatei bekommt keine End-Zeile"},
+       false, "log/OTHER.LOG"},
       {"not a number", "MINSPEED 24OO\nULIMITFILES * 5\n", nullptr,
        {"Zeile 14: MINSPEED: 24OO ist keine Zahl"}},
       {"service not executable", "",
@@ -321,7 +332,7 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
     EXPECT_EQ(r.code, c.found.empty() ? 0 : 1) << c.what;
     EXPECT_EQ(r.out, expected) << c.what;
     // Begin and end line of the test, whatever it found.
-    std::string log = kstest::readFile(dir / "log/K.LOG");
+    std::string log = kstest::readFile(dir / c.log);
     EXPECT_NE(log.find(" - Kestal V1.12l Gamma Begin\n"), std::string::npos) << c.what;
     EXPECT_NE(log.find(" - Kestal V1.12l Gamma End\n"), std::string::npos) << c.what;
     chmod((dir / "out").c_str(), 0755);
