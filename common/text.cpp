@@ -102,6 +102,12 @@ int readNumber(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
+std::string& tabsToBlanks(std::string& line) {
+  for (char& c : line)
+    if (c == '\t') c = ' ';
+  return line;
+}
+
 void cutTo(std::string& text, size_t capacity) {
   if (text.size() > capacity) text.resize(capacity);
 }

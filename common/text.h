@@ -36,6 +36,9 @@ int readNumber(const std::string& text);
 // outside stays one line and carries no escape sequence or zero byte.
 std::string& replaceControlBytes(std::string& text);
 
+// A tab in a line of a configuration file separates like a blank: every tab becomes one.
+std::string& tabsToBlanks(std::string& line);
+
 // Cuts text to at most capacity bytes.
 void cutTo(std::string& text, size_t capacity);
 

@@ -38,7 +38,7 @@ template <typename Apply>
 void readConfigLines(FILE* file, Apply apply) {
   std::string written, line;
   while (plat::readLine(file, written, kKsutilLineLength)) {
-    trimBoth(written);
+    trimBoth(tabsToBlanks(written));
     line = upperCopy(written);
     if (!line.empty() && line[0] != ';') apply(line, written);
   }

@@ -113,6 +113,19 @@ TEST(KsutilProcess, IndexFilesThatCannotBeCreatedEndTheRun) {
             (std::set<std::string>{"hd.dsc", "hd.idx", "ksutil.cfg", "stderr.txt"}));
 }
 
+TEST(KsutilProcess, TabsSeparateKeywordsAndAreaFields) {
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  writeFile(dir / "files.bbs", "ONE.ZIP      First\n");
+  writeFile(dir / "ksutil.cfg", "HDMAININDEX\tidx/hd.idx\nHDMAINPATHINDEX\tidx/hd.pth\n"
+                                "HDMAINDESCINDEX\tidx/hd.dsc\t\nHD\tA\t" + dir.path() +
+                                    "\tfiles.bbs\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, banner() + "files.bbs\n");
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX").substr(0, 8), std::string("ONE.ZIP\0", 8));
+}
+
 TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
   TempDir dir;
   mkdir((dir / "idx").c_str(), 0755);

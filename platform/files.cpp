@@ -260,6 +260,11 @@ bool readableNative(const std::string& path, FileInfo& info) {
   return info.isRegular;
 }
 
+bool mayUse(const std::string& path, int mode) {
+  static_assert(kMayRead == R_OK && kMayWrite == W_OK && kMayExecute == X_OK, "access modes");
+  return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
 bool FileTable::stat(const std::string& text, FileInfo& info) const {
   std::string path = native(text);
   struct stat st;

@@ -88,6 +88,10 @@ bool regularOpenFile(FILE* file, FileInfo& info);
 // Whether the native path (used as it stands, without name lookup) is a regular file that
 // opens for reading; its size and date go into info.
 bool readableNative(const std::string& path, FileInfo& info);
+// Whether this process, as its effective user, may use the native path in every way of
+// mode: kMayRead, kMayWrite and kMayExecute combined.
+constexpr int kMayRead = 4, kMayWrite = 2, kMayExecute = 1;
+bool mayUse(const std::string& path, int mode);
 // Reads size bytes at offset of an open file, without moving its position or using its
 // buffer; false unless all of them were read.
 bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "server/config_check.h"
 
 namespace ks {
 
@@ -31,14 +32,15 @@ void splitTaskField(const std::string& value, std::string& word, std::string& re
 
 class ConfigReader {
  public:
-  explicit ConfigReader(ServerRun& run) : run_(run), cfg_(run.cfg) {}
+  ConfigReader(ServerRun& run, ConfigCheck* check) : run_(run), cfg_(run.cfg), check_(check) {}
 
   void read();
 
  private:
   // Whether the working line starts with the keyword and a blank; sets the value.
   bool argument(const char* keyword);
-  bool prefix(const char* keyword) const { return line_.rfind(keyword, 0) == 0; }
+  // Whether the working line starts with the keyword, whatever follows.
+  bool prefix(const char* keyword);
   void interpret();
   void addEntry(std::vector<std::string>& list, const char* name, std::string entry,
                 size_t capacity);
@@ -56,9 +58,14 @@ class ConfigReader {
   void setMailer();
   void addAddress();
   void mapDrive();
+  void check(const char* keyword, const std::string& value, const std::string& kept);
 
   ServerRun& run_;
   ServerConfig& cfg_;
+  ConfigCheck* check_;
+  int number_ = 0;                 // of the line, counted from 0
+  const char* matched_ = nullptr;  // keyword the line matched
+  const char* bare_ = nullptr;     // keyword the line holds alone, without a value
   std::string line_;     // upper-cased working line
   std::string written_;  // the line as written
   std::string value_;    // value from the working line
@@ -67,13 +74,27 @@ class ConfigReader {
 };
 
 bool ConfigReader::argument(const char* keyword) {
+  if (line_ == keyword) bare_ = keyword;
   std::string head = std::string(keyword) + " ";
   if (line_.rfind(head, 0) != 0) return false;
   value_ = line_.substr(head.size());
   kept_ = written_.substr(head.size());
   trimBoth(value_);
   trimBoth(kept_);
+  matched_ = keyword;
   return true;
+}
+
+bool ConfigReader::prefix(const char* keyword) {
+  if (line_.rfind(keyword, 0) != 0) return false;
+  matched_ = keyword;
+  return true;
+}
+
+void ConfigReader::check(const char* keyword, const std::string& value, const std::string& kept) {
+  if (!check_) return;
+  check_->line(CheckedLine{number_, keyword ? keyword : "", bare_ ? bare_ : "", value, kept,
+                           written_});
 }
 
 void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,
@@ -144,7 +165,7 @@ void ConfigReader::includeMagic() {
   }
   std::string written;
   while (plat::readLine(file, written, kConfigLineLength)) {
-    trimBoth(written);
+    trimBoth(tabsToBlanks(written));
     if (written.empty() || written[0] == ';') continue;
     std::string upper = upperCopy(written);
     std::string entry = written;
@@ -153,6 +174,7 @@ void ConfigReader::includeMagic() {
       trimBoth(entry);
     }
     addEntry(cfg_.magic, "magicinclude", entry, kConfigLineLength);
+    check("MAGIC", upperCopy(entry), entry);
   }
   run_.files.close(file);
 }
@@ -280,13 +302,17 @@ void ConfigReader::read() {
     run_.log.write(" 8", 8);
     fatalEnd(run_);
   }
-  int counter = 0;
-  while (plat::readLine(file, written_, kConfigLineLength)) {
-    if (cfg_.testMode) run_.console.print("\nPr\x81" "fe Zeile %d", counter);
-    ++counter;
-    trimBoth(written_);
+  for (number_ = 0; plat::readLine(file, written_, kConfigLineLength); ++number_) {
+    if (cfg_.testMode) run_.console.print("\nPr\x81" "fe Zeile %d", number_);
+    trimBoth(tabsToBlanks(written_));
     line_ = upperCopy(written_);
-    if (!line_.empty() && line_[0] != ';') interpret();
+    if (!line_.empty() && line_[0] != ';') {
+      matched_ = bare_ = nullptr;
+      value_.clear();
+      kept_.clear();
+      interpret();
+      check(matched_, value_, kept_);
+    }
     line_.clear();
     written_.clear();
   }
@@ -301,6 +327,8 @@ bool taskApplies(const std::string& word, int task, bool starAnywhere) {
   return readNumber(word) == task;
 }
 
-void readConfiguration(ServerRun& run) { ConfigReader(run).read(); }
+void readConfiguration(ServerRun& run) { ConfigReader(run, nullptr).read(); }
+
+void readConfiguration(ServerRun& run, ConfigCheck& check) { ConfigReader(run, &check).read(); }
 
 }  // namespace ks

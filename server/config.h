@@ -10,6 +10,10 @@ namespace ks {
 // cannot be opened or memory runs out.
 void readConfiguration(ServerRun& run);
 
+class ConfigCheck;
+// The same for "kestal CFG": every line, as the reader matched it, goes to the check.
+void readConfiguration(ServerRun& run, ConfigCheck& check);
+
 // Whether a task field applies to the task: "*", or the same number. With
 // starAnywhere, any word containing "*" counts as "*".
 bool taskApplies(const std::string& word, int task, bool starAnywhere = false);

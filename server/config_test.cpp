@@ -58,7 +58,7 @@ TEST_F(ConfigTest, KeywordsNeedOneBlankAndKeepCaseWhereTheyShould) {
       "; comment\n"
       "\n"
       "  MAGIC  Files /srv/Files.Lst  \n"
-      "MAGIC\tTAB /x\n"
+      "MAGIC\tTab /x\n"
       "magicfoo x\n"
       "Sysop Hans M\x81ller\n"
       "BbsName Die Box\n"
@@ -74,7 +74,7 @@ TEST_F(ConfigTest, KeywordsNeedOneBlankAndKeepCaseWhereTheyShould) {
       "USERTIC no\n"
       "GOODLIMITFILES 99\n";
   ASSERT_EQ(read(text), -1);
-  EXPECT_EQ(cfg().magic, std::vector<std::string>{"Files /srv/Files.Lst"});
+  EXPECT_EQ(cfg().magic, (std::vector<std::string>{"Files /srv/Files.Lst", "Tab /x"}));
   EXPECT_EQ(cfg().sysop, "Hans M\x81ller");
   EXPECT_EQ(cfg().bbsName, "Die Box");
   EXPECT_EQ(cfg().ksHeader, "/SRV/HEADER.TXT");
@@ -90,6 +90,29 @@ TEST_F(ConfigTest, KeywordsNeedOneBlankAndKeepCaseWhereTheyShould) {
   EXPECT_EQ(cfg().userResponse, 1);
   EXPECT_EQ(cfg().limitsGood.files, 99);
   EXPECT_EQ(cfg().limitsGood.minutes, 0);
+}
+
+TEST_F(ConfigTest, TabsSeparateLikeBlanks) {
+  write("magic.inc", "MAGIC\tNews\t/srv/News.Txt\t$\tNeues\n");
+  const char* text =
+      "MAILER\tBINKD\n"
+      "PKTPATH\t\t/out\t\n"
+      "ULIMITFILES\t*\t5\n"
+      "ADDRESS\t*\t2:240/1\n"
+      "NOREQTIME\t*\t22:00\t23:00\n"
+      "SYSOP\tHans\tMeier\n"
+      "SERVICE\tSTATUS\t/bin/status\n"
+      "MAGICINCLUDE\tT:\\MAGIC.INC\n"
+      "MUSIK\n";
+  ASSERT_EQ(read(text, 1, true), -1);
+  EXPECT_EQ(cfg().mailerKind, 9);
+  EXPECT_EQ(cfg().pktPath, "/OUT\\");
+  EXPECT_EQ(cfg().limitsU.files, 5);
+  EXPECT_EQ(cfg().addresses, std::vector<std::string>{"2:240/1"});
+  EXPECT_EQ(cfg().noReqTime, std::vector<std::string>{"22:00 23:00"});
+  EXPECT_EQ(cfg().sysop, "Hans Meier");
+  EXPECT_EQ(cfg().service, std::vector<std::string>{"STATUS /BIN/STATUS"});
+  EXPECT_EQ(cfg().magic, std::vector<std::string>{"News /srv/News.Txt $ Neues"});
 }
 
 TEST_F(ConfigTest, MailerKindAndBinkdMode) {

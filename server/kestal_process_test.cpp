@@ -1,9 +1,11 @@
 // kestal run as a real process: command-line forms, console bytes, exit codes and logs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
@@ -57,9 +59,11 @@ TEST(KestalProcess, ConfigurationTestInLowerCase) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, banner() + "\n\nTeste kestal.cfg mit Task 1\n\n\nPr\x81" "fe Zeile 0\nPr\x81"
                    "fe Zeile 1\n\nScheinbar alles ok...\n");
+  // The log holds the begin line and the end line of the test, each once.
   std::string log = kstest::readFile(dir / "KESTAL.LOG");
-  EXPECT_EQ(log.size(), 48u);
-  EXPECT_EQ(log.substr(19), " - Kestal V1.12l Gamma Begin\n");
+  ASSERT_EQ(log.size(), 48u + 47u);
+  EXPECT_EQ(log.substr(19, 29), " - Kestal V1.12l Gamma Begin\n");
+  EXPECT_EQ(log.substr(48 + 19), " - Kestal V1.12l Gamma End\n\n");
 }
 
 TEST(KestalProcess, ConsoleIsUtf8InAUtf8Locale) {
@@ -83,14 +87,16 @@ TEST(KestalProcess, RequestFilesLogIsRetriedTenTimesThenLogged) {
   TempDir dir;
   kstest::writeFile(dir / "kestal.cfg", "LOGFILE k.log\nREQUESTFILES /nonexistent/req.log\n");
   Result r = runKestal(dir, "CFG");
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1);
   std::string err = "\nErr:33. Ich kann die Datei /NONEXISTENT/REQ.LOG nicht oeffnen !?!\n";
   std::string expected;
   for (int i = 1; i <= 10; ++i) {
     expected += err;
     if (i < 10) expected += "Versuch <" + std::to_string(i) + "> von <10> --->\n";
   }
-  EXPECT_NE(r.out.find(expected + "\n\nScheinbar alles ok...\n"), std::string::npos);
+  EXPECT_NE(r.out.find(expected + "\n\nZeile 2: REQUESTFILES: Verzeichnis /NONEXISTENT/ fehlt\n\n"
+                                  "1 Fehler in der kestal.cfg gefunden !\n"),
+            std::string::npos);
   std::string log = kstest::readFile(dir / "K.LOG");
   EXPECT_NE(log.find(" - Datei-Fehler-Nr: 33 (KW: RequestFiles)\n"), std::string::npos);
 }
@@ -201,3 +207,136 @@ TEST_F(KestalCall, BinkdTaskArgumentSetsTaskAndMarks) {
   EXPECT_EQ(runKestal(dir_, "call.srf 3BINKD").code, 5);
   EXPECT_EQ(kstest::readFile(dir_ / "call.rsp").substr(0, 1), "^");
 }
+
+TEST_F(KestalCall, TabsSeparateKeywordAndValue) {
+  // binkd sends only lines marked "+" or "-"; the marks need the MAILER line.
+  kstest::writeFile(dir_ / "kestal.cfg",
+                    "LOGFILE\tkestal.log\nPKTPATH\tout\nADDRESS\t*\t2:246/1\n"
+                    "PASSWORDFILE\tNEIN\nKSHEADER\thead.txt\nKSFOOTER\tfoot.txt\n"
+                    "HDMAININDEX\thd.idx\nHDMAINPATHINDEX\thd.pth\nHDMAINDESCINDEX\thd.dsc\n"
+                    "MAILER\tBINKD\nMAGIC\tFILES\tfiles.lst\n");
+  kstest::writeFile(dir_ / "files.lst", "list\n");
+  kstest::writeFile(dir_ / "call.req", "FILES\n");
+  Result r = runKestal(dir_, "call.srf 1BINKD");
+  EXPECT_EQ(r.code, 0);
+  std::string response = kstest::readFile(dir_ / "call.rsp");
+  size_t file = response.find("/files.lst\n");
+  ASSERT_NE(file, std::string::npos) << response;
+  EXPECT_EQ(response[response.rfind('\n', file) + 1], '+') << response;
+  for (size_t at = 0; at < response.size(); at = response.find('\n', at) + 1)
+    EXPECT_TRUE(response[at] == '+' || response[at] == '-') << response;
+}
+
+namespace {
+
+// A configuration that passes the test, with every file and directory it names.
+const char* const kGoodConfiguration =
+    "DRIVE C: .\n"                   // 1
+    "LOGFILE C:\\LOG\\K.LOG\n"       // 2
+    "PKTPATH C:\\OUT\n"              // 3
+    "TEMPDIR C:\\TMP\n"              // 4
+    "MAILER BINKLEY\n"               // 5
+    "ADDRESS * 2:246/1\n"            // 6
+    "PASSWORDFILE C:\\PW.TXT\n"      // 7
+    "KSHEADER C:\\HEAD.TXT\n"        // 8
+    "HDMAININDEX C:\\IDX\\HD.IDX\n"  // 9
+    "HDMAINPATHINDEX C:\\IDX\\HD.PTH\n"
+    "HDMAINDESCINDEX C:\\IDX\\HD.DSC\n"
+    "MAGIC FILES C:\\FILES.LST\n"           // 12
+    "SERVICE STATUS C:\\BIN\\STATUS.SH\n";  // 13
+
+void makeGoodSystem(const TempDir& dir) {
+  for (const char* sub : {"log", "out", "tmp", "idx", "bin"}) mkdir((dir / sub).c_str(), 0755);
+  for (const char* name :
+       {"pw.txt", "head.txt", "idx/hd.idx", "idx/hd.pth", "idx/hd.dsc", "files.lst"})
+    kstest::writeFile(dir / name, "");
+  kstest::writeFile(dir / "bin/status.sh", "#!/bin/sh\n");
+  chmod((dir / "bin/status.sh").c_str(), 0755);
+  kstest::writeFile(dir / "kestal.cfg", kGoodConfiguration);
+}
+
+std::string announcements(int lines) {
+  std::string text = banner() + "\n\nTeste kestal.cfg mit Task 1\n\n";
+  for (int i = 0; i < lines; ++i) text += "\nPr\x81" "fe Zeile " + std::to_string(i);
+  return text;
+}
+
+TEST(KestalCheck, AGoodConfigurationPassesAsBefore) {
+  TempDir dir;
+  makeGoodSystem(dir);
+  Result r = runKestal(dir, "CFG");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, announcements(13) + "\n\nScheinbar alles ok...\n");
+}
+
+TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
+  struct Case {
+    const char* what;
+    std::string added;  // lines after the good ones, from line 14 on
+    std::function<void(const TempDir&)> change;
+    std::vector<std::string> found;
+    bool permissions = false;  // root may do anything: skipped as root
+    const char* log = "log/K.LOG";  // the log with the begin and the end line
+  } cases[] = {
+      {"misspelt keyword", "PKTPTH C:\\OUT\n", nullptr,
+       {"Zeile 14: Unbekanntes Schl\x81sselwort PKTPTH"}},
+      {"tab after the keyword", "MAILER\tBINKD\nMAGIC\tNEWS\tC:\\FILES.LST\n", nullptr, {}},
+      {"missing magic target", "MAGIC NEW C:\\NEW.LST\n", nullptr,
+       {"Zeile 14: MAGIC: Datei ./NEW.LST fehlt"}},
+      {"missing index files", "",
+       [](const TempDir& d) {
+         std::remove((d / "idx/hd.pth").c_str());
+         std::remove((d / "idx/hd.dsc").c_str());
+       },
+       {"Zeile 10: HDMAINPATHINDEX: Datei ./idx/HD.PTH fehlt (ksutil -H legt sie an)",
+        "Zeile 11: HDMAINDESCINDEX: Datei ./idx/HD.DSC fehlt (ksutil -H legt sie an)"}},
+      {"missing CD directory", "DRIVE D: /nonexistent/cdrom\nCDMAININDEX D:\\CD.IDX\n", nullptr,
+       {"Zeile 14: DRIVE: Verzeichnis /nonexistent/cdrom fehlt",
+        "Zeile 15: CDMAININDEX: Datei /nonexistent/cdrom/CD.IDX fehlt (ksutil -C legt sie an)"}},
+      {"drive line after its use: the run reads the index with every line read",
+       "CDMAININDEX D:\\CD.IDX\nDRIVE D: ./cd\n",
+       [](const TempDir& d) {
+         mkdir((d / "cd").c_str(), 0755);
+         kstest::writeFile(d / "cd/cd.idx", "");
+       },
+       {}},
+      {"second log", "LOGFILE C:\\LOG\\OTHER.LOG\n", nullptr,
+       {"Zeile 14: LOGFILE: steht schon in Zeile 2, die erste Logdatei bekommt keine End-Zeile"},
+       false, "log/OTHER.LOG"},
+      {"not a number", "MINSPEED 24OO\nULIMITFILES * 5\n", nullptr,
+       {"Zeile 14: MINSPEED: 24OO ist keine Zahl"}},
+      {"service not executable", "",
+       [](const TempDir& d) { chmod((d / "bin/status.sh").c_str(), 0644); },
+       {"Zeile 13: SERVICE: ./bin/status.sh ist kein ausf\x81hrbares Programm"}},
+      {"unwritable packet directory", "",
+       [](const TempDir& d) { chmod((d / "out").c_str(), 0555); },
+       {"Zeile 3: PKTPATH: Verzeichnis ./out/ ist nicht beschreibbar"}, true},
+  };
+  for (const Case& c : cases) {
+    if (c.permissions && geteuid() == 0) continue;
+    TempDir dir;
+    makeGoodSystem(dir);
+    kstest::writeFile(dir / "kestal.cfg", kGoodConfiguration + c.added);
+    if (c.change) c.change(dir);
+    int lines = 13 + static_cast<int>(std::count(c.added.begin(), c.added.end(), '\n'));
+    std::string expected = announcements(lines);
+    if (c.found.empty()) {
+      expected += "\n\nScheinbar alles ok...\n";
+    } else {
+      expected += "\n";
+      for (const std::string& line : c.found) expected += "\n" + line;
+      expected += "\n\n" + std::to_string(c.found.size()) +
+                  " Fehler in der kestal.cfg gefunden !\n";
+    }
+    Result r = runKestal(dir, "CFG");
+    EXPECT_EQ(r.code, c.found.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(r.out, expected) << c.what;
+    // Begin and end line of the test, whatever it found.
+    std::string log = kstest::readFile(dir / c.log);
+    EXPECT_NE(log.find(" - Kestal V1.12l Gamma Begin\n"), std::string::npos) << c.what;
+    EXPECT_NE(log.find(" - Kestal V1.12l Gamma End\n"), std::string::npos) << c.what;
+    chmod((dir / "out").c_str(), 0755);
+  }
+}
+
+}  // namespace

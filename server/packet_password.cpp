@@ -23,7 +23,7 @@ std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddres
   std::string result;
   std::string line;
   while (plat::readLine(file, line, kPasswordLineLength)) {
-    trimBoth(line);
+    trimBoth(tabsToBlanks(line));
     upperCaseDe(line);
     if (!line.empty() && line[0] == ';') continue;
     bool keyword = line.compare(0, 8, "PASSWORD") == 0;

@@ -29,6 +29,13 @@ TEST_F(PacketPasswordTest, LooksUpTheFirstMatchingEntry) {
   EXPECT_EQ(console(), "");
 }
 
+TEST_F(PacketPasswordTest, TabsSeparateLikeBlanks) {
+  write("pw.txt", "PASSWORD\t2:246/13\tgeheim\t\n\t2:246/14\tzweites\n");
+  run_->cfg.passwordFile = "T:\\PW.TXT";
+  EXPECT_EQ(lookupPacketPassword(*run_, "2:246/13"), "GEHEIM");
+  EXPECT_EQ(lookupPacketPassword(*run_, "2:246/14"), "ZWEITES");
+}
+
 TEST_F(PacketPasswordTest, NeinTakesTheSessionPasswordAndAMissingFileIsReported) {
   run_->cfg.passwordFile = "NEIN";
   run_->session.password = "Sess";

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "server/config.h"
+#include "server/config_check.h"
 #include "server/request_run.h"
 #include "server/session.h"
 
@@ -23,9 +24,9 @@ int configTest(ServerRun& run) {
   run.cfg.task = 1;
   run.names.setTask(1);
   run.cfg.testMode = true;
-  readConfiguration(run);
-  run.console.print("\n\nScheinbar alles ok...\n");
-  endProgram(run, 0);
+  int code = checkConfiguration(run);
+  run.log.write(std::string(), LogClass::End);
+  endProgram(run, code);
 }
 
 int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run) {

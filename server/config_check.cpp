@@ -1,0 +1,369 @@
+#include "server/config_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+
+#include "common/text.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "server/config.h"
+#include "server/magic_names.h"
+#include "server/server_run.h"
+#include "server/services.h"
+
+namespace ks {
+
+namespace {
+
+// The disk through the run's file table: its drive map and case-blind lookup.
+class FilesProbe : public PathProbe {
+ public:
+  explicit FilesProbe(const plat::FileTable& files) : files_(files) {}
+  PathState probe(const std::string& path) const override {
+    PathState state;
+    std::string native = files_.native(path);
+    if (native.empty()) return state;
+    state.resolved = true;
+    plat::FileInfo info;
+    if (!files_.stat(path, info)) return state;
+    state.exists = true;
+    state.directory = info.isDirectory;
+    state.regular = info.isRegular;
+    state.readable = plat::mayUse(native, plat::kMayRead);
+    state.writable = plat::mayUse(native, plat::kMayWrite);
+    state.executable = plat::mayUse(native, plat::kMayExecute);
+    return state;
+  }
+  std::string shown(const std::string& path) const override { return files_.shown(path); }
+
+ private:
+  const plat::FileTable& files_;
+};
+
+bool oneOf(const std::string& keyword, std::initializer_list<const char*> keywords) {
+  return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return keyword == k; });
+}
+
+// The directory a file of the path is in: up to its last separator, "." without one.
+std::string directoryOf(const std::string& path) {
+  std::string text = path;
+  while (text.size() > 1 && (text.back() == '\\' || text.back() == '/')) text.pop_back();
+  size_t separator = text.find_last_of("\\/");
+  if (separator != std::string::npos) return text.substr(0, separator + 1);
+  if (text.size() >= 2 && text[1] == ':') return text.substr(0, 2);
+  return ".";
+}
+
+// Splits text at blanks into words.
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+enum class NumberForm { Number, NotANumber, TooLarge };
+
+// A whole decimal number, optionally signed, within 32 bits.
+NumberForm numberForm(const std::string& text, int64_t& value) {
+  size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  if (i == text.size()) return NumberForm::NotANumber;
+  value = 0;
+  for (size_t k = i; k < text.size(); ++k) {
+    if (text[k] < '0' || text[k] > '9') return NumberForm::NotANumber;
+    if (value <= INT32_MAX) value = value * 10 + (text[k] - '0');
+  }
+  if (text[0] == '-') value = -value;
+  return value > INT32_MAX || value < INT32_MIN ? NumberForm::TooLarge : NumberForm::Number;
+}
+
+// HH:MM with two-digit hours 00-23 and minutes 00-59.
+bool isClockTime(const std::string& text) {
+  auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4))
+    return false;
+  return readNumber(text.substr(0, 2)) <= 23 && readNumber(text.substr(3, 2)) <= 59;
+}
+
+// A factor as 2 or 1.5.
+bool isFactor(const std::string& text) {
+  size_t dot = text.find('.');
+  std::string whole = text.substr(0, dot);
+  std::string fraction = dot == std::string::npos ? "0" : text.substr(dot + 1);
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return digits(whole) && digits(fraction);
+}
+
+// zone:net/node, optionally .point and @domain.
+bool isAddress(const std::string& text) {
+  std::string address = text.substr(0, text.find('@'));
+  size_t colon = address.find(':');
+  size_t slash = address.find('/');
+  if (colon == std::string::npos || slash == std::string::npos || slash < colon) return false;
+  size_t dot = address.find('.', slash);
+  int64_t value = 0;
+  auto number = [&](size_t from, size_t to) {
+    return numberForm(address.substr(from, to - from), value) == NumberForm::Number &&
+           address[from] != '-' && address[from] != '+';
+  };
+  if (!number(0, colon) || !number(colon + 1, slash)) return false;
+  if (dot == std::string::npos) return number(slash + 1, address.size());
+  return number(slash + 1, dot) && number(dot + 1, address.size());
+}
+
+}  // namespace
+
+void ConfigCheck::add(const std::string& text) {
+  findings_.push_back({line_, keyword_.empty() ? text : keyword_ + ": " + text});
+}
+
+void ConfigCheck::line(const CheckedLine& l) {
+  line_ = l.number + 1;
+  keyword_ = l.keyword;
+  if (l.keyword.empty() && !l.bare.empty())
+    add("Schl\x81sselwort " + l.bare + " ohne Wert");
+  else if (l.keyword.empty())
+    add("Unbekanntes Schl\x81sselwort " + l.written.substr(0, l.written.find(' ')));
+  else if (!checkPathKeyword(l))
+    checkValueKeyword(l);
+}
+
+bool ConfigCheck::checkPathKeyword(const CheckedLine& l) {
+  const std::string& k = l.keyword;
+  if (oneOf(k, {"KSHEADER", "KSFOOTER", "KSNOTFOUND", "CRAZYTEMPLATE", "TWITTEMPLATE",
+                "SLOWTEMPLATE", "NOREQTEMPLATE"})) {
+    note(l.value, Need::FileToRead);
+  } else if (k == "PASSWORDFILE") {
+    if (l.value != "NEIN") note(l.value, Need::FileToRead);
+  } else if (oneOf(k, {"HDMAININDEX", "HDMAINDESCINDEX", "HDMAINPATHINDEX", "HDLONGINDEX",
+                       "CDMAININDEX", "CDMAINDESCINDEX", "CDMAINPATHINDEX", "CDLONGINDEX"})) {
+    note(l.value, Need::IndexFile);
+  } else if (k == "PKTPATH") {
+    note(cfg_.pktPath, Need::DirectoryToWrite);
+  } else if (k == "TEMPDIR") {
+    // Made while the line was read; when that failed, its parent is the trouble.
+    bool made = disk_.probe(cfg_.tempDir).exists;
+    checkPath(made ? cfg_.tempDir : directoryOf(cfg_.tempDir), Need::DirectoryToWrite);
+  } else if (k == "LOGFILE") {
+    if (logLine_ != 0)
+      add("steht schon in Zeile " + std::to_string(logLine_) +
+          ", die erste Logdatei bekommt keine End-Zeile");
+    else
+      logLine_ = line_;
+    checkPath(cfg_.logFile, Need::FileToAppend);
+  } else if (k == "REQUESTFILES") {
+    checkPath(cfg_.requestFiles, Need::FileToAppend);
+  } else if (k == "MAGICINCLUDE") {
+    checkPath(l.value, Need::FileToRead);
+  } else if (k == "MAGIC") {
+    checkMagic(l.kept);
+  } else if (k == "SERVICE" || k == "REQUESTMAIL") {
+    checkNamed(l.value, k == "SERVICE" ? Need::Program : Need::FileToRead);
+  } else if (k == "SENDDATEI" || k == "SENDMAIL") {
+    note(sendEntryPath(l.value), Need::FileToRead);
+  } else if (k == "DRIVE") {
+    checkDrive(l.kept);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ConfigCheck::checkValueKeyword(const CheckedLine& l) {
+  const std::string& k = l.keyword;
+  if (oneOf(k, {"MINSPEED", "GOODLIMITFILES", "GOODLIMITMINUTEN", "GOODLIMITKILOBYTE",
+                "MAXREQLINES"})) {
+    checkNumber(l.value, false);
+  } else if (k.size() > 6 && k.compare(1, 5, "LIMIT") == 0) {  // U, K and P limits
+    checkNumber(l.value, true);
+  } else if (k == "MAILER") {
+    if (!oneOf(l.value, {"BINKLEY", "CANTALOUP", "T-MAIL", "XENIA", "BINKD"}))
+      add(l.value + " ist unbekannt (BINKLEY, CANTALOUP, T-MAIL, XENIA oder BINKD)");
+  } else if (k == "ADDRESS") {
+    checkAddress(l.value);
+  } else if (k == "NOREQTIME" || k == "CRAZYHOUR") {
+    checkTimeWindow(l.value, k == "CRAZYHOUR");
+  } else if (k == "DELREQUESTLIST") {
+    checkTaskField(l.value, true);
+  } else if (k != "USERAREANAME" && k.compare(0, 4, "USER") == 0) {
+    // A value beginning with N is no, any other yes: "AUS" would switch it on.
+    if (l.value.empty() || std::string("YJN").find(l.value[0]) == std::string::npos)
+      add(l.value + " ist weder Y noch N");
+  }
+}
+
+void ConfigCheck::finish() {
+  for (const Noted& noted : noted_) {
+    line_ = noted.line;
+    keyword_ = noted.keyword;
+    checkPath(noted.path, noted.need);
+  }
+  noted_.clear();
+}
+
+std::vector<Finding> ConfigCheck::findings() const {
+  std::vector<Finding> sorted = findings_;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return sorted;
+}
+
+void ConfigCheck::checkPath(const std::string& path, Need need) {
+  PathState state = disk_.probe(path);
+  if (!state.resolved) {
+    add("Laufwerk von " + path + " ist keiner DRIVE-Zeile zugeordnet");
+  } else if (need == Need::DirectoryToRead || need == Need::DirectoryToWrite) {
+    checkDirectory(path, state, need == Need::DirectoryToWrite);
+  } else if (need == Need::FileToAppend && !state.exists) {
+    checkPath(directoryOf(path), Need::DirectoryToWrite);
+  } else {
+    checkFile(path, state, need);
+  }
+}
+
+void ConfigCheck::checkFile(const std::string& path, const PathState& state, Need need) {
+  std::string shown = disk_.shown(path);
+  if (!state.exists) {
+    if (need == Need::IndexFile)
+      add("Datei " + shown + " fehlt (ksutil " + (keyword_[0] == 'C' ? "-C" : "-H") +
+          " legt sie an)");
+    else if (need == Need::Program)
+      add("Programm " + shown + " fehlt");
+    else
+      add("Datei " + shown + " fehlt");
+  } else if (!state.regular) {
+    add(shown + " ist keine Datei");
+  } else if (need == Need::FileToAppend ? !state.writable : !state.readable) {
+    add("Datei " + shown +
+        (need == Need::FileToAppend ? " ist nicht beschreibbar" : " ist nicht lesbar"));
+  } else if (need == Need::Program && !state.executable) {
+    add(shown + " ist kein ausf\x81hrbares Programm");
+  }
+}
+
+void ConfigCheck::checkDirectory(const std::string& path, const PathState& state, bool write) {
+  std::string shown = disk_.shown(path);
+  if (!state.exists)
+    add("Verzeichnis " + shown + " fehlt");
+  else if (!state.directory)
+    add(shown + " ist kein Verzeichnis");
+  else if (!state.executable || (write ? !state.writable : !state.readable))
+    add("Verzeichnis " + shown + (write ? " ist nicht beschreibbar" : " ist nicht lesbar"));
+}
+
+void ConfigCheck::checkNumber(const std::string& value, bool taskField) {
+  std::string number = value;
+  if (taskField) {
+    size_t blank = value.find(' ');
+    if (blank != std::string::npos) {
+      if (!checkTaskField(value.substr(0, blank), false)) return;
+      number = value.substr(blank + 1);
+      trimBoth(number);
+    }
+  }
+  int64_t parsed = 0;
+  NumberForm form = numberForm(number, parsed);
+  if (form == NumberForm::NotANumber)
+    add(number + " ist keine Zahl");
+  else if (form == NumberForm::TooLarge)
+    add(number + " ist zu gro\xE1");
+  else if (parsed < 0)
+    add(number + " ist kleiner als 0");
+}
+
+bool ConfigCheck::checkTaskField(const std::string& word, bool starAnywhere) {
+  int64_t task = 0;
+  bool star = word == "*" || (starAnywhere && word.find('*') != std::string::npos);
+  if (star || (numberForm(word, task) == NumberForm::Number && task >= 0)) return true;
+  add("Taskfeld " + word + " ist weder * noch eine Tasknummer");
+  return false;
+}
+
+void ConfigCheck::checkTimeWindow(const std::string& value, bool crazyHour) {
+  std::vector<std::string> words = wordsOf(value);
+  if (words.empty() || !checkTaskField(words[0], true)) return;
+  size_t fields = crazyHour ? 6 : 2;
+  if (words.size() != fields + 1) {
+    add(std::to_string(words.size() - 1) + " statt " + std::to_string(fields) +
+        " Angaben nach dem Taskfeld");
+    return;
+  }
+  for (size_t i = 1; i <= 2; ++i)
+    if (!isClockTime(words[i])) return add(words[i] + " ist keine Uhrzeit HH:MM");
+  if (words[2] < words[1])
+    add("Ende " + words[2] + " vor Beginn " + words[1] + ", das Fenster gilt nie");
+  if (!crazyHour) return;
+  int64_t day = 0;
+  if (words[3] != "*" && (numberForm(words[3], day) != NumberForm::Number || day < 1 || day > 7))
+    add("Tag " + words[3] + " ist weder * noch 1 bis 7");
+  for (size_t i = 4; i <= 6; ++i)
+    if (!isFactor(words[i])) add("Faktor " + words[i] + " ist keine Zahl");
+}
+
+void ConfigCheck::checkAddress(const std::string& value) {
+  size_t blank = value.find(' ');
+  if (blank == std::string::npos) {
+    add("Taskfeld fehlt, die Zeile gilt nicht (z.B. ADDRESS * " + value + ")");
+    return;
+  }
+  if (!checkTaskField(value.substr(0, blank), false)) return;
+  std::string address = value.substr(blank + 1);
+  trimBoth(address);
+  if (!isAddress(address)) add(address + " ist keine Adresse Zone:Netz/Node");
+}
+
+void ConfigCheck::checkMagic(const std::string& entry) {
+  MagicEntry magic = parseMagicEntry(entry);
+  if (magic.target.empty()) {
+    add(magic.name + " ohne Ziel");
+  } else if (magic.pattern) {
+    std::string pattern = magic.target[0] == '#' ? magic.target.substr(1) : magic.target;
+    note(directoryOf(pattern), Need::DirectoryToRead);
+  } else {
+    note(magic.target, Need::FileToRead);
+  }
+}
+
+void ConfigCheck::checkNamed(const std::string& value, Need need) {
+  NamedEntry named = parseNamedEntry(value);
+  if (named.path.empty())
+    add(named.name + (need == Need::Program ? " ohne Programm" : " ohne Datei"));
+  else
+    note(named.path, need);
+}
+
+void ConfigCheck::checkDrive(const std::string& kept) {
+  char letter;
+  std::string directory;
+  if (!plat::parseDriveLine(kept, letter, directory))
+    add(kept + " ist keine Zuordnung (z.B. DRIVE D: /media/cdrom)");
+  else
+    checkPath(directory, Need::DirectoryToRead);
+}
+
+int reportFindings(const std::vector<Finding>& findings, plat::Console& console) {
+  if (findings.empty()) {
+    console.print("\n\nScheinbar alles ok...\n");
+    return 0;
+  }
+  console.print("\n");
+  for (const Finding& finding : findings) {
+    std::string text = finding.text;
+    console.print("\nZeile %d: %s", finding.line, replaceControlBytes(text).c_str());
+  }
+  console.print("\n\n%d Fehler in der kestal.cfg gefunden !\n", static_cast<int>(findings.size()));
+  return kExitConfigFaults;
+}
+
+int checkConfiguration(ServerRun& run) {
+  FilesProbe disk(run.files);
+  ConfigCheck check(disk, run.cfg);
+  readConfiguration(run, check);
+  check.finish();
+  return reportFindings(check.findings(), run.console);
+}
+
+}  // namespace ks

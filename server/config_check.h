@@ -1,0 +1,112 @@
+// The configuration test "kestal CFG": what is wrong in kestal.cfg, line by line.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "server/server_config.h"
+
+namespace plat {
+class Console;
+}
+
+namespace ks {
+
+struct ServerRun;
+
+// Exit code of a configuration test that found something wrong.
+constexpr int kExitConfigFaults = 1;
+
+// What the test learns about a path of the configuration.
+struct PathState {
+  bool resolved = false;  // no unmapped drive letter
+  bool exists = false;
+  bool directory = false;
+  bool regular = false;
+  bool readable = false, writable = false, executable = false;
+};
+
+// The disk as the test sees it, for the user running the test.
+class PathProbe {
+ public:
+  virtual ~PathProbe() = default;
+  virtual PathState probe(const std::string& path) const = 0;
+  // The path as messages show it.
+  virtual std::string shown(const std::string& path) const = 0;
+};
+
+// A line of the configuration as the reader matched it.
+struct CheckedLine {
+  int number = 0;       // counted from 0, as the test announces it
+  std::string keyword;  // the keyword the line matched; empty when none did
+  std::string bare;     // a keyword that the line holds without a value
+  std::string value;    // upper-cased
+  std::string kept;     // as written
+  std::string written;  // the whole line as written
+};
+
+struct Finding {
+  int line;  // counted from 1, as an editor counts
+  std::string text;
+};
+
+class ConfigCheck {
+ public:
+  // cfg is the configuration being read: the test looks at what each line set.
+  ConfigCheck(const PathProbe& disk, const ServerConfig& cfg) : disk_(disk), cfg_(cfg) {}
+
+  // Checks the line at once: keyword, numbers, ranges, and the paths the reading itself
+  // uses. Paths that the run uses later are noted for finish().
+  void line(const CheckedLine& line);
+  // Checks the noted paths as the run finds them once the whole file is read.
+  void finish();
+  // What was found, in line order.
+  std::vector<Finding> findings() const;
+
+ private:
+  enum class Need {
+    FileToRead,
+    IndexFile,
+    Program,
+    DirectoryToRead,
+    DirectoryToWrite,
+    FileToAppend
+  };
+  struct Noted {
+    int line;
+    std::string keyword;
+    std::string path;
+    Need need;
+  };
+
+  void add(const std::string& text);
+  // Whether the keyword names a path; checks it or notes it.
+  bool checkPathKeyword(const CheckedLine& line);
+  void checkValueKeyword(const CheckedLine& line);
+  void note(const std::string& path, Need need) { noted_.push_back({line_, keyword_, path, need}); }
+  void checkPath(const std::string& path, Need need);
+  void checkFile(const std::string& path, const PathState& state, Need need);
+  void checkDirectory(const std::string& path, const PathState& state, bool write);
+  void checkNumber(const std::string& value, bool taskField);
+  bool checkTaskField(const std::string& word, bool starAnywhere);
+  void checkTimeWindow(const std::string& value, bool crazyHour);
+  void checkAddress(const std::string& value);
+  void checkMagic(const std::string& entry);
+  void checkNamed(const std::string& value, Need need);
+  void checkDrive(const std::string& kept);
+
+  const PathProbe& disk_;
+  const ServerConfig& cfg_;
+  std::vector<Finding> findings_;
+  std::vector<Noted> noted_;
+  int line_ = 0;
+  std::string keyword_;
+  int logLine_ = 0;  // line of the first LOGFILE
+};
+
+// Prints what was found and the closing line; returns the exit code of the test.
+int reportFindings(const std::vector<Finding>& findings, plat::Console& console);
+
+// Reads the configuration with the test and reports; returns the exit code of the test.
+int checkConfiguration(ServerRun& run);
+
+}  // namespace ks
