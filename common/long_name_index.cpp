@@ -18,8 +18,8 @@ constexpr size_t kNameBlock = 64 * 1024;         // name bytes read at once
 constexpr size_t kChunkNames = 64 * 1024;
 constexpr size_t kChunkBytes = 2 * 1024 * 1024;
 constexpr size_t kRunBlock = 16 * 1024;
-constexpr size_t kRunEntryHead = 5;
-constexpr size_t kKeptSearchNames = 4096;  // names of sorted positions kept by a reader  // record number, 4 bytes; name length, 1 byte
+constexpr size_t kRunEntryHead = 5;  // record number, 4 bytes; name length, 1 byte
+constexpr size_t kKeptSearchNames = 4096;  // names of sorted positions kept by a reader
 
 // Compares a and b upper-cased, over at most limit bytes of each.
 int compareFolded(const char* a, size_t aLength, const char* b, size_t bLength) {
@@ -94,7 +94,7 @@ bool foldedBefore(const char* a, size_t aLength, uint32_t aRecord, const char* b
 // Record numbers written four bytes each, a block at a time.
 class SortedTableOut {
  public:
-  explicit SortedTableOut(FILE* file) : file_(file) { block_.reserve(kRecordBlock * 4); }
+  explicit SortedTableOut(FILE* file) : file_(file) { block_.reserve(kRecordBlock * kSortedEntrySize); }
   bool put(uint32_t record) {
     block_.resize(block_.size() + kSortedEntrySize);
     plat::putLe32(&block_[block_.size() - kSortedEntrySize], record);
