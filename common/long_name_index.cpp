@@ -169,6 +169,10 @@ LongNameWriter::LongNameWriter() { chunk_.reserve(kChunkNames); }
 LongNameWriter::~LongNameWriter() = default;
 
 void LongNameWriter::add(const std::string& name, bool cut, bool onDisk) {
+  if (failed_) {
+    ++count_;  // the file is not written; nothing more is collected
+    return;
+  }
   const size_t length = std::min(name.size(), kLongNameLength);
   if (plain_ && name.find_first_of(":\\") < length) plain_ = false;
   if (cut) noneCut_ = false;

@@ -153,6 +153,33 @@ TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
             (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.IDX.lng", "HD.IDX.lock", "HD.PTH"}));
 }
 
+// A set too large for memory alone goes through temporary files: where they cannot be
+// made, the run fails like a full disk, and the old set stays; with them, the set is
+// written whole and they are gone.
+TEST(KsutilProcess, LargeSetsNeedTheirTemporaryFiles) {
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  mkdir((dir / "tmp").c_str(), 0755);
+  std::string list;
+  for (int i = 0; i < 100000; ++i) list += "F" + std::to_string(i) + ".ZIP d\n";
+  writeFile(dir / "files.bbs", list);
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
+  writeFile(dir / "idx/HD.IDX", "old main");
+
+  Result r = runKsutil(dir, "-H", "export TMPDIR=/nonexistent/kestal");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" +
+                       "Err: Ich kann die Datei idx/HD.IDX.lng nicht schreiben !?!\n");
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"), "old main");
+  EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.IDX"}));
+
+  r = runKsutil(dir, "-H", "export TMPDIR='" + dir.path() + "/tmp'");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX").size(), 100000 * ks::kIndexEntrySize);
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX.lng").size(), 32 + 12 * 100000 + list.size() - 3 * 100000);
+  EXPECT_TRUE(filesIn(dir / "tmp").empty());
+}
+
 TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
   TempDir dir;
   mkdir((dir / "idx").c_str(), 0755);
