@@ -344,7 +344,11 @@ void IndexSearch::matchWildcards(const char* name, size_t length, const NameWord
         candidates_.push_back(mask.entry);
     return;
   }
-  // Otherwise the fixed start of a pattern rules out most records before the form is built.
+  matchFormsByCharacter(name, length, keeps);
+}
+
+void IndexSearch::matchFormsByCharacter(const char* name, size_t length, bool keeps) {
+  // The fixed start of a pattern rules out most records before the form is built.
   size_t start = 0;
   for (size_t i = 0; i < length; ++i)
     if (name[i] == '\\' || name[i] == ':') start = i + 1;
@@ -403,7 +407,15 @@ void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
         noRequest_.count(longName ? folded_ : std::string(name, length)))
       candidates_.resize(plainCount);
   }
-  if (candidates_.empty()) return;
+  if (!candidates_.empty()) answer(raw, whole, plainCount, deliverer, limits);
+}
+
+void IndexSearch::answer(const unsigned char* raw, const WholeName& whole, size_t plainCount,
+                         IndexDeliverer& deliverer, const CallerLimits& limits) {
+  const char* name = reinterpret_cast<const char*>(raw);
+  size_t length;
+  recordNameWords(raw, length);
+  const bool longName = whole.cut();
   if (whole.later) {
     // Matched without the whole name (an uncut one): read it, and examine the record with it.
     WholeName read;

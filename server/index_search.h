@@ -117,8 +117,15 @@ class IndexSearch {
   // raw: the record's bytes as in the main index; decoded only when it is delivered.
   void examine(const unsigned char* raw, const WholeName& name, IndexDeliverer& deliverer,
                const CallerLimits& limits);
+  // The records that some request matched: read the whole name where it is still to be
+  // read, and deliver them.
+  void answer(const unsigned char* raw, const WholeName& whole, size_t plainCount,
+              IndexDeliverer& deliverer, const CallerLimits& limits);
   void matchWildcards(const char* name, size_t length, const NameWords& words,
                       const WholeName& whole);
+  // The patterns matched by the name of a record through its 12-character form, compared
+  // character by character where the form is not the name's own bytes.
+  void matchFormsByCharacter(const char* name, size_t length, bool keeps);
   void refuseListed();
   // The records that can match some request, from the sorted table; false when a request
   // has no fixed start or the table cannot be read.
