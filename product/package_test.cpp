@@ -9,6 +9,7 @@
 #include "tests/crashmail.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
+#include "tests/text_lines.h"
 
 namespace {
 
@@ -116,6 +117,17 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   // The sample service ran and listed its file first.
   std::string answered = readFile(work + "/inbound/00f004d2.rsp");
   EXPECT_EQ(answered.rfind("^" + work + "/out/status.", 0), 0u) << answered;
+  // The magic name FILES sends the area's list under a name of its own, never a files.bbs
+  // that would land on the caller's own.
+  EXPECT_NE(answered.find("\n" + work + "/files/sample.lst\n"), std::string::npos) << answered;
+  EXPECT_EQ(answered.find("files.bbs"), std::string::npos) << answered;
+  // The sample password file has the sample caller's first address, a point: the report
+  // packet carries its password.
+  std::string packet;
+  for (const std::string& line : kstest::lines(answered))
+    if (line.size() > 4 && line.compare(line.size() - 4, 4, ".pkt") == 0) packet = line.substr(1);
+  ASSERT_FALSE(packet.empty()) << answered;
+  EXPECT_EQ(readFile(packet).substr(26, 7), std::string("SECRET\0", 7));
 }
 
 }  // namespace
