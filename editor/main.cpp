@@ -5,7 +5,9 @@
 #include "platform/files.h"
 
 int main() {
-  plat::Console console;
+  // A full-screen program: its screen is made of escape sequences and shows the chosen
+  // entry by its colour, so NO_COLOR does not apply here.
+  plat::Console console(stdout, plat::localeIsUtf8());
   plat::Keyboard keyboard(0);
   ks::resetColoursOnSignals();
   plat::reportFileSizeLimitAsError();
