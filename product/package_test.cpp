@@ -66,6 +66,8 @@ TEST(Install, ProgramsManPagesAndExamples) {
   ASSERT_EQ(install.code, 0) << install.out;
   expectInstalled(prefix.path());
   EXPECT_TRUE(fs::exists(prefix / "share/doc/kestal/README.md"));
+  // Only the package puts the cron file into /etc.
+  EXPECT_EQ(install.out.find("/etc/cron.d"), std::string::npos) << install.out;
 }
 
 TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
@@ -92,6 +94,13 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   kstest::CommandResult unpack = runCommand("dpkg-deb -x '" + deb + "' '" + root + "' 2>&1");
   ASSERT_EQ(unpack.code, 0) << unpack.out;
   expectInstalled(root + "/usr");
+  // The nightly index rebuild: a configuration file (kept by "apt remove", removed by
+  // "apt purge"), every line disabled until the sysop enables it.
+  std::string cron = readFile(root + "/etc/cron.d/kestal");
+  EXPECT_EQ(cron, readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/linux/kestal.cron"));
+  for (const std::string& line : kstest::lines(cron)) EXPECT_EQ(line.rfind("#", 0), 0u) << line;
+  kstest::CommandResult control = runCommand("dpkg-deb -I '" + deb + "' conffiles 2>&1");
+  EXPECT_EQ(control.out, "/etc/cron.d/kestal\n");
   kstest::CommandResult libraries = runCommand("ldd '" + root + "/usr/bin/kestal' 2>&1");
   EXPECT_EQ(libraries.out.find("not found"), std::string::npos) << libraries.out;
   kstest::CommandResult page =
