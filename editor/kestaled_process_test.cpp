@@ -37,9 +37,8 @@ class Editor {
     // The terminal state at the start is taken before the editor can change it.
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
-    struct termios found;
-    tcgetattr(master_, &found);
-    canonicalAtStart_ = (found.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+    tcgetattr(master_, &atStart_);
+    canonicalAtStart_ = (atStart_.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
     pid_ = fork();
     if (pid_ == 0) {
       close(master_);
@@ -107,11 +106,15 @@ class Editor {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
 
+  // Every mode and control character of the terminal as it was at the start.
   bool terminalRestored() {
     struct termios now;
     return canonicalAtStart_ && tcgetattr(master_, &now) == 0 &&
-           (now.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+           now.c_iflag == atStart_.c_iflag && now.c_oflag == atStart_.c_oflag &&
+           now.c_cflag == atStart_.c_cflag && now.c_lflag == atStart_.c_lflag &&
+           std::memcmp(now.c_cc, atStart_.c_cc, sizeof now.c_cc) == 0;
   }
+  void signal(int sig) { kill(pid_, sig); }
   bool terminalRaw() {
     struct termios now;
     return tcgetattr(master_, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) == 0;
@@ -134,6 +137,7 @@ class Editor {
   pid_t pid_ = -1;
   int master_ = -1;
   bool exited_ = false;
+  struct termios atStart_ {};
   bool canonicalAtStart_ = false;
   std::string output_;
   size_t mark_ = 0;
@@ -438,6 +442,42 @@ TEST(KestaledProcess, CtrlCLeavesTheTerminalAsItWasFound) {
   EXPECT_TRUE(editor.terminalRestored());
   EXPECT_EQ(editor.screen().substr(editor.screen().size() - 4), "\033[0m");
   EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), fiveRecords());
+}
+
+// Every way out leaves the terminal as the editor found it: its modes restored and the
+// terminal's own colours back, whatever screen the editor was on.
+TEST(KestaledProcess, EveryWayOutLeavesTheTerminalAsItWasFound) {
+  struct Case {
+    const char* what;
+    std::initializer_list<std::string> keys;
+    int signal;
+    int code;
+  } cases[] = {
+      {"Alt-X in the list", {kAltX}, 0, 1},
+      {"Alt-X in the form", {kReturn, kAltX}, 0, 1},
+      {"Esc in the list", {kEsc}, 0, 1},
+      {"SIGTERM in the list", {}, SIGTERM, -SIGTERM},
+      {"SIGHUP in the form", {kReturn}, SIGHUP, -SIGHUP},
+      {"SIGQUIT in the list", {}, SIGQUIT, -SIGQUIT},
+      {"SIGINT in the form", {kReturn}, SIGINT, -SIGINT},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    kstest::writeFile(dir / "kestal.usr", fiveRecords());
+    Editor editor(dir);
+    ASSERT_TRUE(editor.waitFor("Sort-Alpha-Ausgabe")) << c.what;
+    ASSERT_TRUE(editor.terminalRaw()) << c.what;
+    editor.keys(c.keys);
+    if (c.signal) {
+      usleep(200000);
+      editor.signal(c.signal);
+    }
+    EXPECT_EQ(editor.finish(), c.code) << c.what;
+    EXPECT_TRUE(editor.terminalRestored()) << c.what;
+    const std::string& screen = editor.screen();
+    EXPECT_EQ(screen.substr(screen.size() - 4), "\033[0m") << c.what;
+    EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), fiveRecords()) << c.what;
+  }
 }
 
 }  // namespace
