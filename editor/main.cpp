@@ -1,4 +1,5 @@
 #include <new>
+#include <string>
 
 #include "editor/editor_run.h"
 #include "editor/terminal_colours.h"
@@ -11,14 +12,19 @@ int main() {
   plat::Keyboard keyboard(0);
   ks::resetColoursOnSignals();
   plat::reportFileSizeLimitAsError();
+  console.write(ks::kEditorScreen);
   int code = 255;
+  std::string closing;
   try {
     ks::EditorRun run(console, keyboard, ks::readEditorSettings());
     code = run.run();
+    closing = run.closingText();
+    if (!closing.empty()) closing = "\n" + closing + "\n";
   } catch (const std::bad_alloc&) {
-    console.write("\n\nSpeicherfehler !");
+    closing = "\n\nSpeicherfehler !";
   }
-  console.write(ks::kDefaultColours);
+  // The operator's screen as it was, and below it the box's text.
+  console.write(std::string(ks::kDefaultColours) + ks::kOperatorScreen + closing);
   console.flush();
   return code;
 }
