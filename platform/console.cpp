@@ -19,7 +19,10 @@ bool localeIsUtf8() {
   return utf8;
 }
 
+namespace {
+// NO_COLOR set and not empty.
 bool noColorWanted() { return !environmentValue("NO_COLOR").empty(); }
+}  // namespace
 
 std::string withoutEscapeSequences(const std::string& text) {
   const char kEscape = '\033';

@@ -12,8 +12,6 @@
 namespace plat {
 
 bool localeIsUtf8();
-// Whether NO_COLOR is set and not empty.
-bool noColorWanted();
 // The text without its escape sequences (ESC [ parameters final byte, or ESC and one byte).
 std::string withoutEscapeSequences(const std::string& text);
 

@@ -30,6 +30,15 @@ TEST(Console, PlainConsoleLeavesEscapeSequencesOut) {
       {"kein Escape", "kein Escape"},
   };
   for (const Case& c : cases) EXPECT_EQ(withoutEscapeSequences(c.text), c.plain) << c.text;
+
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&buffer, &size);
+  Console plain(out, true, true);
+  plain.write("\033[2J\033[44mPr\x81" "fe\033[40m");
+  std::fclose(out);
+  EXPECT_EQ(std::string(buffer, size), "Pr\xC3\xBC" "fe");
+  free(buffer);
 }
 
 }  // namespace
