@@ -1,4 +1,14 @@
 # The Debian package: "cpack -G DEB" in the build directory.
+
+# The nightly index rebuild, its lines disabled until the sysop enables them. Only a staged
+# install (DESTDIR, as cpack does it) writes into /etc; "cmake --install" leaves /etc alone.
+# A configuration file of the package: "apt remove" keeps it (its lines do nothing without
+# ksutil), "apt purge" removes it.
+install(CODE "if(NOT \"\$ENV{DESTDIR}\" STREQUAL \"\")
+  file(INSTALL \"${CMAKE_SOURCE_DIR}/samples/linux/kestal.cron\" DESTINATION /etc/cron.d
+       RENAME kestal)
+endif()")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestal)
 set(CPACK_PACKAGE_VERSION 1.12l)

@@ -87,7 +87,8 @@ bool readPathEntry(FILE* pathIndex, int32_t number, PathEntry& entry) {
 
 std::string readDescription(FILE* descIndex, const IndexEntry& entry) {
   if (!descIndex || entry.descLength <= 0 || entry.descOffset < 0) return std::string();
-  std::string text(static_cast<size_t>(entry.descLength), '\0');
+  size_t length = static_cast<size_t>(entry.descLength);
+  std::string text(length < kMaxDescReadLength ? length : kMaxDescReadLength, '\0');
   if (std::fseek(descIndex, entry.descOffset, SEEK_SET) != 0 ||
       std::fread(&text[0], 1, text.size(), descIndex) != text.size())
     return std::string();

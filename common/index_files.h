@@ -20,6 +20,10 @@ constexpr size_t kPasswordField = 20;
 constexpr size_t kPlainNameLength = 12;      // name of an entry in the area directory
 constexpr size_t kDirectoryNameLength = 13;  // name of an entry that names its directory
 constexpr size_t kMaxDescLength = 2042;
+// A description read from an index holds at most this many bytes, whatever length its
+// record gives (an index of another build), for the report and the TIC file as for the
+// BBS list.
+constexpr size_t kMaxDescReadLength = 2047;
 
 // Main index record.
 struct IndexEntry {
@@ -62,7 +66,7 @@ bool readIndexEntry(FILE* mainIndex, IndexEntry& entry);
 // Reads path entry number (1-based); false when there is no such whole record.
 bool readPathEntry(FILE* pathIndex, int32_t number, PathEntry& entry);
 // The description of an entry, control bytes as blanks (an index may come from an older
-// build); empty when it cannot be read completely.
+// build), at most kMaxDescReadLength bytes; empty when it cannot be read completely.
 std::string readDescription(FILE* descIndex, const IndexEntry& entry);
 
 // Appends records to the three files of one run. Counters and the running description

@@ -192,7 +192,8 @@ void EditorRun::leaveProgram() {
   files_.closeAll();
   screen_.box(10, 20, 12, 60, 0, 7);
   screen_.colour(15, 1);
-  screen_.centred(11, "     Thank's for using KestalEd/2     ");
+  closingText_ = "     Thank's for using KestalEd/2     ";
+  screen_.centred(11, closingText_);
   screen_.colour(7, 0);
   screen_.text("\n\n\n");
   screen_.flush();
@@ -203,6 +204,7 @@ void EditorRun::failWith(const FileFailure& failure) {
   files_.closeAll();
   screen_.box(10, 15, 12, 65, 0, 7);
   screen_.colour(15, 1);
+  closingText_ = failure.message;
   screen_.centred(11, failure.message);
   screen_.colour(7, 0);
   screen_.text("\n\n\n");

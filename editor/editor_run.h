@@ -24,6 +24,9 @@ class EditorRun {
 
   // The main loop; returns the exit code.
   int run();
+  // The text of the box the program ended with (its leave text or the failure), for the
+  // operator's own screen once the editor's screen is gone; empty while it runs.
+  const std::string& closingText() const { return closingText_; }
 
  private:
   bool ended() const { return exitCode_ >= 0; }
@@ -60,6 +63,7 @@ class EditorRun {
   EditMode mode_ = EditMode::New;
   int chosen_ = 0;
   int exitCode_ = -1;
+  std::string closingText_;
 };
 
 }  // namespace ks

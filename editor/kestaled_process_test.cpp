@@ -37,9 +37,8 @@ class Editor {
     // The terminal state at the start is taken before the editor can change it.
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
-    struct termios found;
-    tcgetattr(master_, &found);
-    canonicalAtStart_ = (found.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+    tcgetattr(master_, &atStart_);
+    canonicalAtStart_ = (atStart_.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
     pid_ = fork();
     if (pid_ == 0) {
       close(master_);
@@ -107,11 +106,15 @@ class Editor {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
 
+  // Every mode and control character of the terminal as it was at the start.
   bool terminalRestored() {
     struct termios now;
     return canonicalAtStart_ && tcgetattr(master_, &now) == 0 &&
-           (now.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+           now.c_iflag == atStart_.c_iflag && now.c_oflag == atStart_.c_oflag &&
+           now.c_cflag == atStart_.c_cflag && now.c_lflag == atStart_.c_lflag &&
+           std::memcmp(now.c_cc, atStart_.c_cc, sizeof now.c_cc) == 0;
   }
+  void signal(int sig) { kill(pid_, sig); }
   bool terminalRaw() {
     struct termios now;
     return tcgetattr(master_, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) == 0;
@@ -134,6 +137,7 @@ class Editor {
   pid_t pid_ = -1;
   int master_ = -1;
   bool exited_ = false;
+  struct termios atStart_ {};
   bool canonicalAtStart_ = false;
   std::string output_;
   size_t mark_ = 0;
@@ -418,8 +422,8 @@ TEST(KestaledProcess, Utf8TerminalShowsBoxesAndUmlautsAndTypesThem) {
   EXPECT_TRUE(editor.waitFor("\xE2\x94\x8C" + line + "\xE2\x94\x90"));  // the leave box
   EXPECT_TRUE(editor.waitFor("     Thank's for using KestalEd/2     "));
   EXPECT_EQ(editor.finish(), 1);
-  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 20),
-            "\033[0;37;40m\r\n\r\n\r\n\033[0m");
+  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 70),
+            "\033[0;37;40m\r\n\r\n\r\n\033[0m\033[?1049l\r\n     Thank's for using KestalEd/2     \r\n");
   EXPECT_TRUE(editor.terminalRestored());
   std::string file = kstest::readFile(dir / "kestal.usr");
   ASSERT_EQ(file.size(), kCallerRecordSize);
@@ -436,8 +440,51 @@ TEST(KestaledProcess, CtrlCLeavesTheTerminalAsItWasFound) {
   editor.keys({"\x03"});
   EXPECT_EQ(editor.finish(), -SIGINT);
   EXPECT_TRUE(editor.terminalRestored());
-  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 4), "\033[0m");
+  EXPECT_EQ(editor.screen().substr(editor.screen().size() - 12), "\033[0m\033[?1049l");
   EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), fiveRecords());
+}
+
+// Every way out leaves the terminal as the editor found it: its modes restored, the
+// terminal's own colours back and the operator's screen with its cursor (the editor paints
+// on the terminal's second screen), whatever screen the editor was on. The text of the
+// leave box follows on the operator's screen.
+TEST(KestaledProcess, EveryWayOutLeavesTheTerminalAsItWasFound) {
+  const std::string kLeft = "\r\n     Thank's for using KestalEd/2     \r\n";
+  struct Case {
+    const char* what;
+    std::initializer_list<std::string> keys;
+    int signal;
+    int code;
+    std::string after;  // on the operator's screen
+  } cases[] = {
+      {"Alt-X in the list", {kAltX}, 0, 1, kLeft},
+      {"Alt-X in the form", {kReturn, kAltX}, 0, 1, kLeft},
+      {"Esc in the list", {kEsc}, 0, 1, kLeft},
+      {"SIGTERM in the list", {}, SIGTERM, -SIGTERM, ""},
+      {"SIGHUP in the form", {kReturn}, SIGHUP, -SIGHUP, ""},
+      {"SIGQUIT in the list", {}, SIGQUIT, -SIGQUIT, ""},
+      {"SIGINT in the form", {kReturn}, SIGINT, -SIGINT, ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    kstest::writeFile(dir / "kestal.usr", fiveRecords());
+    Editor editor(dir);
+    ASSERT_TRUE(editor.waitFor("Sort-Alpha-Ausgabe")) << c.what;
+    ASSERT_TRUE(editor.terminalRaw()) << c.what;
+    editor.keys(c.keys);
+    if (c.signal) {
+      usleep(200000);
+      editor.signal(c.signal);
+    }
+    EXPECT_EQ(editor.finish(), c.code) << c.what;
+    EXPECT_TRUE(editor.terminalRestored()) << c.what;
+    const std::string& screen = editor.screen();
+    EXPECT_EQ(screen.rfind("\033[?1049h", 0), 0u) << c.what;  // before the first clear
+    std::string end = "\033[0m\033[?1049l" + c.after;
+    ASSERT_GE(screen.size(), end.size()) << c.what;
+    EXPECT_EQ(screen.substr(screen.size() - end.size()), end) << c.what;
+    EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), fiveRecords()) << c.what;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace ks {
 
@@ -14,8 +15,10 @@ const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction gPrevious[4];
 
 void onSignal(int sig) {
-  ssize_t written = write(STDOUT_FILENO, kDefaultColours, std::strlen(kDefaultColours));
-  (void)written;
+  for (const char* sequence : {kDefaultColours, kOperatorScreen}) {
+    ssize_t written = write(STDOUT_FILENO, sequence, std::strlen(sequence));
+    (void)written;
+  }
   for (int i = 0; i < 4; ++i) {
     if (kSignals[i] == sig) sigaction(sig, &gPrevious[i], nullptr);
   }

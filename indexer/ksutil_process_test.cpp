@@ -86,6 +86,25 @@ TEST(KsutilProcess, CommandLineForms) {
   EXPECT_EQ(r.out, banner() + "Err: Ich kann die Datei ksutil.cfg nicht oeffnen !?!\n");
 }
 
+// Started by cron or a mailer, ksutil's output lands in a log: NO_COLOR (not empty) leaves
+// the escape sequences out, the text stays.
+TEST(KsutilProcess, NoColorLeavesTheEscapeSequencesOut) {
+  TempDir dir;
+  std::string plain = banner().substr(9);  // without clear screen and blue background
+  plain.erase(plain.find("\033[40m"), 5);
+  struct Case {
+    const char* setting;
+    std::string out;
+  } cases[] = {{"true", banner() + kUsage},
+               {"export NO_COLOR=", banner() + kUsage},
+               {"export NO_COLOR=1", plain + kUsage}};
+  for (const Case& c : cases) {
+    Result r = runKsutil(dir, "", std::string("unset NO_COLOR && ") + c.setting);
+    EXPECT_EQ(r.code, 0) << c.setting;
+    EXPECT_EQ(r.out, c.out) << c.setting;
+  }
+}
+
 TEST(KsutilProcess, IndexFilesThatCannotBeCreatedEndTheRun) {
   TempDir dir;
   // Only CD keywords: the hard-disk run names an empty main index.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace plat {
 
 bool localeIsUtf8() {
@@ -17,16 +19,40 @@ bool localeIsUtf8() {
   return utf8;
 }
 
-Console::Console(FILE* out) : out_(out), utf8_(localeIsUtf8()) {}
+namespace {
+// NO_COLOR set and not empty.
+bool noColorWanted() { return !environmentValue("NO_COLOR").empty(); }
+}  // namespace
+
+std::string withoutEscapeSequences(const std::string& text) {
+  const char kEscape = '\033';
+  std::string plain;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != kEscape) {
+      plain += text[i++];
+      continue;
+    }
+    ++i;
+    auto byteAt = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    if (i < text.size() && text[i] == '[') {
+      ++i;
+      while (i < text.size() && byteAt(i) >= 0x20 && byteAt(i) <= 0x3F) ++i;  // parameters
+      if (i < text.size() && byteAt(i) >= 0x40 && byteAt(i) <= 0x7E) ++i;  // final byte
+    } else if (i < text.size() && byteAt(i) >= 0x40 && byteAt(i) <= 0x7E) {
+      ++i;
+    }
+  }
+  return plain;
+}
+
+Console::Console(FILE* out) : out_(out), utf8_(localeIsUtf8()), plain_(noColorWanted()) {}
 
 void Console::write(const std::string& text) {
   if (!out_) return;
-  if (utf8_) {
-    std::string converted = cp850ToUtf8(text);
-    std::fwrite(converted.data(), 1, converted.size(), out_);
-  } else {
-    std::fwrite(text.data(), 1, text.size(), out_);
-  }
+  std::string shown = plain_ ? withoutEscapeSequences(text) : text;
+  if (utf8_) shown = cp850ToUtf8(shown);
+  std::fwrite(shown.data(), 1, shown.size(), out_);
 }
 
 void Console::print(const char* format, ...) {

@@ -1,5 +1,8 @@
 // Console output. Text inside the programs is code page 850; it is converted to UTF-8
 // on the way out when the locale's character set is UTF-8, and written unchanged otherwise.
+// With NO_COLOR set to a non-empty value (no-color.org) the escape sequences (colours,
+// clear screen) are left out and the text stays the same: the output of a program that a
+// mailer starts lands in the mailer's log.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -9,11 +12,13 @@
 namespace plat {
 
 bool localeIsUtf8();
+// The text without its escape sequences (ESC [ parameters final byte, or ESC and one byte).
+std::string withoutEscapeSequences(const std::string& text);
 
 class Console {
  public:
   explicit Console(FILE* out = stdout);
-  Console(FILE* out, bool utf8) : out_(out), utf8_(utf8) {}
+  Console(FILE* out, bool utf8, bool plain = false) : out_(out), utf8_(utf8), plain_(plain) {}
 
   void write(const std::string& text);
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -23,6 +28,7 @@ class Console {
  private:
   FILE* out_;
   bool utf8_;
+  bool plain_;  // escape sequences left out
 };
 
 }  // namespace plat

@@ -157,6 +157,7 @@ struct ResponseEntry {
 struct KestalRun {
   std::vector<std::string> args;
   std::string directory;
+  std::string noColor;  // the value of NO_COLOR
   int code = -1;
   std::string srif;
   bool responseList = false;
@@ -220,6 +221,7 @@ class BinkdPair {
     if (!fs::exists(dir)) return run;
     run.args = linesOf(readFile(dir + "/args"));
     run.directory = linesOf(readFile(dir + "/cwd")).at(0);
+    run.noColor = readFile(dir + "/no_color");
     std::string code = readFile(dir + "/code");
     if (!code.empty()) run.code = std::stoi(code);
     run.srif = readFile(dir + "/srif");
@@ -287,6 +289,7 @@ class BinkdPair {
                   "mkdir \"$snap\"",
                   "printf '%s\\n' \"$@\" >\"$snap/args\"",
                   "pwd >\"$snap/cwd\"",
+                  "printf '%s' \"${NO_COLOR-}\" >\"$snap/no_color\"",
                   "cp \"$1\" \"$snap/srif\"",
                   "faketime -f \"$(cat " + root_ + "/faketime)\" " KESTAL_BIN_DIR "/kestal \"$@\"",
                   "code=$?",
@@ -333,6 +336,7 @@ void expectStartedAsDocumented(const BinkdPair& pair, const Caller& caller, cons
   std::string srif = pair.answering("/var/spool/ftn/outb/") + caller.outboundName + ".srf";
   EXPECT_EQ(run.args, (std::vector<std::string>{srif, "1BINKD"}));
   EXPECT_EQ(run.directory, pair.answering("/var/lib/kestal"));
+  EXPECT_EQ(run.noColor, "1");  // no escape sequences in binkd's log
   EXPECT_NE(run.srif.find("Sysop " + caller.name + "\n"), std::string::npos) << run.srif;
   EXPECT_NE(run.srif.find("ResponseList " + pair.answering("/var/spool/ftn/outb/") +
                           caller.outboundName + ".rsp\n"),

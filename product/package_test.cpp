@@ -9,6 +9,7 @@
 #include "tests/crashmail.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
+#include "tests/text_lines.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ TEST(Install, ProgramsManPagesAndExamples) {
   ASSERT_EQ(install.code, 0) << install.out;
   expectInstalled(prefix.path());
   EXPECT_TRUE(fs::exists(prefix / "share/doc/kestal/README.md"));
+  // Only the package puts the cron file into /etc.
+  EXPECT_EQ(install.out.find("/etc/cron.d"), std::string::npos) << install.out;
 }
 
 TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
@@ -91,6 +94,13 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   kstest::CommandResult unpack = runCommand("dpkg-deb -x '" + deb + "' '" + root + "' 2>&1");
   ASSERT_EQ(unpack.code, 0) << unpack.out;
   expectInstalled(root + "/usr");
+  // The nightly index rebuild: a configuration file (kept by "apt remove", removed by
+  // "apt purge"), every line disabled until the sysop enables it.
+  std::string cron = readFile(root + "/etc/cron.d/kestal");
+  EXPECT_EQ(cron, readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/linux/kestal.cron"));
+  for (const std::string& line : kstest::lines(cron)) EXPECT_EQ(line.rfind("#", 0), 0u) << line;
+  kstest::CommandResult control = runCommand("dpkg-deb -I '" + deb + "' conffiles 2>&1");
+  EXPECT_EQ(control.out, "/etc/cron.d/kestal\n");
   kstest::CommandResult libraries = runCommand("ldd '" + root + "/usr/bin/kestal' 2>&1");
   EXPECT_EQ(libraries.out.find("not found"), std::string::npos) << libraries.out;
   kstest::CommandResult page =
@@ -116,6 +126,17 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   // The sample service ran and listed its file first.
   std::string answered = readFile(work + "/inbound/00f004d2.rsp");
   EXPECT_EQ(answered.rfind("^" + work + "/out/status.", 0), 0u) << answered;
+  // The magic name FILES sends the area's list under a name of its own, never a files.bbs
+  // that would land on the caller's own.
+  EXPECT_NE(answered.find("\n" + work + "/files/sample.lst\n"), std::string::npos) << answered;
+  EXPECT_EQ(answered.find("files.bbs"), std::string::npos) << answered;
+  // The sample password file has the sample caller's first address, a point: the report
+  // packet carries its password.
+  std::string packet;
+  for (const std::string& line : kstest::lines(answered))
+    if (line.size() > 4 && line.compare(line.size() - 4, 4, ".pkt") == 0) packet = line.substr(1);
+  ASSERT_FALSE(packet.empty()) << answered;
+  EXPECT_EQ(readFile(packet).substr(26, 7), std::string("SECRET\0", 7));
 }
 
 }  // namespace

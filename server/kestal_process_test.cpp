@@ -52,6 +52,25 @@ TEST(KestalProcess, CommandLineForms) {
   EXPECT_EQ(banner().size(), 4 + 5 + 79 + 5 + 1 + 79 + 1u);
 }
 
+// Under binkd kestal's output lands in binkd's log: NO_COLOR (not empty) leaves the escape
+// sequences out, the text stays.
+TEST(KestalProcess, NoColorLeavesTheEscapeSequencesOut) {
+  TempDir dir;
+  std::string plain = banner().substr(9);  // without clear screen and blue background
+  plain.erase(plain.find("\033[40m"), 5);
+  struct Case {
+    const char* env;
+    std::string out;
+  } cases[] = {{"-u NO_COLOR LANG=C LC_ALL=C", banner() + kUsage},
+               {"NO_COLOR= LANG=C LC_ALL=C", banner() + kUsage},
+               {"NO_COLOR=1 LANG=C LC_ALL=C", plain + kUsage}};
+  for (const Case& c : cases) {
+    Result r = runKestal(dir, "", c.env);
+    EXPECT_EQ(r.code, 0) << c.env;
+    EXPECT_EQ(r.out, c.out) << c.env;
+  }
+}
+
 TEST(KestalProcess, ConfigurationTestInLowerCase) {
   TempDir dir;
   kstest::writeFile(dir / "kestal.cfg", "LOGFILE kestal.log\r\nSYSOP Test\r\n");

@@ -66,6 +66,12 @@ void prepareReport(ServerRun& run) {
   h.msgidPrefix = "\x01" "MSGID: " + h.ourAddress + " ";
 }
 
+std::string callerAddressWithPoint(const ServerRun& run) {
+  std::string address = run.session.callerAddress;
+  if (run.netmail.callerPoint != 0) address += "." + std::to_string(run.netmail.callerPoint);
+  return address;
+}
+
 namespace {
 
 // A packet that could not be written completely is removed, so that nothing names it.

@@ -21,6 +21,9 @@ struct NetmailHeader {
 
 void chooseOurAddress(ServerRun& run);
 void prepareReport(ServerRun& run);
+// The caller's first address with its point (when not 0): preparation shortens the address
+// the session holds to zone:net/node and keeps the point apart.
+std::string callerAddressWithPoint(const ServerRun& run);
 // Writes the refusal notice into the run's packet; a packet that cannot be written
 // completely ends the run (and is removed).
 void writeRefusalNotice(ServerRun& run, const std::string& templatePath);

@@ -472,12 +472,14 @@ TEST_F(RequestRun, DirectoriesWhereFilesAreDueFailLikeMissingFiles) {
   }
 }
 
-std::string indexBytes(const std::string& name, int32_t pathNumber, int16_t cd) {
+std::string indexBytes(const std::string& name, int32_t pathNumber, int16_t cd,
+                       int16_t descLength = 0) {
   IndexEntry entry{};
   setField(entry.name, kNameField, name);
   entry.pathNumber = pathNumber;
   entry.entryNumber = 1;
   entry.cdFlag = cd;
+  entry.descLength = descLength;
   unsigned char bytes[kIndexEntrySize];
   encodeIndexEntry(entry, bytes);
   return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
@@ -516,6 +518,91 @@ TEST_F(RequestRun, IndexNamesThatLeaveTheirDirectoryAreMissing) {
       << log;
   EXPECT_FALSE(kstest::fileExists(dir_ / "TMP/Q9.ZIP"));
   EXPECT_EQ(kstest::filesIn(dir_ / "TMP/A/1"), std::set<std::string>());
+}
+
+// The file that a response line ending in the extension names.
+std::string listedFile(const std::vector<std::string>& listed, const std::string& extension) {
+  for (const std::string& line : listed)
+    if (line.size() > extension.size() &&
+        line.compare(line.size() - extension.size(), extension.size(), extension) == 0)
+      return readFile(line.substr(1));
+  return "(not listed)";
+}
+
+// A TIC processor reads the address after the first comma of the To line and takes a file
+// only for its own whole address.
+TEST_F(RequestRun, TicFileNamesTheCallerUnambiguouslyWithItsPoint) {
+  struct Case {
+    const char* sysop;
+    const char* aka;
+    const char* to;
+    const char* address;
+  } cases[] = {
+      {"Hans", "2:246/13", "Hans", "2:246/13"},
+      {"Smith, John", "2:246/13", "Smith  John", "2:246/13"},
+      {"Hans", "2:246/13.5", "Hans", "2:246/13.5"},
+      {"Smith,John,Jr", "2:246/13.0", "Smith John Jr", "2:246/13"},
+  };
+  for (const Case& c : cases) {
+    shell("rm -f OUT/* kestal.usr");
+    srif_ = std::string("Sysop ") + c.sysop + "\nAKA " + c.aka +
+            "@fidonet\nBaud 33600\nRequestList call.req\nResponseList call.rsp\n";
+    kstest::CommandResult r = call("A.ZIP\n", "USERTIC J\nUSERPATH N\nUSERLDESC N\nUSERCRC N\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(listedFile(response(), ".tic"),
+              std::string("Area REQUEST\r\n"
+                          "Origin 2:246/1\r\n"
+                          "From 2:246/1\r\n"
+                          "To ") + c.to + ", " + c.address + "\r\n"
+                          "File A.ZIP\r\n"
+                          "Desc  Erste Datei\r\n"
+                          "Created by Kestal 1.12l (C) Kestal-Team\r\n"
+                          "Seenby 2:246/1\r\n"
+                          "Seenby " + c.address + "\r\n")
+        << c.sysop << " " << c.aka;
+  }
+}
+
+// The description pieces of a file's lines in an output: the first line begins with first
+// and holds its piece from column, continuation lines hold theirs from continuation.
+std::string describedText(const std::string& text, const std::string& first, size_t column,
+                          size_t continuation) {
+  std::string all;
+  bool inside = false;
+  for (std::string line : lines(text)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(first, 0) == 0) {
+      all += line.substr(column);
+      inside = true;
+    } else if (inside && line.size() > continuation &&
+               line.find_first_not_of(' ') == continuation) {
+      all += line.substr(continuation);
+    } else {
+      inside = false;
+    }
+  }
+  return all;
+}
+
+// An index of another build may give a description of any length: the report and the TIC
+// file show at most its first 2047 bytes, the BBS list at most 2048 with the name.
+TEST_F(RequestRun, LongDescriptionFromTheIndexIsCutAtItsBuffer) {
+  std::string description;
+  for (int i = 0; description.size() < 3499; ++i) description += std::to_string(i % 10);
+  writeFile(dir_ / "IDX/HD.IDX", indexBytes("A.ZIP", 1, 0, 3499));
+  writeFile(dir_ / "IDX/HD.PTH", pathBytes("C:\\FILES\\"));
+  writeFile(dir_ / "IDX/HD.DSC", description);
+  std::remove((dir_ / "IDX/HD.IDX.lng").c_str());
+  kstest::CommandResult r = call("A.ZIP\n", "USERBBS J\nUSERTIC J\nUSERLDESC J\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  // A description without blanks is cut into whole pieces: joined, they give the text.
+  EXPECT_EQ(describedText(report(), "A.ZIP  ", 24, 24), description.substr(0, 2047)) << report();
+  std::string tic = listedFile(listed, ".tic");
+  EXPECT_EQ(describedText(tic, "Ldesc ", 6, std::string::npos), description.substr(0, 2047)) << tic;
+  EXPECT_NE(tic.find("\nDesc " + description.substr(0, 45) + "\r\n"), std::string::npos) << tic;
+  std::string bbs = listedFile(listed, ".bbs");
+  EXPECT_EQ(describedText(bbs, "A.ZIP  ", 13, 31), description.substr(0, 2048 - 5)) << bbs;
 }
 
 }  // namespace

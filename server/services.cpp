@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "platform/process.h"
 #include "server/packet.h"
+#include "server/report.h"
 #include "server/server_run.h"
 #include "server/stage_files.h"
 
@@ -88,8 +89,7 @@ std::string sendEntryPath(const std::string& entry) {
 
 std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program) {
   const SessionInfo& s = run.session;
-  std::string address = s.callerAddress;
-  if (run.netmail.callerPoint != 0) address += "." + std::to_string(run.netmail.callerPoint);
+  std::string address = callerAddressWithPoint(run);
   std::string name = s.callerName;
   for (char& c : name)
     if (c == ' ') c = '_';

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "platform/clock.h"
 #include "server/new_file.h"
+#include "server/report.h"
 #include "server/server_run.h"
 
 namespace ks {
@@ -35,6 +36,14 @@ std::string nextTicPath(ServerRun& run, const std::string& name, const std::stri
   return run.cfg.pktPath + file;
 }
 
+// The sysop name of the To line: a TIC processor reads the address after the line's first
+// comma, so a comma in the name becomes a blank.
+std::string recipientName(std::string name) {
+  for (char& c : name)
+    if (c == ',') c = ' ';
+  return name;
+}
+
 void addLine(std::string& text, const std::string& line) {
   text += oneLine(line);
   text += "\r\n";
@@ -45,7 +54,8 @@ std::string ticText(const ServerRun& run, const std::string& name,
                     const std::tm& now) {
   const CallerRecord& caller = run.caller;
   const std::string& our = run.netmail.ourAddress;
-  const std::string& callerAddress = run.session.callerAddress;
+  // The caller's whole address: a point refuses a file sent to its boss node.
+  const std::string callerAddress = callerAddressWithPoint(run);
   std::string area = fieldText(caller.areaName);
   trimRight(area);
   std::string password = fieldText(caller.ticPassword);
@@ -57,7 +67,7 @@ std::string ticText(const ServerRun& run, const std::string& name,
   addLine(text, "Area " + area);
   addLine(text, "Origin " + our);
   addLine(text, "From " + our);
-  addLine(text, "To " + run.session.callerName + ", " + callerAddress);
+  addLine(text, "To " + recipientName(run.session.callerName) + ", " + callerAddress);
   addLine(text, "File " + name);
   addLine(text, "Desc " + (flat.size() <= kDescriptionPieceWidth ? flat : pieces.front()));
   if (caller.ticLdescSwitch == kSwitchOn) {
