@@ -5,7 +5,6 @@
 
 #include "common/dates.h"
 #include "common/text.h"
-#include "platform/clock.h"
 
 namespace ks {
 
@@ -116,9 +115,7 @@ std::string ActivityLog::formatLine(const std::string& text, int messageClass,
 
 void ActivityLog::write(const std::string& text, int messageClass) {
   if (!log_) return;
-  std::string us = usDateText();
-  std::string date = midText(us, 4, 2) + "." + midText(us, 1, 2) + "." + midText(us, 7, 2);
-  std::string line = formatLine(text, messageClass, date, timeText());
+  std::string line = formatLine(text, messageClass, shortDateText(now_), timeText(now_));
   std::fwrite(line.data(), 1, line.size(), log_);
   std::fflush(log_);
 }
@@ -127,7 +124,7 @@ void ActivityLog::writeRequestFile(const std::string& text) {
   if (!requestFiles_) return;
   std::string path = text;
   std::string line =
-      formatTime(plat::localNow(), "%d.%m.%Y %H:%M:%S") + " " + replaceControlBytes(path) + "\n";
+      formatTime(now_, "%d.%m.%Y %H:%M:%S") + " " + replaceControlBytes(path) + "\n";
   std::fwrite(line.data(), 1, line.size(), requestFiles_);
   std::fflush(requestFiles_);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/files.h"
@@ -21,7 +22,8 @@ constexpr int FatalEnd = 1, Missing = 2, Sent = 3, Caller = 4, Event = 5, NotFou
 
 class ActivityLog {
  public:
-  explicit ActivityLog(plat::FileTable& files) : files_(files) {}
+  // now: the time every line of this log is written with.
+  ActivityLog(plat::FileTable& files, const std::tm& now) : files_(files), now_(now) {}
 
   // Opens the activity log for appending; a previous one is closed. False on failure.
   bool open(const std::string& path);
@@ -51,6 +53,7 @@ class ActivityLog {
 
  private:
   plat::FileTable& files_;
+  const std::tm& now_;
   FILE* log_ = nullptr;
   FILE* requestFiles_ = nullptr;
 };

@@ -9,7 +9,8 @@ namespace {
 
 TEST(ActivityLog, LineFormatsOfTheClasses) {
   plat::FileTable files;
-  ActivityLog log(files);
+  std::tm now{};
+  ActivityLog log(files, now);
   log.sentSize = 512;
   log.ourAka = "2:240/5853";
   log.baud = 33600;
@@ -46,7 +47,8 @@ TEST(ActivityLog, LineFormatsOfTheClasses) {
 TEST(ActivityLog, WritesNothingWithoutAnOpenLog) {
   kstest::TempDir dir;
   plat::FileTable files;
-  ActivityLog log(files);
+  std::tm now{};
+  ActivityLog log(files, now);
   log.write("text", 5);
   ASSERT_TRUE(log.open(dir / "k.log"));
   log.write("text", 5);

@@ -27,10 +27,6 @@ bool endsWithPacketExtension(const std::string& path) {
   return tail == kPacketExtension;
 }
 
-std::string responseLine(const ServerRun& run, const std::string& path) {
-  return temporaryFileMark(run.cfg) + run.files.absolute(path) + "\n";
-}
-
 // The list's name on the given attempt: its own first, then with the end of the base
 // name replaced by the attempt number (12345678.bbs, 12345671.bbs, 12345672.bbs, ...).
 std::string candidateName(const std::string& wanted, int attempt) {
@@ -70,24 +66,23 @@ std::string bbsListPathFor(const std::string& packetPath) {
 
 void addBbsListResponseLine(ServerRun& run) {
   if (run.caller.bbsSwitch != kSwitchOn) return;
-  run.responses.add(responseLine(run, bbsListPathFor(run.packetPath)));
+  run.responses.add(Listing::Temporary, run.files.absolute(bbsListPathFor(run.packetPath)));
 }
 
 void writeBbsList(ServerRun& run) {
   if (run.caller.bbsSwitch != kSwitchOn) return;
   std::string wanted = bbsListPathFor(run.packetPath);
-  std::vector<std::string>& lines = run.responses.lines;
-  auto listed = std::find(lines.begin(), lines.end(), responseLine(run, wanted));
+  std::string listed = run.files.absolute(wanted);
   std::string path;
   FILE* file = createNewFile(
       run.files, [&](int attempt) { return candidateName(wanted, attempt); }, path);
   if (!file || !finishNewFile(run.files, file, path, listText(run.bbsList))) {
     reportBbsFailure(run, path);
-    if (listed != lines.end()) lines.erase(listed);
+    run.responses.remove(listed);
     return;
   }
   run.log.write(run.files.shown(path), kLogBbsSent);
-  if (listed != lines.end()) *listed = responseLine(run, path);
+  run.responses.rename(listed, run.files.absolute(path));
 }
 
 }  // namespace ks

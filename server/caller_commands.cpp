@@ -137,8 +137,8 @@ std::string recordAka(const ServerRun& run) {
 void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands) {
   std::string name = recordName(run);
   std::string aka = recordAka(run);
-  std::string date = todayText();
-  std::string time = timeText();
+  std::string date = todayText(run.now);
+  std::string time = timeText(run.now);
   CallerFile file(run.files);
   if (!file.openForUpdate()) {
     run.caller = newCallerRecord(run.cfg, name, aka, date, time);

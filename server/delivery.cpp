@@ -77,7 +77,7 @@ DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::strin
 std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::string& name,
                                        const std::string& native, const std::string& absolute) {
   const ServerConfig& cfg = run_.cfg;
-  if (entry.cdFlag != 1 || cfg.tempDir.empty()) return keptFileMark(cfg) + absolute;
+  if (entry.cdFlag != 1 || cfg.tempDir.empty()) return absolute;
   std::string directory = run_.files.absolute(cfg.tempDir);
   std::string target = directory + "/" + name;
   plat::PlaceResult placed = plat::copyIntoPlace(native, target);
@@ -94,7 +94,7 @@ std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::strin
     }
   }
   if (placed != plat::PlaceResult::Placed) return std::string();
-  return temporaryFileMark(cfg) + target;
+  return target;
 }
 
 std::string AreaDelivery::directPath(int32_t pathNumber, const std::string& directory,
@@ -155,15 +155,15 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
   std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
   if (const char* why = whyNotListable(run_.cfg, listed)) return missing(native, why);
-  std::string line = responsePath(entry, name, native, absolute);
-  if (line.empty()) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
+  std::string listedPath = responsePath(entry, name, native, absolute);
+  if (listedPath.empty()) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
 
   run_.sentFiles.insert(absolute);
   run_.totals.totalBytes += info.size;
   run_.totals.limitBytes += info.size;
   run_.log.sentSize = info.size;
   run_.log.write(native, LogClass::Sent);
-  run_.responses.add(line + "\n");
+  run_.responses.add(copied ? Listing::Temporary : Listing::Kept, listedPath);
   if (run_.log.requestFilesActive()) run_.log.writeRequestFile(absolute);
   run_.bbsList.add(name, description);
   writeTic(run_, name, description, native);

@@ -29,15 +29,14 @@ void trimLineEnd(std::string& text) {
 
 void initMacroTable(ServerRun& run) {
   MacroTable& table = run.macros;
-  std::string us = usDateText();
   for (int slot = 1; slot <= kMacroCount; ++slot) table.names[slot] = kNames[slot];
   setMacroValue(table, kYourName, run.session.callerName);
   setMacroValue(table, kYourMailer, run.session.callerMailer);
   setMacroValue(table, kYourBaud, std::to_string(run.session.baud));
   setMacroValue(table, kSessionType, "@SESSIONTYPE");
   setMacroValue(table, kTask, std::to_string(run.cfg.task));
-  setMacroValue(table, kDate, midText(us, 4, 2) + "." + midText(us, 1, 2) + "." + midText(us, 7, 2));
-  setMacroValue(table, kTime, timeText());
+  setMacroValue(table, kDate, shortDateText(run.now));
+  setMacroValue(table, kTime, timeText(run.now));
   setMacroValue(table, kFreqProc, "Kestal/2 V1.12l");
   setMacroValue(table, kReqTime, "@REQTIME");
 }

@@ -36,7 +36,7 @@ bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
              const std::string& fullPath, int64_t size) {
   std::string listed = run.files.absolute(fullPath);
   if (!run.sentFiles.insert(listed).second) return false;
-  run.responses.add(keptFileMark(run.cfg) + listed + "\n");
+  run.responses.add(Listing::Kept, listed);
   if (run.log.requestFilesActive()) run.log.writeRequestFile(listed);
   run.totals.totalBytes += size;
   run.log.sentSize = size;

@@ -1,7 +1,6 @@
 #include "server/report.h"
 
 #include "common/ftn_address.h"
-#include "platform/clock.h"
 #include "server/macros.h"
 #include "server/packet.h"
 #include "server/packet_password.h"
@@ -38,7 +37,7 @@ void prepareReport(ServerRun& run) {
   chooseOurAddress(run);
   setMacroValue(run.macros, kMyAka, h.ourAddress);
   initMacroTable(run);
-  std::tm now = plat::localNow();
+  const std::tm& now = run.now;
   h.year = now.tm_year + 1900;
   h.month = now.tm_mon + 1;
   h.day = now.tm_mday;

@@ -218,7 +218,8 @@ void runRequests(ServerRun& run) {
     run.log.write(" 3 keine HD-Files?", LogClass::FileError);
     fatalEnd(run);
   }
-  startResponseList(run);
+  if (!startResponseList(run.files, run.session.responseList))
+    run.log.write(run.files.shown(run.session.responseList), LogClass::NoResponseList);
   run.packetPath = reservePacketFile(run, run.packetName);
   prepareReport(run);
   NotFoundProgram notFound = openNotFoundList(run);
@@ -228,7 +229,7 @@ void runRequests(ServerRun& run) {
   addRequestEcho(run, lines.requests);
   refuseExcessLines(run, lines.refused);
   addAnsweredHeading(run);
-  run.responses.add("@" + run.files.absolute(run.packetPath) + "\n");
+  run.responses.add(Listing::Report, run.files.absolute(run.packetPath));
   addBbsListResponseLine(run);
 
   answerMagicNames(run, entries);
@@ -248,7 +249,12 @@ void runRequests(ServerRun& run) {
   addRequestStatistics(run, run.totals.totalBytes);
   writeReport(run);
   writeBbsList(run);
-  writeResponseList(run);
+  ListWrite written = run.responses.append(run.files, run.session.responseList,
+                                           run.cfg.mailerKind, reportWanted(run));
+  if (written != ListWrite::NotOpened) run.console.print("\n");
+  if (!listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
+                         run.log))
+    fatalEnd(run);
   if (!refusals.empty()) {
     startNotFoundProgram(run, notFound);
   } else if (notFound.list) {

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "common/caller_file_holder.h"
+#include "tests/caller_file_holder.h"
 #include "common/caller_record.h"
 #include "common/index_files.h"
 #include "tests/run_command.h"

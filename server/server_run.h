@@ -7,6 +7,7 @@
 #include "common/caller_record.h"
 #include "common/copyright.h"
 #include "common/names.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "server/activity_log.h"
@@ -14,6 +15,7 @@
 #include "server/output_buffers.h"
 #include "server/report.h"
 #include "server/request_entries.h"
+#include "server/response_list.h"
 #include "server/server_config.h"
 #include "server/session.h"
 #include "server/time_windows.h"
@@ -32,10 +34,12 @@ struct ServerRun {
   ServerRun(FILE* consoleOut, bool utf8) : console(consoleOut, utf8) {}
 
   plat::Console console;
+  // The time of the run, read once at its start: every date and time the run writes.
+  std::tm now = plat::localNow();
   plat::FileTable files;
   ServerConfig cfg;
   NameGenerator names;
-  ActivityLog log{files};
+  ActivityLog log{files, now};
   SessionInfo session;
   MacroTable macros;
   TimeWindows windows;
@@ -43,7 +47,7 @@ struct ServerRun {
   // The packet of the report or refusal notice: its eight-character name and its path.
   std::string packetName, packetPath;
   // The outputs of the request run and the caller's record as the caller commands left it.
-  ResponseBuffer responses;
+  ResponseList responses;
   ReportBuffer report;
   BbsListBuffer bbsList;
   CallerRecord caller = emptyCallerRecord();

@@ -26,7 +26,7 @@ void refusePassword(ServerRun& run, const std::string& name) {
 
 // Lists a netmail packet made for this call.
 void listPacket(ServerRun& run, const std::string& packet) {
-  run.responses.add(temporaryFileMark(run.cfg) + run.files.absolute(packet) + "\n");
+  run.responses.add(Listing::Temporary, run.files.absolute(packet));
 }
 
 void startService(ServerRun& run, const NamedEntry& service) {
@@ -143,7 +143,7 @@ void sendFixedFiles(ServerRun& run) {
     } else if (const char* why = whyNotListable(run.cfg, listed)) {
       reportMissingFile(run, path, why);
     } else if (run.sentFiles.insert(listed).second) {
-      run.responses.add(keptFileMark(run.cfg) + listed + "\n");
+      run.responses.add(Listing::Kept, listed);
       run.log.write(run.files.shown(path), LogClass::SentSendFile);
     }
   }

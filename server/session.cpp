@@ -127,12 +127,16 @@ void SrifReader::handle(const std::string& line) {
   run.packetPath = reservePacketFile(run, run.packetName);
   writeRefusalNotice(run, templatePath);
   // The response list names the packet only once it is complete.
-  FILE* response = run.files.open(run.session.responseList, "a");
-  if (response) {
-    std::string line = temporaryFileMark(run.cfg) + run.files.absolute(run.packetPath) + "\n";
-    std::fwrite(line.data(), 1, line.size(), response);
-    run.files.close(response);
-  }
+  ResponseList notice;
+  notice.add(Listing::Temporary, run.files.absolute(run.packetPath));
+  ListWrite written =
+      notice.append(run.files, run.session.responseList, run.cfg.mailerKind, false);
+  // Without a list to open (none named) the notice stays unlisted, and no line says so; a
+  // list written only in part ends the run as in the request run.
+  if (written == ListWrite::Failed &&
+      !listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
+                         run.log))
+    fatalEnd(run);
   run.log.write(logText, LogClass::Event);
   run.log.write(std::string(), LogClass::End);
   endProgram(run, 5);

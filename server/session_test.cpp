@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
@@ -215,6 +215,19 @@ TEST_F(SessionTest, RefusalLogLinesInOrder) {
                                              "OurAka 2:240/5853 Baud 0", "Twituser",
                                              "Kestal V1.12l Gamma End"}));
   EXPECT_EQ(log.substr(log.size() - 2), "\n\n");
+}
+
+// The notice the mailer is told of only in part must not end the call as refused.
+TEST_F(SessionTest, RefusalWhoseResponseLineIsNotWrittenEndsAsFailed) {
+  ASSERT_EQ(session("SYSOP Bad Guy\nRESPONSELIST /dev/full\n",
+                    [this](ServerConfig& c) {
+                      c.twitName = {"BAD GUY"};
+                      run_->log.open("T:\\K.LOG");
+                    }),
+            15);
+  EXPECT_NE(console().find("\n(Can't open Responselist) /dev/full\n"), std::string::npos);
+  EXPECT_NE(read("K.LOG").find("(Can't open Responselist) /dev/full\n"), std::string::npos)
+      << read("K.LOG");
 }
 
 TEST_F(SessionTest, BadSrifInputIsReadWithinCapacities) {

@@ -40,8 +40,8 @@ void addRequestStatistics(ServerRun& run, int64_t bytes) {
   }
   std::string name = recordName(run);
   std::string aka = recordAka(run);
-  std::string today = todayText();
-  std::string now = timeText();
+  std::string today = todayText(run.now);
+  std::string now = timeText(run.now);
   bool written = true;
   int count = file.recordCount();
   for (int number = 1; number <= count; ++number) {

@@ -6,7 +6,6 @@
 #include "common/crc32.h"
 #include "common/dates.h"
 #include "common/text.h"
-#include "platform/clock.h"
 #include "server/new_file.h"
 #include "server/server_run.h"
 
@@ -103,11 +102,7 @@ std::string oneLine(std::string text) { return replaceControlBytes(text); }
 
 void writeTic(ServerRun& run, const std::string& name, const std::string& description,
               const std::string& fullPath) {
-  writeTic(run, name, description, fullPath, plat::localNow());
-}
-
-void writeTic(ServerRun& run, const std::string& name, const std::string& description,
-              const std::string& fullPath, const std::tm& now) {
+  const std::tm& now = run.now;
   if (run.caller.ticSwitch == kSwitchOff) return;
   std::string time = formatTime(now, "%H:%M:%S");
   std::string path;
@@ -129,7 +124,7 @@ void writeTic(ServerRun& run, const std::string& name, const std::string& descri
   run.log.write(run.files.shown(path), kLogTicSent);
   // Listed only once complete, at the place the response list gives it: right after the
   // file it goes with.
-  run.responses.add(temporaryFileMark(run.cfg) + run.files.absolute(path) + "\n");
+  run.responses.add(Listing::Temporary, run.files.absolute(path));
 }
 
 }  // namespace ks

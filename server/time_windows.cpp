@@ -1,7 +1,6 @@
 #include "server/time_windows.h"
 
 #include "common/text.h"
-#include "platform/clock.h"
 #include "server/server_run.h"
 
 namespace ks {
@@ -44,8 +43,7 @@ double readDecimal(const std::string& text) {
 }
 
 void currentMinutes(ServerRun& run) {
-  std::tm now = plat::localNow();
-  run.windows.minutes = now.tm_hour * 60 + now.tm_min;
+  run.windows.minutes = run.now.tm_hour * 60 + run.now.tm_min;
 }
 
 bool inNoRequestTime(ServerRun& run) {
@@ -63,7 +61,7 @@ bool inNoRequestTime(ServerRun& run) {
 }
 
 void checkCrazyHour(ServerRun& run) {
-  int today = plat::localNow().tm_wday + 1;  // Sunday is day 1
+  int today = run.now.tm_wday + 1;  // Sunday is day 1
   TimeWindows& w = run.windows;
   for (const std::string& entry : run.cfg.crazyHour) {
     std::string rest = entry;

@@ -42,6 +42,15 @@ class RunFixture : public ::testing::Test {
     }
     return -1;
   }
+  // The run's response lines as the mailer kind marks them; the report's line as "@path".
+  std::vector<std::string> responses() {
+    std::vector<std::string> lines;
+    for (const ResponseList::Entry& entry : run_->responses.entries())
+      lines.push_back(entry.listing == Listing::Report
+                          ? "@" + entry.path + "\n"
+                          : responseLine(run_->cfg.mailerKind, entry.listing, entry.path));
+    return lines;
+  }
   std::string console() {
     std::fflush(console_);
     return std::string(buffer_, size_);
