@@ -29,11 +29,14 @@ void splitTaskField(const std::string& value, std::string& word, std::string& re
   trimBoth(rest);
 }
 
+// Ends the reading when memory runs out.
+struct ConfigFailed {};
+
 class ConfigReader {
  public:
   explicit ConfigReader(ServerRun& run) : run_(run), cfg_(run.cfg) {}
 
-  void read();
+  bool read();
 
  private:
   // Whether the working line starts with the keyword and a blank; sets the value.
@@ -84,7 +87,7 @@ void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,
   } catch (const std::bad_alloc&) {
     run_.console.write("\n\nSpeicherfehler !");
     run_.log.write(name, 16);
-    fatalEnd(run_);
+    throw ConfigFailed{};
   }
 }
 
@@ -271,14 +274,14 @@ void ConfigReader::interpret() {
   else if (argument("DRIVE")) mapDrive();
 }
 
-void ConfigReader::read() {
+bool ConfigReader::read() {
   cfg_.fileProbExtern.clear();
   cfg_.limitsU = cfg_.limitsK = cfg_.limitsP = ClassLimits{};
   FILE* file = run_.files.open(cfg_.configFileName, "r");
   if (!file) {
     run_.fileError(" 8", cfg_.configFileName);
     run_.log.write(" 8", 8);
-    fatalEnd(run_);
+    return false;
   }
   int counter = 0;
   while (plat::readLine(file, written_, kConfigLineLength)) {
@@ -291,6 +294,7 @@ void ConfigReader::read() {
     written_.clear();
   }
   run_.files.close(file);
+  return true;
 }
 
 }  // namespace
@@ -301,6 +305,12 @@ bool taskApplies(const std::string& word, int task, bool starAnywhere) {
   return readNumber(word) == task;
 }
 
-void readConfiguration(ServerRun& run) { ConfigReader(run).read(); }
+bool readConfiguration(ServerRun& run) {
+  try {
+    return ConfigReader(run).read();
+  } catch (const ConfigFailed&) {
+    return false;
+  }
+}
 
 }  // namespace ks

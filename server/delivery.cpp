@@ -120,18 +120,9 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
                                            bool direct, const std::string& requestPassword) {
   std::string shownName = name;
   run_.console.print("\nFile     %s", replaceControlBytes(shownName).c_str());
-  if (!set_.path) {
-    run_.fileError(" 1", set_.pathName);
-    run_.log.write(" 1", LogClass::FileError);
-    fatalEnd(run_);
-  }
+  if (set_.missing) throw *set_.missing;
   PathEntry area{};
   bool haveArea = readPathEntry(set_.path, entry.pathNumber, area);
-  if (!set_.desc) {
-    run_.fileError(" 9", set_.descName);
-    run_.log.write(" 9", LogClass::FileError);
-    fatalEnd(run_);
-  }
   if (haveArea && area.accessLevel > run_.session.callerClass) return DeliveryOutcome::NoAccess;
   std::string areaPassword = fieldText(area.password, kPasswordField);
   trimBoth(areaPassword);

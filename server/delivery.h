@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace ks {
 
 struct ServerRun;
 
+// An index a set cannot deliver without: its file error number and its path.
+struct MissingIndex {
+  const char* number;
+  std::string path;
+};
+
 // The three index files of one area kind; a file that could not be opened is nullptr.
 struct IndexSet {
   std::string mainName, descName, pathName, longName;
@@ -22,6 +29,9 @@ struct IndexSet {
   FILE* path = nullptr;
   FILE* longFile = nullptr;  // the long-name index; nullptr for a set without one
   LongNameReader longNames;  // usable when the file fits the main index
+  // Checked when the set is opened: the path or description index missing. The first file
+  // to deliver from the set then ends the run.
+  std::optional<MissingIndex> missing;
 };
 
 // Reads a main index in large blocks.
@@ -38,7 +48,8 @@ class FileMainIndex : public MainIndexReader {
   size_t filled_ = 0, at_ = 0;
 };
 
-// Delivers records of the current index set for a server run.
+// Delivers records of the current index set for a server run; throws the set's
+// MissingIndex at the first record to deliver.
 class AreaDelivery : public IndexDeliverer {
  public:
   AreaDelivery(ServerRun& run, const IndexSet& set) : run_(run), set_(set) {}

@@ -144,10 +144,10 @@ bool PacketText::finish(TearLine kind) {
 
 void PacketText::close() { run_.files.close(file_); }
 
-std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
-                                const std::string& textPath) {
+bool writeServiceNetmail(ServerRun& run, const std::string& subject, const std::string& textPath,
+                         std::string& path) {
   std::string serial;
-  std::string path = reservePacketFile(run, serial);
+  path = reservePacketFile(run, serial);
   bool ok = writePacketHead(run, path, serial, subject);
   if (ok) {
     PacketText text(run, path);
@@ -163,9 +163,8 @@ std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
     run.files.remove(path);
     run.fileError(" 22", path);
     run.log.write("22", LogClass::FileError);
-    fatalEnd(run);
   }
-  return path;
+  return ok;
 }
 
 }  // namespace ks

@@ -43,8 +43,9 @@ class PacketText {
   bool ok_;
 };
 
-// Writes a whole service netmail into a new packet and returns the packet's path.
-std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
-                                const std::string& textPath);
+// Writes a whole service netmail into a new packet and sets its path; false, after the
+// console and log lines, when the packet cannot be written completely (it is removed).
+bool writeServiceNetmail(ServerRun& run, const std::string& subject, const std::string& textPath,
+                         std::string& packet);
 
 }  // namespace ks

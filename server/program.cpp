@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "server/config.h"
+#include "server/refusal_run.h"
 #include "server/request_run.h"
 #include "server/session.h"
 
@@ -23,7 +24,7 @@ int configTest(ServerRun& run) {
   run.cfg.task = 1;
   run.names.setTask(1);
   run.cfg.testMode = true;
-  readConfiguration(run);
+  if (!readConfiguration(run)) fatalEnd(run);
   run.console.print("\n\nScheinbar alles ok...\n");
   endProgram(run, 0);
 }
@@ -35,9 +36,9 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
   cfg.binkdMode = taskArgument.find("BINKD") != std::string::npos;
   cfg.task = readNumber(taskArgument);
   run.names.setTask(cfg.task);
-  readConfiguration(run);
+  if (!readConfiguration(run)) fatalEnd(run);
   if (cfg.musik) run.console.write("\a\a");
-  readSession(run);
+  startCall(run);
 
   runRequests(run);
 
@@ -55,6 +56,13 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
 }
 
 }  // namespace
+
+void startCall(ServerRun& run) {
+  if (!readSession(run)) fatalEnd(run);
+  CallerDecision decision = decideCaller(run);
+  if (decision != CallerDecision::Admit) runRefusal(run, decision);
+  admitCaller(run);
+}
 
 void writeBanner(plat::Console& console) {
   std::string title = kTitle;

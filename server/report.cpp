@@ -68,11 +68,11 @@ void prepareReport(ServerRun& run) {
 namespace {
 
 // A packet that could not be written completely is removed, so that nothing names it.
-[[noreturn]] void packetFailed(ServerRun& run, const std::string& path) {
+bool packetFailed(ServerRun& run, const std::string& path) {
   run.files.remove(path);
   run.fileError(" 5", path);
   run.log.write(" 5", LogClass::FileError);
-  fatalEnd(run);
+  return false;
 }
 
 }  // namespace
@@ -81,22 +81,23 @@ bool reportWanted(const ServerRun& run) {
   return run.caller.reportSwitch == kSwitchOn || run.netmail.reportForced;
 }
 
-void writeReport(ServerRun& run) {
+bool writeReport(ServerRun& run) {
   if (!reportWanted(run)) {
     run.files.remove(run.packetPath);  // the name reserved for it
-    return;
+    return true;
   }
   if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
-    packetFailed(run, run.packetPath);
+    return packetFailed(run, run.packetPath);
   PacketText text(run, run.packetPath);
   for (const std::string& fragment : run.report.fragments) text.write(fragment);
-  if (!text.finish(TearLine::Report)) packetFailed(run, run.packetPath);
+  if (!text.finish(TearLine::Report)) return packetFailed(run, run.packetPath);
+  return true;
 }
 
-void writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
+bool writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
   if (run.netmail.year < 1900) prepareReport(run);
   if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
-    packetFailed(run, run.packetPath);
+    return packetFailed(run, run.packetPath);
   PacketText text(run, run.packetPath);
   bool opened = readTemplate(run, templatePath, [&](const std::string& line) { text.write(line); });
   if (!opened) {
@@ -104,9 +105,10 @@ void writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
     run.files.remove(run.packetPath);
     run.fileError(" 6", templatePath);
     run.log.write(" 6", LogClass::FileError);
-    fatalEnd(run);
+    return false;
   }
-  if (!text.finish(TearLine::Refusal)) packetFailed(run, run.packetPath);
+  if (!text.finish(TearLine::Refusal)) return packetFailed(run, run.packetPath);
+  return true;
 }
 
 }  // namespace ks

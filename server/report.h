@@ -21,13 +21,14 @@ struct NetmailHeader {
 
 void chooseOurAddress(ServerRun& run);
 void prepareReport(ServerRun& run);
-// Writes the refusal notice into the run's packet; a packet that cannot be written
-// completely ends the run (and is removed).
-void writeRefusalNotice(ServerRun& run, const std::string& templatePath);
+// Writes the refusal notice into the run's packet; false, after the console and log lines,
+// when the packet cannot be written completely (it is removed then).
+bool writeRefusalNotice(ServerRun& run, const std::string& templatePath);
 
 // Whether the report goes out: the caller wants it, or the not-found template forced it.
 bool reportWanted(const ServerRun& run);
-// Writes the report packet when it goes out, and releases its reserved name otherwise.
-void writeReport(ServerRun& run);
+// Writes the report packet when it goes out, and releases its reserved name otherwise;
+// false as writeRefusalNotice.
+bool writeReport(ServerRun& run);
 
 }  // namespace ks

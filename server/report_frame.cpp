@@ -24,10 +24,10 @@ void templateMissing(ServerRun& run, const std::string& path, const char* number
 
 }  // namespace
 
-void addHeader(ServerRun& run) {
-  if (addTemplate(run, run.cfg.ksHeader)) return;
+bool addHeader(ServerRun& run) {
+  if (addTemplate(run, run.cfg.ksHeader)) return true;
   templateMissing(run, run.cfg.ksHeader, " 6", " 6");
-  fatalEnd(run);
+  return false;
 }
 
 void addRequestEcho(ServerRun& run, const std::vector<std::string>& requests) {
@@ -59,10 +59,10 @@ void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals)
   run.netmail.reportForced = true;
 }
 
-void addFooter(ServerRun& run) {
-  if (addTemplate(run, run.cfg.ksFooter)) return;
+bool addFooter(ServerRun& run) {
+  if (addTemplate(run, run.cfg.ksFooter)) return true;
   templateMissing(run, run.cfg.ksFooter, " 11", "11");
-  fatalEnd(run);
+  return false;
 }
 
 }  // namespace ks

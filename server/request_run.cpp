@@ -29,17 +29,18 @@ constexpr const char* kNo = "Nein";
 
 const char* yesNo(int16_t value) { return value == kSwitchOn ? kYes : kNo; }
 
-RequestLines readRequestList(ServerRun& run) {
+// False, after the console and log lines, when the list cannot be opened.
+bool readRequestList(ServerRun& run, RequestLines& lines) {
   const std::string& path = run.session.requestList;
   FILE* file = run.files.open(path, "r");
   if (!file) {
     run.fileError(" 2", path);
     run.log.write(" 2", LogClass::FileError);
-    fatalEnd(run);
+    return false;
   }
-  RequestLines lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
+  lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
   run.files.close(file);
-  return lines;
+  return true;
 }
 
 // A text field of the caller record for the report; a record of an older build may hold
@@ -103,6 +104,8 @@ IndexSet openIndexSet(ServerRun& run, bool cd) {
   if (!set.main) return set;
   set.desc = run.files.open(set.descName, "rb");
   set.path = run.files.open(set.pathName, "rb");
+  if (!set.path) set.missing = MissingIndex{" 1", set.pathName};
+  else if (!set.desc) set.missing = MissingIndex{" 9", set.descName};
   openLongNames(run, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
   return set;
 }
@@ -204,10 +207,10 @@ void createSemaphore(ServerRun& run) {
   run.files.close(file);
 }
 
-}  // namespace
-
-void runRequests(ServerRun& run) {
-  RequestLines lines = readRequestList(run);
+// The request run proper: false when a step failed in a way that ends the run.
+bool answerRequests(ServerRun& run) {
+  RequestLines lines;
+  if (!readRequestList(run, lines)) return false;
   std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
   findOrCreateCaller(run, lines.commands);
   setCallerMacros(run);
@@ -216,7 +219,7 @@ void runRequests(ServerRun& run) {
   if (!hd.main) {
     run.fileError(" 3", hd.mainName);
     run.log.write(" 3 keine HD-Files?", LogClass::FileError);
-    fatalEnd(run);
+    return false;
   }
   if (!startResponseList(run.files, run.session.responseList))
     run.log.write(run.files.shown(run.session.responseList), LogClass::NoResponseList);
@@ -224,7 +227,7 @@ void runRequests(ServerRun& run) {
   prepareReport(run);
   NotFoundProgram notFound = openNotFoundList(run);
 
-  addHeader(run);
+  if (!addHeader(run)) return false;
   if (run.windows.crazyActive) applyCrazyHour(run);
   addRequestEcho(run, lines.requests);
   refuseExcessLines(run, lines.refused);
@@ -234,10 +237,16 @@ void runRequests(ServerRun& run) {
 
   answerMagicNames(run, entries);
   answerServices(run, entries);
-  answerRequestMail(run, entries);
+  if (!answerRequestMail(run, entries)) return false;
   sendFixedFiles(run);
-  sendFixedMails(run);
-  searchIndexes(run, entries, hd);
+  if (!sendFixedMails(run)) return false;
+  try {
+    searchIndexes(run, entries, hd);
+  } catch (const MissingIndex& missing) {
+    run.fileError(missing.number, missing.path);
+    run.log.write(missing.number, LogClass::FileError);
+    return false;
+  }
 
   std::vector<std::string> refusals = listRefusals(run, entries, notFound.list);
   setTotalMacros(run, refusals.size() + run.extraRefusals.size());
@@ -245,16 +254,16 @@ void runRequests(ServerRun& run) {
     createSemaphore(run);
     addRefusalSection(run, refusals);
   }
-  addFooter(run);
+  if (!addFooter(run)) return false;
   addRequestStatistics(run, run.totals.totalBytes);
-  writeReport(run);
+  if (!writeReport(run)) return false;
   writeBbsList(run);
   ListWrite written = run.responses.append(run.files, run.session.responseList,
                                            run.cfg.mailerKind, reportWanted(run));
   if (written != ListWrite::NotOpened) run.console.print("\n");
   if (!listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
                          run.log))
-    fatalEnd(run);
+    return false;
   if (!refusals.empty()) {
     startNotFoundProgram(run, notFound);
   } else if (notFound.list) {
@@ -262,6 +271,13 @@ void runRequests(ServerRun& run) {
     run.files.close(notFound.list);
     run.files.remove(notFound.listName);
   }
+  return true;
+}
+
+}  // namespace
+
+void runRequests(ServerRun& run) {
+  if (!answerRequests(run)) fatalEnd(run);
 }
 
 }  // namespace ks

@@ -44,18 +44,20 @@ void startService(ServerRun& run, const NamedEntry& service) {
   plat::runProgram(serviceArguments(run, program));
 }
 
-void sendRequestMail(ServerRun& run, const NamedEntry& mail) {
+bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
   plat::FileInfo info;
   if (!readableFile(run, mail.path, info)) {
     reportMissingFile(run, mail.path);
     run.extraRefusals.push_back(extraRefusalLine(mail.name, kMailTextMissing));
     run.console.print("\nReqMail? %s", mail.name.c_str());
-    return;
+    return true;
   }
-  std::string packet = writeServiceNetmail(run, kRequestMailSubject, mail.path);
+  std::string packet;
+  if (!writeServiceNetmail(run, kRequestMailSubject, mail.path, packet)) return false;
   listPacket(run, packet);
   run.log.write(run.files.shown(packet), LogClass::SentRequestMail);
   run.report.add(sizedLine("Entfaellt", 0, "Mail-Request -> " + mail.name));
+  return true;
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   }
 }
 
-void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
+bool answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
     EntryState state;
@@ -128,9 +130,10 @@ void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
       if (answer == EntryAnswer::AnsweredAlready) continue;
       run.console.print("\nReqMail  %s", mail.shown.c_str());
       if (answer == EntryAnswer::Refuse) refusePassword(run, mail.name);
-      else sendRequestMail(run, mail);
+      else if (!sendRequestMail(run, mail)) return false;
     }
   }
+  return true;
 }
 
 void sendFixedFiles(ServerRun& run) {
@@ -149,7 +152,7 @@ void sendFixedFiles(ServerRun& run) {
   }
 }
 
-void sendFixedMails(ServerRun& run) {
+bool sendFixedMails(ServerRun& run) {
   for (const std::string& entry : run.cfg.sendMail) {
     std::string path = sendEntryPath(entry);
     plat::FileInfo info;
@@ -157,10 +160,12 @@ void sendFixedMails(ServerRun& run) {
       reportMissingFile(run, path);
       continue;
     }
-    std::string packet = writeServiceNetmail(run, kSendMailSubject, path);
+    std::string packet;
+    if (!writeServiceNetmail(run, kSendMailSubject, path, packet)) return false;
     listPacket(run, packet);
     run.log.write(run.files.shown(packet), LogClass::SentSendMail);
   }
+  return true;
 }
 
 }  // namespace ks

@@ -29,8 +29,10 @@ std::string sendEntryPath(const std::string& entry);
 std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program);
 
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries);
-void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries);
+// The stages that write netmail packets are false, after the console and log lines, when
+// a packet cannot be written completely.
+bool answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries);
 void sendFixedFiles(ServerRun& run);
-void sendFixedMails(ServerRun& run);
+bool sendFixedMails(ServerRun& run);
 
 }  // namespace ks

@@ -6,8 +6,6 @@
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "server/macros.h"
-#include "server/packet.h"
-#include "server/report.h"
 #include "server/server_run.h"
 #include "server/time_windows.h"
 
@@ -121,27 +119,6 @@ void SrifReader::handle(const std::string& line) {
   }
 }
 
-// Sends the caller the refusal notice and ends the run with exit code 5.
-[[noreturn]] void refuseCaller(ServerRun& run, const std::string& templatePath,
-                               const char* logText) {
-  run.packetPath = reservePacketFile(run, run.packetName);
-  writeRefusalNotice(run, templatePath);
-  // The response list names the packet only once it is complete.
-  ResponseList notice;
-  notice.add(Listing::Temporary, run.files.absolute(run.packetPath));
-  ListWrite written =
-      notice.append(run.files, run.session.responseList, run.cfg.mailerKind, false);
-  // Without a list to open (none named) the notice stays unlisted, and no line says so; a
-  // list written only in part ends the run as in the request run.
-  if (written == ListWrite::Failed &&
-      !listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
-                         run.log))
-    fatalEnd(run);
-  run.log.write(logText, LogClass::Event);
-  run.log.write(std::string(), LogClass::End);
-  endProgram(run, 5);
-}
-
 }  // namespace
 
 bool protectedSession(const SessionInfo& session) { return session.remoteStatus == "PROTECTED"; }
@@ -174,13 +151,13 @@ void classifyCaller(ServerRun& run) {
   s.kilobyteLimit = limits.kilobytes;
 }
 
-void readSession(ServerRun& run) {
+bool readSession(ServerRun& run) {
   SessionInfo& s = run.session;
   FILE* file = run.files.open(run.cfg.srifPath, "r");
   if (!file) {
     run.fileError(" 7", run.cfg.srifPath);
     run.log.write(" 7", 8);
-    fatalEnd(run);
+    return false;
   }
   SrifReader reader(run);
   std::string line;
@@ -192,14 +169,20 @@ void readSession(ServerRun& run) {
 
   run.log.write(s.callerName + " " + s.callerAddress, 4);
   if (!s.callerMailer.empty()) run.log.write(s.callerMailer, 19);
-  if (s.twitCaller && !s.goodCaller) refuseCaller(run, run.cfg.twitTemplate, "Twituser");
-  if (!s.twitCaller && s.slowCaller)
-    refuseCaller(run, run.cfg.slowTemplate, "Zu niedriege Baudrate");
+  return true;
+}
+
+CallerDecision decideCaller(ServerRun& run) {
+  const SessionInfo& s = run.session;
+  if (s.twitCaller && !s.goodCaller) return CallerDecision::Twit;
+  if (!s.twitCaller && s.slowCaller) return CallerDecision::Slow;
   currentMinutes(run);
-  if (!s.goodCaller && inNoRequestTime(run)) {
-    run.console.print("\nEvent kein Request...\n");
-    refuseCaller(run, run.cfg.noReqTemplate, "Event kein Request");
-  }
+  if (!s.goodCaller && inNoRequestTime(run)) return CallerDecision::NoRequestTime;
+  return CallerDecision::Admit;
+}
+
+void admitCaller(ServerRun& run) {
+  SessionInfo& s = run.session;
   classifyCaller(run);
   setMacroValue(run.macros, kLiFiles, limitText(s.fileLimit));
   setMacroValue(run.macros, kLiMinut, limitText(s.minuteLimit));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "server/program.h"
 #include "tests/run_fixture.h"
 
 namespace ks {
@@ -45,7 +46,7 @@ class SessionTest : public RunFixture {
     configure();
     if (edit) edit(run_->cfg);
     write("call.srf", srif);
-    return exitCodeOf([this] { readSession(*run_); });
+    return exitCodeOf([this] { startCall(*run_); });
   }
   const SessionInfo& info() { return run_->session; }
 };
@@ -273,7 +274,7 @@ TEST_F(SessionTest, FailuresEndTheRun) {
   fresh();
   configure();
   run_->cfg.srifPath = "T:\\MISSING.SRF";
-  EXPECT_EQ(exitCodeOf([this] { readSession(*run_); }), 15);
+  EXPECT_EQ(exitCodeOf([this] { startCall(*run_); }), 15);
   EXPECT_EQ(console(), "\nErr: 7. Ich kann die Datei " + dir_.path() +
                            "/MISSING.SRF nicht oeffnen !?!\nAnzahl der geschlossenen Files = 0\n");
 
