@@ -3,19 +3,14 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/process.h"
+#include "server/file_checks.h"
 #include "server/new_file.h"
+#include "server/report_lines.h"
+#include "server/response_list.h"
 #include "server/server_run.h"
-#include "server/stage_files.h"
 #include "server/tic_file.h"
 
 namespace ks {
-
-namespace {
-
-constexpr size_t kPieceLength = 54;
-constexpr const char* kContinuation = "                        ";
-
-}  // namespace
 
 const unsigned char* FileMainIndex::nextRaw() {
   if (filled_ - at_ < kIndexEntrySize) {
@@ -43,30 +38,6 @@ bool FileMainIndex::read(uint32_t record, IndexEntry& entry) {
   if (!plat::readAt(file_, uint64_t(record) * kIndexEntrySize, bytes, sizeof bytes)) return false;
   entry = decodeIndexEntry(bytes);
   return true;
-}
-
-void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_t size,
-                           const std::string& description) {
-  std::string rest = description;
-  bool written = false;
-  while (rest.size() > kPieceLength - 1) {
-    size_t cut;
-    if (rest[kPieceLength - 1] == ' ') {
-      cut = kPieceLength;
-    } else {
-      size_t blank = rest.find_last_of(' ', kPieceLength - 1);
-      cut = blank == std::string::npos ? kPieceLength - 1 : blank + 1;
-    }
-    std::string piece = rest.substr(0, cut);
-    trimRight(piece);
-    report.add(written ? kContinuation + piece + "\n" : sizedLine(name, size, piece));
-    written = true;
-    rest.erase(0, cut);
-    trimLeft(rest);
-  }
-  trimRight(rest);
-  if (!written) report.add(sizedLine(name, size, rest));
-  else if (!rest.empty()) report.add(kContinuation + rest + "\n");
 }
 
 DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::string& why) {
@@ -145,7 +116,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   if (run_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
   std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
-  if (const char* why = whyNotListable(run_.cfg, listed)) return missing(native, why);
+  if (const char* why = whyNotListable(run_.cfg.mailerKind, listed)) return missing(native, why);
   std::string listedPath = responsePath(entry, name, native, absolute);
   if (listedPath.empty()) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
 

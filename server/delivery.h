@@ -77,9 +77,4 @@ class AreaDelivery : public IndexDeliverer {
   std::map<int32_t, std::string> directories_;  // native directory per path entry
 };
 
-// The report lines of a delivered file: name, size and the description cut into pieces
-// of at most 54 characters at blanks.
-void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_t size,
-                           const std::string& description);
-
 }  // namespace ks

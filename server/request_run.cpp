@@ -14,10 +14,10 @@
 #include "server/new_file.h"
 #include "server/packet.h"
 #include "server/report_frame.h"
+#include "server/report_lines.h"
 #include "server/response_list.h"
 #include "server/server_run.h"
 #include "server/services.h"
-#include "server/stage_files.h"
 #include "server/statistics.h"
 
 namespace ks {

@@ -21,6 +21,13 @@ std::string responseLine(int mailerKind, Listing listing, const std::string& pat
   return markOf(mailerKind, listing) + path + "\n";
 }
 
+const char* whyNotListable(int mailerKind, const std::string& absolutePath) {
+  if (plat::hasControlByte(absolutePath)) return kControlByteInPath;
+  if (mailerKind == kMailerBinkd && absolutePath.find(' ') != std::string::npos)
+    return kBinkdCannotList;
+  return nullptr;
+}
+
 bool ResponseList::add(Listing listing, const std::string& path) {
   if (plat::hasControlByte(path)) return false;
   entries_.push_back(Entry{listing, path});

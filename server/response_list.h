@@ -25,6 +25,14 @@ enum class Listing {
 // otherwise.
 std::string responseLine(int mailerKind, Listing listing, const std::string& path);
 
+constexpr const char* kBinkdCannotList = "(Leerzeichen im Pfad: binkd kann die Datei nicht senden)";
+constexpr const char* kControlByteInPath = "(Steuerzeichen im Pfad: nicht in die Responseliste)";
+
+// Why the mailer cannot be given the absolute path in a response line, as the log says it;
+// nullptr when it can. A control byte (a line feed in a file name) would end the line in
+// every mailer; binkd reads a line only up to white space.
+const char* whyNotListable(int mailerKind, const std::string& absolutePath);
+
 // What writing the lines to the list came to.
 enum class ListWrite { Written, NotOpened, Failed };
 

@@ -2,9 +2,11 @@
 
 #include "common/text.h"
 #include "platform/process.h"
+#include "server/file_checks.h"
 #include "server/packet.h"
+#include "server/report_lines.h"
+#include "server/response_list.h"
 #include "server/server_run.h"
-#include "server/stage_files.h"
 
 namespace ks {
 
@@ -18,12 +20,6 @@ constexpr const char* kRequestMailSubject = "Deine Anforderung...";
 constexpr const char* kSendMailSubject = "Info...";
 constexpr const char* kNotExecutable = "(kein ausfuehrbares Programm)";
 
-void refusePassword(ServerRun& run, const std::string& name) {
-  run.extraRefusals.push_back(extraRefusalLine(name, run.cfg.textPwError));
-  run.log.write(name, LogClass::PasswordError);
-  run.console.print("\nPassErr  %s", name.c_str());
-}
-
 // Lists a netmail packet made for this call.
 void listPacket(ServerRun& run, const std::string& packet) {
   run.responses.add(Listing::Temporary, run.files.absolute(packet));
@@ -32,7 +28,7 @@ void listPacket(ServerRun& run, const std::string& packet) {
 void startService(ServerRun& run, const NamedEntry& service) {
   plat::FileInfo info;
   std::string program = run.files.absolute(service.path);
-  bool there = readableFile(run, service.path, info);
+  bool there = readableFile(run.files, service.path, info);
   if (!there || !plat::isProgramFile(program)) {
     reportMissingFile(run, service.path, there ? kNotExecutable : "");
     run.report.add(nameColumn(service.name) + kServiceGap + kServiceInactive + "\n");
@@ -46,7 +42,7 @@ void startService(ServerRun& run, const NamedEntry& service) {
 
 bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
   plat::FileInfo info;
-  if (!readableFile(run, mail.path, info)) {
+  if (!readableFile(run.files, mail.path, info)) {
     reportMissingFile(run, mail.path);
     run.extraRefusals.push_back(extraRefusalLine(mail.name, kMailTextMissing));
     run.console.print("\nReqMail? %s", mail.name.c_str());
@@ -61,25 +57,6 @@ bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
 }
 
 }  // namespace
-
-NamedEntry parseNamedEntry(const std::string& entry) {
-  NamedEntry parsed;
-  std::string rest = entry;
-  size_t mark = rest.find(" !");
-  if (mark != std::string::npos) {
-    parsed.password = rest.substr(mark + 2);
-    rest.resize(mark);
-  }
-  trimRight(rest);
-  parsed.shown = rest;
-  size_t blank = rest.find(' ');
-  parsed.name = rest.substr(0, blank);
-  if (blank != std::string::npos) {
-    parsed.path = rest.substr(blank + 1);
-    trimBoth(parsed.path);
-  }
-  return parsed;
-}
 
 std::string sendEntryPath(const std::string& entry) {
   size_t blank = entry.find(' ');
@@ -104,34 +81,19 @@ std::vector<std::string> serviceArguments(const ServerRun& run, const std::strin
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.service) {
     NamedEntry service = parseNamedEntry(written);
-    EntryState state;
-    for (RequestEntry& entry : entries) {
-      if (service.name.empty() || entry.name != service.name) continue;
-      entry.status = RequestStatus::Answered;
-      cutAnsweredText(entry);
-      EntryAnswer answer = answerEntry(state, service.password, requestPasswordOf(entry.line));
-      if (answer == EntryAnswer::AnsweredAlready) continue;
-      run.console.print("\nService  %s", service.shown.c_str());
-      if (answer == EntryAnswer::Refuse) refusePassword(run, service.name);
-      else startService(run, service);
-    }
+    answerNamedRequests(run, service, "\nService  ", entries, [&] {
+      startService(run, service);
+      return true;
+    });
   }
 }
 
 bool answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
-    EntryState state;
-    for (RequestEntry& entry : entries) {
-      if (mail.name.empty() || entry.name != mail.name) continue;
-      entry.status = RequestStatus::Answered;
-      cutAnsweredText(entry);
-      EntryAnswer answer = answerEntry(state, mail.password, requestPasswordOf(entry.line));
-      if (answer == EntryAnswer::AnsweredAlready) continue;
-      run.console.print("\nReqMail  %s", mail.shown.c_str());
-      if (answer == EntryAnswer::Refuse) refusePassword(run, mail.name);
-      else if (!sendRequestMail(run, mail)) return false;
-    }
+    if (!answerNamedRequests(run, mail, "\nReqMail  ", entries,
+                             [&] { return sendRequestMail(run, mail); }))
+      return false;
   }
   return true;
 }
@@ -141,9 +103,9 @@ void sendFixedFiles(ServerRun& run) {
     std::string path = sendEntryPath(entry);
     plat::FileInfo info;
     std::string listed = run.files.absolute(path);
-    if (!readableFile(run, path, info)) {
+    if (!readableFile(run.files, path, info)) {
       reportMissingFile(run, path);
-    } else if (const char* why = whyNotListable(run.cfg, listed)) {
+    } else if (const char* why = whyNotListable(run.cfg.mailerKind, listed)) {
       reportMissingFile(run, path, why);
     } else if (run.sentFiles.insert(listed).second) {
       run.responses.add(Listing::Kept, listed);
@@ -156,7 +118,7 @@ bool sendFixedMails(ServerRun& run) {
   for (const std::string& entry : run.cfg.sendMail) {
     std::string path = sendEntryPath(entry);
     plat::FileInfo info;
-    if (!readableFile(run, path, info)) {
+    if (!readableFile(run.files, path, info)) {
       reportMissingFile(run, path);
       continue;
     }

@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "server/named_requests.h"
 #include "server/request_entries.h"
 
 namespace ks {
 
 struct ServerRun;
-
-// A SERVICE or REQUESTMAIL entry taken apart.
-struct NamedEntry {
-  std::string shown;     // the entry up to its password
-  std::string name;      // up to the first blank
-  std::string path;      // the program or text file
-  std::string password;  // after " !"; empty when there is none
-};
-NamedEntry parseNamedEntry(const std::string& entry);
 
 // The path of a SENDDATEI or SENDMAIL entry: after its first blank when it has one.
 std::string sendEntryPath(const std::string& entry);

@@ -1,0 +1,29 @@
+#include "server/file_checks.h"
+
+#include <cstdio>
+
+#include "common/text.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+bool readableFile(plat::FileTable& files, const std::string& path, plat::FileInfo& info) {
+  FILE* file = files.open(path, "rb");
+  if (!file) return false;
+  bool regular = plat::regularOpenFile(file, info);
+  files.close(file);
+  return regular;
+}
+
+void reportMissingFile(ServerRun& run, const std::string& path, const std::string& why) {
+  reportMissingShown(run, run.files.shown(path), why);
+}
+
+void reportMissingShown(ServerRun& run, const std::string& path, const std::string& why) {
+  std::string shown = path;
+  replaceControlBytes(shown);  // a name on disk may hold any byte
+  run.console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
+  run.log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
+}
+
+}  // namespace ks
