@@ -41,7 +41,8 @@ TEST(ActivityLog, LineFormatsOfTheClasses) {
       {32, "none", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(log.formatLine(c.text, c.cls, "07.03.99", "14:25:01"), c.line) << c.cls;
+    EXPECT_EQ(log.formatLine(c.text, static_cast<LogClass>(c.cls), "07.03.99", "14:25:01"), c.line)
+        << c.cls;
 }
 
 TEST(ActivityLog, WritesNothingWithoutAnOpenLog) {
@@ -49,9 +50,9 @@ TEST(ActivityLog, WritesNothingWithoutAnOpenLog) {
   plat::FileTable files;
   std::tm now{};
   ActivityLog log(files, now);
-  log.write("text", 5);
+  log.write("text", LogClass::Event);
   ASSERT_TRUE(log.open(dir / "k.log"));
-  log.write("text", 5);
+  log.write("text", LogClass::Event);
   log.close();
   std::string text = kstest::readFile(dir / "k.log");
   ASSERT_EQ(text.size(), 27u);

@@ -11,8 +11,6 @@ namespace ks {
 
 namespace {
 
-constexpr int kLogBbsFailed = 26;
-constexpr int kLogBbsSent = 27;
 constexpr const char* kPacketExtension = ".pkt";
 constexpr const char* kBbsExtension = ".bbs";
 constexpr size_t kExtensionLength = 4;  // ".pkt", ".bbs"
@@ -53,7 +51,7 @@ std::string listText(const BbsListBuffer& list) {
 
 void reportBbsFailure(ServerRun& run, const std::string& path) {
   std::string shown = run.files.shown(path);
-  run.log.write(shown, kLogBbsFailed);
+  run.log.write(shown, LogClass::NoBbsList);
   run.console.print("Kann das BBS-File (%s) nicht erstellen!", shown.c_str());
 }
 
@@ -81,7 +79,7 @@ void writeBbsList(ServerRun& run) {
     run.responses.remove(listed);
     return;
   }
-  run.log.write(run.files.shown(path), kLogBbsSent);
+  run.log.write(run.files.shown(path), LogClass::SentBbsList);
   run.responses.rename(listed, run.files.absolute(path));
 }
 

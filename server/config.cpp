@@ -86,7 +86,7 @@ void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,
     list.push_back(std::move(entry));
   } catch (const std::bad_alloc&) {
     run_.console.write("\n\nSpeicherfehler !");
-    run_.log.write(name, 16);
+    run_.log.write(name, LogClass::OutOfMemory);
     throw ConfigFailed{};
   }
 }
@@ -121,7 +121,7 @@ void ConfigReader::openLog() {
   trimRight(path);
   cutTo(path, kTextCapacity);
   cfg_.logFile = path;
-  if (run_.log.open(path)) run_.log.write(std::string(kVersionText) + " Begin", 5);
+  if (run_.log.open(path)) run_.log.write(std::string(kVersionText) + " Begin", LogClass::Event);
 }
 
 void ConfigReader::openRequestFiles() {
@@ -130,7 +130,7 @@ void ConfigReader::openRequestFiles() {
     run_.fileError("33", cfg_.requestFiles);
     ++requestFilesFailures_;
     if (requestFilesFailures_ >= kRequestFilesAttempts) {
-      run_.log.write("33 (KW: RequestFiles)", 8);
+      run_.log.write("33 (KW: RequestFiles)", LogClass::FileError);
       return;
     }
     run_.console.print("Versuch <%i> von <10> --->\n", requestFilesFailures_);
@@ -141,7 +141,7 @@ void ConfigReader::openRequestFiles() {
 void ConfigReader::includeMagic() {
   FILE* file = run_.files.open(value_, "r");
   if (!file) {
-    run_.log.write(" 33", 8);
+    run_.log.write(" 33", LogClass::FileError);
     run_.fileError(" 33", value_);
     return;
   }
@@ -279,8 +279,7 @@ bool ConfigReader::read() {
   cfg_.limitsU = cfg_.limitsK = cfg_.limitsP = ClassLimits{};
   FILE* file = run_.files.open(cfg_.configFileName, "r");
   if (!file) {
-    run_.fileError(" 8", cfg_.configFileName);
-    run_.log.write(" 8", 8);
+    run_.reportFileError(FileError::Config, cfg_.configFileName);
     return false;
   }
   int counter = 0;

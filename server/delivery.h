@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/activity_log.h"
 #include "server/index_search.h"
 #include "server/output_buffers.h"
 
@@ -17,7 +18,7 @@ struct ServerRun;
 
 // An index a set cannot deliver without: its file error number and its path.
 struct MissingIndex {
-  const char* number;
+  FileError number;
   std::string path;
 };
 

@@ -14,7 +14,7 @@ constexpr int kBytesPerKilobyte = 1000;
 struct RefusalKind {
   RequestStatus status;
   std::string ServerConfig::*text;
-  int logClass;
+  LogClass logClass;
   const char* consoleTag;
 };
 
@@ -75,8 +75,7 @@ void applyCrazyHour(ServerRun& run) {
   bool opened = readTemplate(run, run.cfg.crazyTemplate,
                              [&](const std::string& line) { run.report.add(line); });
   if (!opened) {
-    run.fileError(" 20", run.cfg.crazyTemplate);
-    run.log.write("20", LogClass::FileError);
+    run.reportFileError(FileError::CrazyTemplate, run.cfg.crazyTemplate);
   }
   s.fileLimit = files;
   s.minuteLimit = minutes;

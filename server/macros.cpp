@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "server/server_run.h"
+#include "server/version.h"
 
 namespace ks {
 
@@ -37,7 +38,7 @@ void initMacroTable(ServerRun& run) {
   setMacroValue(table, kTask, std::to_string(run.cfg.task));
   setMacroValue(table, kDate, shortDateText(run.now));
   setMacroValue(table, kTime, timeText(run.now));
-  setMacroValue(table, kFreqProc, "Kestal/2 V1.12l");
+  setMacroValue(table, kFreqProc, kProductVersion);
   setMacroValue(table, kReqTime, "@REQTIME");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text_file.h"
 #include "server/macros.h"
 #include "server/server_run.h"
+#include "server/version.h"
 
 namespace ks {
 
@@ -112,7 +113,7 @@ bool writePacketHead(ServerRun& run, const std::string& path, const std::string&
   std::string rest = zeroEnded(h.toName, kNetmailNameLength) +
                      zeroEnded(h.fromName, kNetmailNameLength) +
                      zeroEnded(subject, kNetmailSubjectLength) + h.intlLine + h.toptLine +
-                     h.fmptLine + h.msgidPrefix + serial + "\r" + "\x01" "PID: Kestal/2 1.12l " +
+                     h.fmptLine + h.msgidPrefix + serial + "\r" + "\x01" "PID: " + kPidVersion + " " +
                      kCopyrightNotice + "\r";
 
   FILE* file = run.files.open(path, "wb");
@@ -135,7 +136,7 @@ void PacketText::write(const std::string& text) {
 }
 
 bool PacketText::finish(TearLine kind) {
-  if (kind == TearLine::Report) write("\n--- Kestal/2 V1.12l\r\n");
+  if (kind == TearLine::Report) write(std::string("\n--- ") + kProductVersion + "\r\n");
   else write(std::string("\n--- Kestal/2 ") + kCopyrightNotice + "\r\n");
   if (file_ && std::fwrite("\0\0\0", 1, 3, file_) != 3) ok_ = false;
   if (!run_.files.close(file_)) ok_ = false;
@@ -161,8 +162,7 @@ bool writeServiceNetmail(ServerRun& run, const std::string& subject, const std::
   }
   if (!ok) {
     run.files.remove(path);
-    run.fileError(" 22", path);
-    run.log.write("22", LogClass::FileError);
+    run.reportFileError(FileError::ServiceNetmail, path);
   }
   return ok;
 }

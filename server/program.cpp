@@ -5,12 +5,12 @@
 #include "server/refusal_run.h"
 #include "server/request_run.h"
 #include "server/session.h"
+#include "server/version.h"
 
 namespace ks {
 
 namespace {
 
-const char* const kTitle = " Kestal/2 V1.12l";
 
 void writeUsage(plat::Console& console) {
   console.print("\n\nAufruf z.B.: Kestal C:\\binkley\\%%1 Task");
@@ -47,11 +47,11 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
     const std::string& list = run.session.requestList;
     run.files.remove(list);
     std::string shown = run.files.shown(list);
-    run.log.write(shown, 31);
+    run.log.write(shown, LogClass::Removed);
     run.console.print("Remove   %s\n", shown.c_str());
   }
   run.console.print("\n\nDas war's...\n");
-  run.log.write(std::string(), 21);
+  run.log.write(std::string(), LogClass::End);
   endProgram(run, 0);
 }
 
@@ -65,7 +65,7 @@ void startCall(ServerRun& run) {
 }
 
 void writeBanner(plat::Console& console) {
-  std::string title = kTitle;
+  std::string title = std::string(" ") + kProductVersion;
   title.resize(61, ' ');
   title += kCopyrightNotice;
   title.resize(78, ' ');

@@ -50,7 +50,7 @@ void prepareReport(ServerRun& run) {
   h.fromName = run.cfg.sysop;
   run.log.ourAka = h.ourAddress;
   run.log.baud = s.baud;
-  run.log.write(std::string(), 15);
+  run.log.write(std::string(), LogClass::OurAka);
   FtnAddress caller = parseFtnAddress(s.callerAddress);
   if (caller.hasPoint()) {
     h.callerPoint = caller.point;
@@ -70,8 +70,7 @@ namespace {
 // A packet that could not be written completely is removed, so that nothing names it.
 bool packetFailed(ServerRun& run, const std::string& path) {
   run.files.remove(path);
-  run.fileError(" 5", path);
-  run.log.write(" 5", LogClass::FileError);
+  run.reportFileError(FileError::Packet, path);
   return false;
 }
 
@@ -103,8 +102,7 @@ bool writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
   if (!opened) {
     text.close();
     run.files.remove(run.packetPath);
-    run.fileError(" 6", templatePath);
-    run.log.write(" 6", LogClass::FileError);
+    run.reportFileError(FileError::Template, templatePath);
     return false;
   }
   if (!text.finish(TearLine::Refusal)) return packetFailed(run, run.packetPath);

@@ -16,17 +16,11 @@ bool addTemplate(ServerRun& run, const std::string& path) {
   return readTemplate(run, path, [&](const std::string& line) { run.report.add(line); });
 }
 
-void templateMissing(ServerRun& run, const std::string& path, const char* number,
-                     const char* logText) {
-  run.fileError(number, path);
-  run.log.write(logText, LogClass::FileError);
-}
-
 }  // namespace
 
 bool addHeader(ServerRun& run) {
   if (addTemplate(run, run.cfg.ksHeader)) return true;
-  templateMissing(run, run.cfg.ksHeader, " 6", " 6");
+  run.reportFileError(FileError::Template, run.cfg.ksHeader);
   return false;
 }
 
@@ -55,13 +49,13 @@ void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals)
   for (const std::string& line : refusals) run.report.add(line);
   for (const std::string& line : run.extraRefusals) run.report.add(line);
   if (run.cfg.ksNotFound.empty()) return;
-  if (!addTemplate(run, run.cfg.ksNotFound)) templateMissing(run, run.cfg.ksNotFound, " 13", "13");
+  if (!addTemplate(run, run.cfg.ksNotFound)) run.reportFileError(FileError::NotFoundTemplate, run.cfg.ksNotFound);
   run.netmail.reportForced = true;
 }
 
 bool addFooter(ServerRun& run) {
   if (addTemplate(run, run.cfg.ksFooter)) return true;
-  templateMissing(run, run.cfg.ksFooter, " 11", "11");
+  run.reportFileError(FileError::Footer, run.cfg.ksFooter);
   return false;
 }
 

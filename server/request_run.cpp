@@ -34,8 +34,7 @@ bool readRequestList(ServerRun& run, RequestLines& lines) {
   const std::string& path = run.session.requestList;
   FILE* file = run.files.open(path, "r");
   if (!file) {
-    run.fileError(" 2", path);
-    run.log.write(" 2", LogClass::FileError);
+    run.reportFileError(FileError::RequestList, path);
     return false;
   }
   lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
@@ -104,8 +103,8 @@ IndexSet openIndexSet(ServerRun& run, bool cd) {
   if (!set.main) return set;
   set.desc = run.files.open(set.descName, "rb");
   set.path = run.files.open(set.pathName, "rb");
-  if (!set.path) set.missing = MissingIndex{" 1", set.pathName};
-  else if (!set.desc) set.missing = MissingIndex{" 9", set.descName};
+  if (!set.path) set.missing = MissingIndex{FileError::PathIndex, set.pathName};
+  else if (!set.desc) set.missing = MissingIndex{FileError::DescIndex, set.descName};
   openLongNames(run, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
   return set;
 }
@@ -217,8 +216,7 @@ bool answerRequests(ServerRun& run) {
 
   IndexSet hd = openIndexSet(run, false);
   if (!hd.main) {
-    run.fileError(" 3", hd.mainName);
-    run.log.write(" 3 keine HD-Files?", LogClass::FileError);
+    run.reportFileError(FileError::MainIndex, hd.mainName, " keine HD-Files?");
     return false;
   }
   if (!startResponseList(run.files, run.session.responseList))
@@ -243,8 +241,7 @@ bool answerRequests(ServerRun& run) {
   try {
     searchIndexes(run, entries, hd);
   } catch (const MissingIndex& missing) {
-    run.fileError(missing.number, missing.path);
-    run.log.write(missing.number, LogClass::FileError);
+    run.reportFileError(missing.number, missing.path);
     return false;
   }
 

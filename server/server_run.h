@@ -19,10 +19,9 @@
 #include "server/server_config.h"
 #include "server/session.h"
 #include "server/time_windows.h"
+#include "server/version.h"
 
 namespace ks {
-
-constexpr const char* kVersionText = "Kestal V1.12l Gamma";
 
 // Thrown to end the program with an exit code once the run has closed its files.
 struct ProgramExit {
@@ -62,8 +61,11 @@ struct ServerRun {
   // reading every record (the answers are the same; tests compare both).
   bool sortedLookup = true;
 
-  // Console "Err" message for a file that cannot be opened, e.g. number " 8".
-  void fileError(const char* number, const std::string& path);
+  // Console "Err" message for a file that cannot be opened, the number as shown, e.g. " 8".
+  void fileError(const std::string& shownNumber, const std::string& path);
+  // The console message and the log line (the number, then logText) of a file error.
+  void reportFileError(FileError number, const std::string& path,
+                       const std::string& logText = std::string());
 };
 
 // Ends the run after an error that makes it impossible: exit code 15.

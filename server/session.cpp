@@ -155,8 +155,7 @@ bool readSession(ServerRun& run) {
   SessionInfo& s = run.session;
   FILE* file = run.files.open(run.cfg.srifPath, "r");
   if (!file) {
-    run.fileError(" 7", run.cfg.srifPath);
-    run.log.write(" 7", 8);
+    run.reportFileError(FileError::Srif, run.cfg.srifPath);
     return false;
   }
   SrifReader reader(run);
@@ -167,8 +166,8 @@ bool readSession(ServerRun& run) {
   // Anyone can claim a good caller's name in a session without a password.
   if (s.goodNameClaimed && protectedSession(s)) s.goodCaller = true;
 
-  run.log.write(s.callerName + " " + s.callerAddress, 4);
-  if (!s.callerMailer.empty()) run.log.write(s.callerMailer, 19);
+  run.log.write(s.callerName + " " + s.callerAddress, LogClass::Caller);
+  if (!s.callerMailer.empty()) run.log.write(s.callerMailer, LogClass::Mailer);
   return true;
 }
 

@@ -8,14 +8,12 @@
 #include "common/text.h"
 #include "server/new_file.h"
 #include "server/server_run.h"
+#include "server/version.h"
 
 namespace ks {
 
 namespace {
 
-constexpr int kLogTicFailed = 28;
-constexpr int kLogTicSent = 29;
-constexpr const char* kTicProgram = "Kestal 1.12l";
 
 // Where the first piece of a description longer than 45 characters ends: after the last
 // blank of its first 46 characters, or after the 45th when there is none.
@@ -63,9 +61,9 @@ std::string ticText(const ServerRun& run, const std::string& name,
     for (const std::string& piece : pieces) addLine(text, "Ldesc " + piece);
   }
   if (caller.ticCrcSwitch == kSwitchOn && !crc.empty()) addLine(text, "CRC " + crc);
-  addLine(text, std::string("Created by ") + kTicProgram + " " + kCopyrightNotice);
+  addLine(text, std::string("Created by ") + kTicVersion + " " + kCopyrightNotice);
   if (caller.ticPathSwitch == kSwitchOn) {
-    addLine(text, "Path " + our + " @" + formatTime(now, "%Y%m%d.%H%M%S") + " " + kTicProgram);
+    addLine(text, "Path " + our + " @" + formatTime(now, "%Y%m%d.%H%M%S") + " " + kTicVersion);
   }
   addLine(text, "Seenby " + our);
   addLine(text, "Seenby " + callerAddress);
@@ -76,7 +74,7 @@ std::string ticText(const ServerRun& run, const std::string& name,
 
 void reportTicFailure(ServerRun& run, const std::string& path) {
   std::string shown = run.files.shown(path);
-  run.log.write(shown, kLogTicFailed);
+  run.log.write(shown, LogClass::NoTicFile);
   run.console.print("Kann das Tic-File (%s) nicht erstellen!", shown.c_str());
 }
 
@@ -121,7 +119,7 @@ void writeTic(ServerRun& run, const std::string& name, const std::string& descri
     reportTicFailure(run, path);
     return;
   }
-  run.log.write(run.files.shown(path), kLogTicSent);
+  run.log.write(run.files.shown(path), LogClass::SentTicFile);
   // Listed only once complete, at the place the response list gives it: right after the
   // file it goes with.
   run.responses.add(Listing::Temporary, run.files.absolute(path));

@@ -74,7 +74,7 @@ void checkCrazyHour(ServerRun& run) {
     bool dayMatches = day == "*" || readNumber(day) == today;
     if (start <= w.minutes && w.minutes <= end && dayMatches) {
       w.crazyActive = true;
-      run.log.write("CrazyHour Limits veraendert", 5);
+      run.log.write("CrazyHour Limits veraendert", LogClass::Event);
       return;
     }
   }
