@@ -38,7 +38,6 @@ class ActivityLog {
 
   // Opens the activity log for appending; a previous one is closed. False on failure.
   bool open(const std::string& path);
-  bool isOpen() const { return log_ != nullptr; }
   void close();
 
   bool openRequestFiles(const std::string& path);
