@@ -122,21 +122,21 @@ CallerRecord newCallerRecord(const ServerConfig& cfg, const std::string& name,
   return record;
 }
 
-std::string recordName(const ServerRun& run) {
+std::string recordName(const std::string& callerName) {
   CallerRecord record;
-  setFieldText(record.callerName, run.session.callerName);
+  setFieldText(record.callerName, callerName);
   return fieldText(record.callerName);
 }
 
-std::string recordAka(const ServerRun& run) {
+std::string recordAka(const std::string& callerAka) {
   CallerRecord record;
-  setFieldText(record.callerAka, run.macros.values[kYourAka]);
+  setFieldText(record.callerAka, callerAka);
   return fieldText(record.callerAka);
 }
 
 void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands) {
-  std::string name = recordName(run);
-  std::string aka = recordAka(run);
+  std::string name = recordName(run.session.callerName);
+  std::string aka = recordAka(run.macros.values[kYourAka]);
   std::string date = todayText(run.now);
   std::string time = timeText(run.now);
   CallerFile file(run.files);

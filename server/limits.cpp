@@ -72,7 +72,7 @@ void applyCrazyHour(ServerRun& run) {
   setMacroValue(run.macros, kChFiles, rightAligned8(files));
   setMacroValue(run.macros, kChMinut, rightAligned8(minutes));
   setMacroValue(run.macros, kChKilob, rightAligned8(kilobytes));
-  bool opened = readTemplate(run, run.cfg.crazyTemplate,
+  bool opened = readTemplate(run.files, run.macros, run.cfg.crazyTemplate,
                              [&](const std::string& line) { run.report.add(line); });
   if (!opened) {
     run.reportFileError(FileError::CrazyTemplate, run.cfg.crazyTemplate);

@@ -64,17 +64,17 @@ void expandMacros(const MacroTable& table, std::string& line) {
   }
 }
 
-bool readTemplate(ServerRun& run, const std::string& path,
+bool readTemplate(plat::FileTable& files, const MacroTable& macros, const std::string& path,
                   const std::function<void(const std::string&)>& destination) {
-  FILE* file = run.files.open(path, "r");
+  FILE* file = files.open(path, "r");
   if (!file) return false;
   std::string line;
   while (plat::readLine(file, line, kTemplateLineLength, true)) {
-    expandMacros(run.macros, line);
+    expandMacros(macros, line);
     destination(line);
     line.clear();
   }
-  run.files.close(file);
+  files.close(file);
   return true;
 }
 

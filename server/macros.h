@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/files.h"
+
 namespace ks {
 
 struct ServerRun;
@@ -32,7 +34,7 @@ void setMacroValue(MacroTable& table, int slot, const std::string& text);
 // Replaces the macros of one line in place: 38 passes over the 38 slots.
 void expandMacros(const MacroTable& table, std::string& line);
 // Hands every expanded line of the file to destination; false when it cannot be opened.
-bool readTemplate(ServerRun& run, const std::string& path,
+bool readTemplate(plat::FileTable& files, const MacroTable& macros, const std::string& path,
                   const std::function<void(const std::string&)>& destination);
 // " Jan " .. " Dec "; empty for other numbers.
 std::string monthAbbrev(int month);

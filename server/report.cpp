@@ -76,12 +76,12 @@ bool packetFailed(ServerRun& run, const std::string& path) {
 
 }  // namespace
 
-bool reportWanted(const ServerRun& run) {
-  return run.caller.reportSwitch == kSwitchOn || run.netmail.reportForced;
+bool reportWanted(const CallerRecord& caller, const NetmailHeader& netmail) {
+  return caller.reportSwitch == kSwitchOn || netmail.reportForced;
 }
 
 bool writeReport(ServerRun& run) {
-  if (!reportWanted(run)) {
+  if (!reportWanted(run.caller, run.netmail)) {
     run.files.remove(run.packetPath);  // the name reserved for it
     return true;
   }
@@ -98,7 +98,7 @@ bool writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
   if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
     return packetFailed(run, run.packetPath);
   PacketText text(run, run.packetPath);
-  bool opened = readTemplate(run, templatePath, [&](const std::string& line) { text.write(line); });
+  bool opened = readTemplate(run.files, run.macros, templatePath, [&](const std::string& line) { text.write(line); });
   if (!opened) {
     text.close();
     run.files.remove(run.packetPath);

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "common/caller_record.h"
+
 namespace ks {
 
 struct ServerRun;
@@ -26,7 +28,7 @@ void prepareReport(ServerRun& run);
 bool writeRefusalNotice(ServerRun& run, const std::string& templatePath);
 
 // Whether the report goes out: the caller wants it, or the not-found template forced it.
-bool reportWanted(const ServerRun& run);
+bool reportWanted(const CallerRecord& caller, const NetmailHeader& netmail);
 // Writes the report packet when it goes out, and releases its reserved name otherwise;
 // false as writeRefusalNotice.
 bool writeReport(ServerRun& run);

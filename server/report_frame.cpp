@@ -13,7 +13,7 @@ constexpr const char* kBullet = "\xFE";
 
 // Appends every expanded line of a template; false when it cannot be opened.
 bool addTemplate(ServerRun& run, const std::string& path) {
-  return readTemplate(run, path, [&](const std::string& line) { run.report.add(line); });
+  return readTemplate(run.files, run.macros, path, [&](const std::string& line) { run.report.add(line); });
 }
 
 }  // namespace
@@ -24,20 +24,21 @@ bool addHeader(ServerRun& run) {
   return false;
 }
 
-void addRequestEcho(ServerRun& run, const std::vector<std::string>& requests) {
-  run.report.add(std::string(kBullet) + " Dein Requestauftrag:\n");
+void addRequestEcho(ReportBuffer& report, ActivityLog& log,
+                    const std::vector<std::string>& requests) {
+  report.add(std::string(kBullet) + " Dein Requestauftrag:\n");
   for (const std::string& line : requests) {
     std::string shown = withoutPassword(line);
-    run.report.add("\n  -->  " + shown);
-    run.log.write(shown, LogClass::Requested);
+    report.add("\n  -->  " + shown);
+    log.write(shown, LogClass::Requested);
   }
 }
 
-void addAnsweredHeading(ServerRun& run) {
-  run.report.add(std::string("\n\n") + kBullet + " wurde wie folgt ausgefuehrt:\n\n");
-  run.report.add("File-Name     Groesse   File-Info\n");
-  run.report.add(std::string(12, kRule) + "  " + std::string(8, kRule) + "  " +
-                 std::string(53, kRule) + "\n");
+void addAnsweredHeading(ReportBuffer& report) {
+  report.add(std::string("\n\n") + kBullet + " wurde wie folgt ausgefuehrt:\n\n");
+  report.add("File-Name     Groesse   File-Info\n");
+  report.add(std::string(12, kRule) + "  " + std::string(8, kRule) + "  " +
+             std::string(53, kRule) + "\n");
 }
 
 void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals) {

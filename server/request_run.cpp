@@ -227,9 +227,9 @@ bool answerRequests(ServerRun& run) {
 
   if (!addHeader(run)) return false;
   if (run.windows.crazyActive) applyCrazyHour(run);
-  addRequestEcho(run, lines.requests);
+  addRequestEcho(run.report, run.log, lines.requests);
   refuseExcessLines(run, lines.refused);
-  addAnsweredHeading(run);
+  addAnsweredHeading(run.report);
   run.responses.add(Listing::Report, run.files.absolute(run.packetPath));
   addBbsListResponseLine(run);
 
@@ -256,7 +256,7 @@ bool answerRequests(ServerRun& run) {
   if (!writeReport(run)) return false;
   writeBbsList(run);
   ListWrite written = run.responses.append(run.files, run.session.responseList,
-                                           run.cfg.mailerKind, reportWanted(run));
+                                           run.cfg.mailerKind, reportWanted(run.caller, run.netmail));
   if (written != ListWrite::NotOpened) run.console.print("\n");
   if (!listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
                          run.log))

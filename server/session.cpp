@@ -175,8 +175,9 @@ CallerDecision decideCaller(ServerRun& run) {
   const SessionInfo& s = run.session;
   if (s.twitCaller && !s.goodCaller) return CallerDecision::Twit;
   if (!s.twitCaller && s.slowCaller) return CallerDecision::Slow;
-  currentMinutes(run);
-  if (!s.goodCaller && inNoRequestTime(run)) return CallerDecision::NoRequestTime;
+  run.windows.minutes = minutesOf(run.now);
+  if (!s.goodCaller && inNoRequestTime(run.cfg.noReqTime, run.windows.minutes))
+    return CallerDecision::NoRequestTime;
   return CallerDecision::Admit;
 }
 
@@ -186,7 +187,8 @@ void admitCaller(ServerRun& run) {
   setMacroValue(run.macros, kLiFiles, limitText(s.fileLimit));
   setMacroValue(run.macros, kLiMinut, limitText(s.minuteLimit));
   setMacroValue(run.macros, kLiKilob, limitText(s.kilobyteLimit));
-  checkCrazyHour(run);
+  if (checkCrazyHour(run.cfg.crazyHour, run.now, run.windows))
+    run.log.write("CrazyHour Limits veraendert", LogClass::Event);
 }
 
 }  // namespace ks

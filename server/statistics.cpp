@@ -38,8 +38,8 @@ void addRequestStatistics(ServerRun& run, int64_t bytes) {
     run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
     return;
   }
-  std::string name = recordName(run);
-  std::string aka = recordAka(run);
+  std::string name = recordName(run.session.callerName);
+  std::string aka = recordAka(run.macros.values[kYourAka]);
   std::string today = todayText(run.now);
   std::string now = timeText(run.now);
   bool written = true;

@@ -13,7 +13,7 @@ class TimeWindowsTest : public RunFixture {
     fresh();
     run_->cfg.noReqTime = windows;
     run_->windows.minutes = readClockTime(clock);
-    return inNoRequestTime(*run_);
+    return inNoRequestTime(run_->cfg.noReqTime, run_->windows.minutes);
   }
 };
 
