@@ -3,7 +3,7 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/text_file.h"
-#include "server/server_run.h"
+#include "server/session.h"
 #include "server/version.h"
 
 namespace ks {
@@ -28,16 +28,15 @@ void trimLineEnd(std::string& text) {
 
 }  // namespace
 
-void initMacroTable(ServerRun& run) {
-  MacroTable& table = run.macros;
+void initMacroTable(MacroTable& table, const SessionInfo& session, int task, const std::tm& now) {
   for (int slot = 1; slot <= kMacroCount; ++slot) table.names[slot] = kNames[slot];
-  setMacroValue(table, kYourName, run.session.callerName);
-  setMacroValue(table, kYourMailer, run.session.callerMailer);
-  setMacroValue(table, kYourBaud, std::to_string(run.session.baud));
+  setMacroValue(table, kYourName, session.callerName);
+  setMacroValue(table, kYourMailer, session.callerMailer);
+  setMacroValue(table, kYourBaud, std::to_string(session.baud));
   setMacroValue(table, kSessionType, "@SESSIONTYPE");
-  setMacroValue(table, kTask, std::to_string(run.cfg.task));
-  setMacroValue(table, kDate, shortDateText(run.now));
-  setMacroValue(table, kTime, timeText(run.now));
+  setMacroValue(table, kTask, std::to_string(task));
+  setMacroValue(table, kDate, shortDateText(now));
+  setMacroValue(table, kTime, timeText(now));
   setMacroValue(table, kFreqProc, kProductVersion);
   setMacroValue(table, kReqTime, "@REQTIME");
 }

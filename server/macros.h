@@ -1,6 +1,7 @@
 // The "@" macros of the report templates: the table, its expansion and template reading.
 #pragma once
 #include <array>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -8,7 +9,7 @@
 
 namespace ks {
 
-struct ServerRun;
+struct SessionInfo;
 
 enum MacroSlot {
   kYourAka = 1, kYourName, kYourMailer, kYourBaud, kSysStat, kRemStat, kMinBaud, kMyAka,
@@ -29,7 +30,7 @@ struct MacroTable {
 };
 
 // Fills the names and the values that come from the SRIF, the clock and the task.
-void initMacroTable(ServerRun& run);
+void initMacroTable(MacroTable& table, const SessionInfo& session, int task, const std::tm& now);
 void setMacroValue(MacroTable& table, int slot, const std::string& text);
 // Replaces the macros of one line in place: 38 passes over the 38 slots.
 void expandMacros(const MacroTable& table, std::string& line);

@@ -15,7 +15,7 @@ class MacrosTest : public RunFixture {
     run_->session.callerName = "Hans Wurst";
     run_->session.baud = 33600;
     run_->cfg.task = 3;
-    initMacroTable(*run_);
+    initMacroTable(run_->macros, run_->session, run_->cfg.task, run_->now);
   }
   std::string expand(std::string line) {
     expandMacros(run_->macros, line);

@@ -82,6 +82,13 @@ int64_t newestFileKey(const std::tm& modified) {
   return key * 10 + modified.tm_min / 10;
 }
 
+namespace {
+
+struct MagicOutcome {
+  bool missing = false;  // nothing there for the target
+  int sent = 0;
+};
+
 MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& magic) {
   MagicOutcome outcome;
   plat::FileInfo info;
@@ -137,6 +144,8 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
   }
   return outcome;
 }
+
+}  // namespace
 
 void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.magic) {

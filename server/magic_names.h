@@ -30,14 +30,6 @@ MagicEntry parseMagicEntry(const std::string& written);
 // written within the same ten minutes have equal keys.
 int64_t newestFileKey(const std::tm& modified);
 
-struct MagicOutcome {
-  bool missing = false;  // nothing there for the target
-  int sent = 0;
-};
-
-MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& entry);
-MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& entry);
-
 // Answers every request that equals a magic name, entry by entry in configuration order.
 void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries);
 

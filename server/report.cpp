@@ -8,11 +8,10 @@
 
 namespace ks {
 
-void chooseOurAddress(ServerRun& run) {
-  NetmailHeader& h = run.netmail;
-  const std::vector<std::string>& own = run.cfg.addresses;
+void chooseOurAddress(NetmailHeader& h, const std::vector<std::string>& own,
+                      const std::string& callerAddress) {
   FtnAddress chosen = parseFtnAddress(own.empty() ? std::string() : own.front());
-  std::string callerZone = parseFtnAddress(run.session.callerAddress).zoneText();
+  std::string callerZone = parseFtnAddress(callerAddress).zoneText();
   for (const std::string& text : own) {
     FtnAddress address = parseFtnAddress(text);
     if (!callerZone.empty() && address.zoneText() == callerZone) {
@@ -34,9 +33,9 @@ void prepareReport(ServerRun& run) {
   NetmailHeader& h = run.netmail;
   SessionInfo& s = run.session;
   h.ourPoint = 0;
-  chooseOurAddress(run);
+  chooseOurAddress(h, run.cfg.addresses, s.callerAddress);
   setMacroValue(run.macros, kMyAka, h.ourAddress);
-  initMacroTable(run);
+  initMacroTable(run.macros, s, run.cfg.task, run.now);
   const std::tm& now = run.now;
   h.year = now.tm_year + 1900;
   h.month = now.tm_mon + 1;

@@ -2,6 +2,7 @@
 // and the refusal notice.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "common/caller_record.h"
 
@@ -21,7 +22,9 @@ struct NetmailHeader {
   bool reportForced = false;
 };
 
-void chooseOurAddress(ServerRun& run);
+// Our address facing the caller: the first of ours in the caller's zone, else our first.
+void chooseOurAddress(NetmailHeader& netmail, const std::vector<std::string>& own,
+                      const std::string& callerAddress);
 void prepareReport(ServerRun& run);
 // Writes the refusal notice into the run's packet; false, after the console and log lines,
 // when the packet cannot be written completely (it is removed then).

@@ -129,9 +129,7 @@ bool akaMatches(const std::string& pattern, const std::string& address) {
   return address.compare(0, star, pattern, 0, star) == 0;
 }
 
-void classifyCaller(ServerRun& run) {
-  SessionInfo& s = run.session;
-  const ServerConfig& cfg = run.cfg;
+void classifyCaller(SessionInfo& s, const ServerConfig& cfg) {
   ClassLimits limits;  // class-neutral 10, 30, 2000
   s.callerClass = 1;
   if (s.remoteStatus == "UNPROTECTED") {
@@ -183,7 +181,7 @@ CallerDecision decideCaller(ServerRun& run) {
 
 void admitCaller(ServerRun& run) {
   SessionInfo& s = run.session;
-  classifyCaller(run);
+  classifyCaller(s, run.cfg);
   setMacroValue(run.macros, kLiFiles, limitText(s.fileLimit));
   setMacroValue(run.macros, kLiMinut, limitText(s.minuteLimit));
   setMacroValue(run.macros, kLiKilob, limitText(s.kilobyteLimit));

@@ -5,6 +5,7 @@
 
 namespace ks {
 
+struct ServerConfig;
 struct ServerRun;
 
 constexpr size_t kSrifLineLength = 99;
@@ -49,6 +50,6 @@ CallerDecision decideCaller(ServerRun& run);
 void admitCaller(ServerRun& run);
 
 // Sets caller class and the three limits from the statuses and the good-caller flag.
-void classifyCaller(ServerRun& run);
+void classifyCaller(SessionInfo& session, const ServerConfig& cfg);
 
 }  // namespace ks
