@@ -139,18 +139,14 @@ void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands
   std::string aka = recordAka(run.macros.values[kYourAka]);
   std::string date = todayText(run.now);
   std::string time = timeText(run.now);
+  // kestal.usr is opened for update here and again for the statistics at the end of the
+  // run, never held between: the editor and the calls of other tasks use it meanwhile.
   CallerFile file(run.files);
   if (!file.openForUpdate()) {
     run.caller = newCallerRecord(run.cfg, name, aka, date, time);
     if (!file.openForAppend() || !file.appendRecord(run.caller) || !file.close()) {
       run.console.print("Datei kestal.usr kann nicht angelegt werden\n");
     }
-    return;
-  }
-  file.close();
-  if (!file.openForUpdate()) {
-    run.console.print("Derzeit keine \x8Enderung m\x94glich\n");
-    run.caller = emptyCallerRecord();
     return;
   }
   int number = file.findCaller(name, aka);

@@ -148,11 +148,12 @@ struct NotFoundProgram {
   FILE* list = nullptr;
 };
 
-void notFoundListFailed(ServerRun& run, const std::string& name) {
+// A file of the not-found handling that cannot be made: that part of it is left out.
+void cannotCreate(ServerRun& run, const char* keyword, const std::string& name) {
   std::string shown = run.files.shown(name);
-  run.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, FILEPROBEXTERN entfaellt !\n",
-                    shown.c_str());
-  run.log.write("FILEPROBEXTERN " + shown, LogClass::FileError);
+  run.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, %s entfaellt !\n",
+                    shown.c_str(), keyword);
+  run.log.write(std::string(keyword) + " " + shown, LogClass::FileError);
 }
 
 // Calls of the same task may run at the same time: each gets a list of its own, named
@@ -170,14 +171,14 @@ NotFoundProgram openNotFoundList(ServerRun& run) {
   program.list = createNewFile(
       run.files, [&](int attempt) { return configured + "." + run.names.candidateName(attempt); },
       program.listName);
-  if (!program.list) notFoundListFailed(run, program.listName);
+  if (!program.list) cannotCreate(run, "FILEPROBEXTERN", program.listName);
   return program;
 }
 
 void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
   if (!program.list) return;  // without its list the program has nothing to work on
   if (!run.files.close(program.list)) {
-    notFoundListFailed(run, program.listName);
+    cannotCreate(run, "FILEPROBEXTERN", program.listName);
     return;
   }
   std::string command = program.command;
@@ -203,7 +204,7 @@ void setTotalMacros(ServerRun& run, size_t refused) {
 void createSemaphore(ServerRun& run) {
   if (run.cfg.fileProbSem.empty()) return;
   FILE* file = run.files.open(run.cfg.fileProbSem, "w");
-  run.files.close(file);
+  if (!file || !run.files.close(file)) cannotCreate(run, "FILEPROBSEM", run.cfg.fileProbSem);
 }
 
 // The request run proper: false when a step failed in a way that ends the run.

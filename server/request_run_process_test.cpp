@@ -299,6 +299,17 @@ TEST_F(RequestRun, NotFoundProgramGetsTheListAndTheResponseList) {
   EXPECT_EQ(shell("ls NF.LST.* | wc -l").out, "2\n");
 }
 
+TEST_F(RequestRun, SemaphoreThatCannotBeMadeIsSaid) {
+  kstest::CommandResult r = call("NIX.ZIP\n", "FILEPROBSEM C:\\NONE\\SEM.FLG\n");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("\nErr:     Ich kann die Datei ./NONE/SEM.FLG nicht anlegen, FILEPROBSEM "
+                       "entfaellt !\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find(" - Datei-Fehler-Nr: FILEPROBSEM ./NONE/SEM.FLG\n"),
+            std::string::npos);
+}
+
 TEST_F(RequestRun, CrazyHourRaisesTheLimitsAndSaysSo) {
   writeFile(dir_ / "CRAZY.TXT", "CrazyHour: @CHFILES Files statt @LIFILES\n");
   std::string extra = "KLIMITFILES * 1\nCRAZYHOUR * 09:00 11:00 * 2 1 1\nCRAZYTEMPLATE C:\\CRAZY.TXT\n";
