@@ -50,9 +50,7 @@ std::string listText(const BbsListBuffer& list) {
 }
 
 void reportBbsFailure(ServerRun& run, const std::string& path) {
-  std::string shown = run.files.shown(path);
-  run.log.write(shown, LogClass::NoBbsList);
-  run.console.print("Kann das BBS-File (%s) nicht erstellen!", shown.c_str());
+  reportNotCreated(run.console, run.log, run.files.shown(path), "BBS-File", LogClass::NoBbsList);
 }
 
 }  // namespace

@@ -60,12 +60,8 @@ bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
 MagicEntry parseMagicEntry(const std::string& written) {
   MagicEntry magic;
   std::string rest = written;
-  size_t dollar = rest.find('$');
-  if (dollar != std::string::npos) {
-    magic.description = rest.substr(dollar + 1);
-    trimLeft(magic.description);
-    rest.resize(dollar);
-  }
+  magic.description = cutAfter(rest, "$");
+  trimLeft(magic.description);
   trimRight(rest);
   upperCaseDe(rest);
   static_cast<NamedEntry&>(magic) = parseNamedEntry(rest);

@@ -16,14 +16,18 @@ void refusePassword(ServerRun& run, const std::string& name) {
 
 }  // namespace
 
+std::string cutAfter(std::string& rest, const char* mark) {
+  size_t at = rest.find(mark);
+  if (at == std::string::npos) return std::string();
+  std::string after = rest.substr(at + std::string(mark).size());
+  rest.resize(at);
+  return after;
+}
+
 NamedEntry parseNamedEntry(const std::string& entry) {
   NamedEntry parsed;
   std::string rest = entry;
-  size_t mark = rest.find(" !");
-  if (mark != std::string::npos) {
-    parsed.password = rest.substr(mark + 2);
-    rest.resize(mark);
-  }
+  parsed.password = cutAfter(rest, " !");
   trimRight(rest);
   parsed.shown = rest;
   size_t blank = rest.find(' ');

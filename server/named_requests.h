@@ -20,6 +20,10 @@ struct NamedEntry {
 };
 NamedEntry parseNamedEntry(const std::string& entry);
 
+// The text after the first mark in rest, which is cut before the mark; empty, rest as it
+// is, when there is no mark.
+std::string cutAfter(std::string& rest, const char* mark);
+
 // The request's text as a stage that answered it leaves it: cut before its first " !",
 // or before its first blank when it has none.
 void cutAnsweredText(RequestEntry& entry);

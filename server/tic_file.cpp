@@ -73,9 +73,7 @@ std::string ticText(const ServerRun& run, const std::string& name,
 }
 
 void reportTicFailure(ServerRun& run, const std::string& path) {
-  std::string shown = run.files.shown(path);
-  run.log.write(shown, LogClass::NoTicFile);
-  run.console.print("Kann das Tic-File (%s) nicht erstellen!", shown.c_str());
+  reportNotCreated(run.console, run.log, run.files.shown(path), "Tic-File", LogClass::NoTicFile);
 }
 
 }  // namespace
