@@ -27,7 +27,7 @@ class PacketTest : public RunFixture {
     h.year = 1999, h.month = 3, h.day = 5, h.hour = 7, h.minute = 4, h.second = 9;
   }
   std::string head(const std::string& subject = kReportSubject) {
-    EXPECT_TRUE(writePacketHead(*run_, "T:\\P.PKT", "01234567", subject));
+    EXPECT_TRUE(writePacketHead(run_->files, run_->netmail, "T:\\P.PKT", "01234567", subject));
     return read("P.PKT");
   }
 };
@@ -40,8 +40,8 @@ std::string bytes(std::initializer_list<int> list) {
 
 TEST_F(PacketTest, RefusalNoticeByteForByte) {
   prepare("2:246/13.5", {"2:246/1"}, "abc");
-  ASSERT_TRUE(writePacketHead(*run_, "T:\\P.PKT", "01234567", kReportSubject));
-  PacketText text(*run_, "T:\\P.PKT");
+  ASSERT_TRUE(writePacketHead(run_->files, run_->netmail, "T:\\P.PKT", "01234567", kReportSubject));
+  PacketText text(run_->files, "T:\\P.PKT");
   text.write("Hallo\n");
   text.finish(TearLine::Refusal);
 
@@ -63,7 +63,7 @@ TEST_F(PacketTest, RefusalNoticeByteForByte) {
 TEST_F(PacketTest, ZeroBytesNeverEndTheMessageTextEarly) {
   prepare("2:246/13", {"2:246/1"});
   std::string p = head();
-  PacketText text(*run_, "T:\\P.PKT");
+  PacketText text(run_->files, "T:\\P.PKT");
   text.write(std::string("AB\0\x02\0CD\n", 8));
   ASSERT_TRUE(text.finish(TearLine::Report));
   std::string all = read("P.PKT");
@@ -151,7 +151,7 @@ TEST_F(RunFixture, PacketNamesTakenByOtherRunsAreNeverHandedOut) {
     write(taken.back() + ".pkt", "another caller's packet");
   }
   std::string serial;
-  std::string path = reservePacketFile(*run_, serial);
+  std::string path = reservePacketFile(run_->files, run_->names, run_->cfg.pktPath, serial);
   ASSERT_EQ(serial.size(), 8u);
   EXPECT_EQ(std::find(taken.begin(), taken.end(), serial), taken.end());
   EXPECT_EQ(read(serial + ".pkt"), "");

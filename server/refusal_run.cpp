@@ -28,7 +28,7 @@ Refusal refusalOf(CallerDecision decision) {
 void runRefusal(ServerRun& run, CallerDecision decision) {
   if (decision == CallerDecision::NoRequestTime) run.console.print("\nEvent kein Request...\n");
   Refusal refusal = refusalOf(decision);
-  run.packetPath = reservePacketFile(run, run.packetName);
+  run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
   if (!writeRefusalNotice(run, run.cfg.*refusal.notice)) fatalEnd(run);
   // The response list names the packet only once it is complete. Without a list to open
   // (none named) the notice stays unlisted, and no line says so; a list written only in

@@ -84,9 +84,9 @@ bool writeReport(ServerRun& run) {
     run.files.remove(run.packetPath);  // the name reserved for it
     return true;
   }
-  if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
+  if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
     return packetFailed(run, run.packetPath);
-  PacketText text(run, run.packetPath);
+  PacketText text(run.files, run.packetPath);
   for (const std::string& fragment : run.report.fragments) text.write(fragment);
   if (!text.finish(TearLine::Report)) return packetFailed(run, run.packetPath);
   return true;
@@ -94,9 +94,9 @@ bool writeReport(ServerRun& run) {
 
 bool writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
   if (run.netmail.year < 1900) prepareReport(run);
-  if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
+  if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
     return packetFailed(run, run.packetPath);
-  PacketText text(run, run.packetPath);
+  PacketText text(run.files, run.packetPath);
   bool opened = readTemplate(run.files, run.macros, templatePath, [&](const std::string& line) { text.write(line); });
   if (!opened) {
     text.close();

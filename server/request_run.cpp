@@ -222,7 +222,7 @@ bool answerRequests(ServerRun& run) {
   }
   if (!startResponseList(run.files, run.session.responseList))
     run.log.write(run.files.shown(run.session.responseList), LogClass::NoResponseList);
-  run.packetPath = reservePacketFile(run, run.packetName);
+  run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
   prepareReport(run);
   NotFoundProgram notFound = openNotFoundList(run);
 
