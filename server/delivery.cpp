@@ -41,7 +41,7 @@ bool FileMainIndex::read(uint32_t record, IndexEntry& entry) {
 }
 
 DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::string& why) {
-  reportMissingShown(run_, shown, why);
+  reportMissingFile(run_.console, run_.log, shown, why);
   return DeliveryOutcome::Missing;
 }
 

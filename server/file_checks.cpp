@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "common/text.h"
-#include "server/server_run.h"
 
 namespace ks {
 
@@ -15,15 +14,12 @@ bool readableFile(plat::FileTable& files, const std::string& path, plat::FileInf
   return regular;
 }
 
-void reportMissingFile(ServerRun& run, const std::string& path, const std::string& why) {
-  reportMissingShown(run, run.files.shown(path), why);
-}
-
-void reportMissingShown(ServerRun& run, const std::string& path, const std::string& why) {
+void reportMissingFile(plat::Console& console, ActivityLog& log, const std::string& path,
+                       const std::string& why) {
   std::string shown = path;
   replaceControlBytes(shown);  // a name on disk may hold any byte
-  run.console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
-  run.log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
+  console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
+  log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
 }
 
 }  // namespace ks

@@ -89,10 +89,10 @@ MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& magic) {
   MagicOutcome outcome;
   plat::FileInfo info;
   if (!readableFile(run.files, magic.path, info)) {
-    reportMissingFile(run, magic.path);
+    reportMissingFile(run.console, run.log, run.files.shown(magic.path));
     outcome.missing = true;
   } else if (const char* why = whyNotListable(run.cfg.mailerKind, run.files.absolute(magic.path))) {
-    reportMissingFile(run, magic.path, why);
+    reportMissingFile(run.console, run.log, run.files.shown(magic.path), why);
     outcome.missing = true;
   } else {
     outcome.sent = sendOne(run, magic, fileNameOf(magic.path), magic.path, info.size) ? 1 : 0;
@@ -117,7 +117,7 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
     if (onNoRequestList(run, found.name)) return outcome;
     std::string fullPath = directory + found.name;
     if (const char* why = whyNotListable(run.cfg.mailerKind, run.files.absolute(fullPath))) {
-      reportMissingFile(run, fullPath, why);
+      reportMissingFile(run.console, run.log, run.files.shown(fullPath), why);
       continue;
     }
     ++matched;
@@ -133,7 +133,7 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
     }
   }
   if (matched == 0) {
-    reportMissingFile(run, pattern);
+    reportMissingFile(run.console, run.log, run.files.shown(pattern));
     outcome.missing = true;
   } else if (newest) {
     outcome.sent = sendOne(run, magic, best.name, directory + best.name, best.info.size) ? 1 : 0;

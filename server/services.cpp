@@ -30,7 +30,8 @@ void startService(ServerRun& run, const NamedEntry& service) {
   std::string program = run.files.absolute(service.path);
   bool there = readableFile(run.files, service.path, info);
   if (!there || !plat::isProgramFile(program)) {
-    reportMissingFile(run, service.path, there ? kNotExecutable : "");
+    reportMissingFile(run.console, run.log, run.files.shown(service.path),
+                      there ? kNotExecutable : "");
     run.report.add(nameColumn(service.name) + kServiceGap + kServiceInactive + "\n");
     return;
   }
@@ -43,7 +44,7 @@ void startService(ServerRun& run, const NamedEntry& service) {
 bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
   plat::FileInfo info;
   if (!readableFile(run.files, mail.path, info)) {
-    reportMissingFile(run, mail.path);
+    reportMissingFile(run.console, run.log, run.files.shown(mail.path));
     run.extraRefusals.push_back(extraRefusalLine(mail.name, kMailTextMissing));
     run.console.print("\nReqMail? %s", mail.name.c_str());
     return true;
@@ -104,9 +105,9 @@ void sendFixedFiles(ServerRun& run) {
     plat::FileInfo info;
     std::string listed = run.files.absolute(path);
     if (!readableFile(run.files, path, info)) {
-      reportMissingFile(run, path);
+      reportMissingFile(run.console, run.log, run.files.shown(path));
     } else if (const char* why = whyNotListable(run.cfg.mailerKind, listed)) {
-      reportMissingFile(run, path, why);
+      reportMissingFile(run.console, run.log, run.files.shown(path), why);
     } else if (run.sentFiles.insert(listed).second) {
       run.responses.add(Listing::Kept, listed);
       run.log.write(run.files.shown(path), LogClass::SentSendFile);
@@ -119,7 +120,7 @@ bool sendFixedMails(ServerRun& run) {
     std::string path = sendEntryPath(entry);
     plat::FileInfo info;
     if (!readableFile(run.files, path, info)) {
-      reportMissingFile(run, path);
+      reportMissingFile(run.console, run.log, run.files.shown(path));
       continue;
     }
     std::string packet;
