@@ -154,7 +154,8 @@ void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands
   if (number > 0) {
     file.readRecord(number, run.caller);
     bool changed = false;
-    for (const std::string& line : commands) changed = applyCallerCommand(run.caller, line) || changed;
+    for (const std::string& line : commands)
+      changed = applyCallerCommand(run.caller, line) || changed;
     if (changed) {
       setFieldText(run.caller.setupDate, date);
       setFieldText(run.caller.setupTime, time);

@@ -63,7 +63,8 @@ TEST_F(MacrosTest, ValuesHoldingMacrosAndOverlongLinesStayBounded) {
 TEST_F(MacrosTest, TemplateLinesKeepTheirEndsAndTheLastGetsOne) {
   write("t.txt", "plain  \r\nHallo @YOURNAME   \r\nbye @TIME");
   std::string out;
-  ASSERT_TRUE(readTemplate(run_->files, run_->macros, "T:\\T.TXT", [&out](const std::string& l) { out += l; }));
+  ASSERT_TRUE(readTemplate(run_->files, run_->macros, "T:\\T.TXT",
+                           [&out](const std::string& l) { out += l; }));
   EXPECT_EQ(out.substr(0, 29), "plain  \nHallo Hans Wurst\nbye ");
   EXPECT_EQ(out.size(), 29u + 9u);
   EXPECT_EQ(out.back(), '\n');

@@ -45,8 +45,8 @@ void cutAnsweredText(RequestEntry& entry) {
   if (mark != std::string::npos) entry.text.resize(mark);
 }
 
-bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* consoleTag, std::vector<RequestEntry>& entries,
-                         const std::function<bool()>& act) {
+bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* consoleTag,
+                         std::vector<RequestEntry>& entries, const std::function<bool()>& act) {
   if (named.name.empty()) return true;
   EntryState state;
   for (RequestEntry& entry : entries) {
@@ -56,8 +56,10 @@ bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* co
     EntryAnswer answer = answerEntry(state, named.password, requestPasswordOf(entry.line));
     if (answer == EntryAnswer::AnsweredAlready) continue;
     run.console.print("%s%s", consoleTag, named.shown.c_str());
-    if (answer == EntryAnswer::Refuse) refusePassword(run, named.name);
-    else if (!act()) return false;
+    if (answer == EntryAnswer::Refuse)
+      refusePassword(run, named.name);
+    else if (!act())
+      return false;
   }
   return true;
 }

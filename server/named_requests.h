@@ -31,7 +31,7 @@ void cutAnsweredText(RequestEntry& entry);
 // Answers every request equal to the entry's name: all of them count as answered, the
 // first one the password lets through is shown with the console tag and given to act,
 // one with a wrong password is refused. False as soon as act is.
-bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* consoleTag, std::vector<RequestEntry>& entries,
-                         const std::function<bool()>& act);
+bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* consoleTag,
+                         std::vector<RequestEntry>& entries, const std::function<bool()>& act);
 
 }  // namespace ks

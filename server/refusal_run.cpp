@@ -17,9 +17,12 @@ struct Refusal {
 
 Refusal refusalOf(CallerDecision decision) {
   switch (decision) {
-    case CallerDecision::Twit: return {&ServerConfig::twitTemplate, "Twituser"};
-    case CallerDecision::Slow: return {&ServerConfig::slowTemplate, "Zu niedriege Baudrate"};
-    default: return {&ServerConfig::noReqTemplate, "Event kein Request"};
+    case CallerDecision::Twit:
+      return {&ServerConfig::twitTemplate, "Twituser"};
+    case CallerDecision::Slow:
+      return {&ServerConfig::slowTemplate, "Zu niedriege Baudrate"};
+    default:
+      return {&ServerConfig::noReqTemplate, "Event kein Request"};
   }
 }
 
@@ -35,11 +38,9 @@ void runRefusal(ServerRun& run, CallerDecision decision) {
   // part ends the run as in the request run.
   ResponseList notice;
   notice.add(Listing::Temporary, run.files.absolute(run.packetPath));
-  ListWrite written =
-      notice.append(run.files, run.session.responseList, run.cfg.mailerKind, false);
+  ListWrite written = notice.append(run.files, run.session.responseList, run.cfg.mailerKind, false);
   if (written == ListWrite::Failed &&
-      !listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
-                         run.log))
+      !listWriteAccepted(written, run.files.shown(run.session.responseList), run.console, run.log))
     fatalEnd(run);
   run.log.write(refusal.logText, LogClass::Event);
   run.log.write(std::string(), LogClass::End);

@@ -97,7 +97,8 @@ bool writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
   if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
     return packetFailed(run, run.packetPath);
   PacketText text(run.files, run.packetPath);
-  bool opened = readTemplate(run.files, run.macros, templatePath, [&](const std::string& line) { text.write(line); });
+  bool opened = readTemplate(run.files, run.macros, templatePath,
+                             [&](const std::string& line) { text.write(line); });
   if (!opened) {
     text.close();
     run.files.remove(run.packetPath);

@@ -13,7 +13,8 @@ constexpr const char* kBullet = "\xFE";
 
 // Appends every expanded line of a template; false when it cannot be opened.
 bool addTemplate(ServerRun& run, const std::string& path) {
-  return readTemplate(run.files, run.macros, path, [&](const std::string& line) { run.report.add(line); });
+  return readTemplate(run.files, run.macros, path,
+                      [&](const std::string& line) { run.report.add(line); });
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_
     trimLeft(rest);
   }
   trimRight(rest);
-  if (!written) report.add(sizedLine(name, size, rest));
-  else if (!rest.empty()) report.add(kContinuation + rest + "\n");
+  if (!written)
+    report.add(sizedLine(name, size, rest));
+  else if (!rest.empty())
+    report.add(kContinuation + rest + "\n");
 }
 
 }  // namespace ks

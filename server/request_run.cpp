@@ -256,8 +256,8 @@ bool answerRequests(ServerRun& run) {
   addRequestStatistics(run, run.totals.totalBytes);
   if (!writeReport(run)) return false;
   writeBbsList(run);
-  ListWrite written = run.responses.append(run.files, run.session.responseList,
-                                           run.cfg.mailerKind, reportWanted(run.caller, run.netmail));
+  ListWrite written = run.responses.append(run.files, run.session.responseList, run.cfg.mailerKind,
+                                           reportWanted(run.caller, run.netmail));
   if (written != ListWrite::NotOpened) run.console.print("\n");
   if (!listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
                          run.log))

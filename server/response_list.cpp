@@ -52,8 +52,8 @@ void ResponseList::remove(const std::string& path) {
   if (entry != entries_.end()) entries_.erase(entry);
 }
 
-ListWrite ResponseList::append(plat::FileTable& files, const std::string& listPath,
-                               int mailerKind, bool report) const {
+ListWrite ResponseList::append(plat::FileTable& files, const std::string& listPath, int mailerKind,
+                               bool report) const {
   FILE* file = files.open(listPath, "a");
   if (!file) return ListWrite::NotOpened;
   bool ok = true;
