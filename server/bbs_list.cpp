@@ -60,9 +60,10 @@ std::string bbsListPathFor(const std::string& packetPath) {
   return packetPath.substr(0, packetPath.size() - kExtensionLength) + kBbsExtension;
 }
 
-void addBbsListResponseLine(ServerRun& run) {
-  if (run.caller.bbsSwitch != kSwitchOn) return;
-  run.responses.add(Listing::Temporary, run.files.absolute(bbsListPathFor(run.packetPath)));
+void addBbsListResponseLine(ResponseList& responses, const CallerRecord& caller,
+                            const plat::FileTable& files, const std::string& packetPath) {
+  if (caller.bbsSwitch != kSwitchOn) return;
+  responses.add(Listing::Temporary, files.absolute(bbsListPathFor(packetPath)));
 }
 
 void writeBbsList(ServerRun& run) {

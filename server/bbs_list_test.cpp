@@ -33,7 +33,7 @@ class BbsListTest : public RunFixture {
   // The response list as the run starts it: packet placeholder, then the list's line.
   void startResponses() {
     run_->responses.add(Listing::Report, run_->packetPath);
-    addBbsListResponseLine(*run_);
+    addBbsListResponseLine(run_->responses, run_->caller, run_->files, run_->packetPath);
   }
   std::string out(const std::string& name) { return dir_ / ("OUT/" + name); }
   std::string log() { return read("kestal.log"); }

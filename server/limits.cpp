@@ -88,7 +88,8 @@ std::string refusalLine(const std::string& text, const std::string& reason) {
   return line + " " + reason;
 }
 
-std::vector<std::string> listRefusals(ServerRun& run, std::vector<RequestEntry>& entries,
+std::vector<std::string> listRefusals(const ServerConfig& cfg, plat::Console& console,
+                                      ActivityLog& log, std::vector<RequestEntry>& entries,
                                       FILE* notFoundList) {
   std::vector<std::string> lines;
   for (RequestEntry& entry : entries) {
@@ -97,9 +98,9 @@ std::vector<std::string> listRefusals(ServerRun& run, std::vector<RequestEntry>&
     entry.text = withoutPassword(entry.text);
     if (notFoundList) plat::writeText(notFoundList, entry.text + "\n", plat::LineEnd::Lf);
     std::string line = refusalLine(entry.text, std::string());
-    run.log.write(line, kind->logClass);
-    line += run.cfg.*(kind->text);
-    run.console.print(kind->consoleTag, line.c_str());
+    log.write(line, kind->logClass);
+    line += cfg.*(kind->text);
+    console.print(kind->consoleTag, line.c_str());
     lines.push_back(line + "\n");
   }
   return lines;

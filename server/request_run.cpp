@@ -232,7 +232,7 @@ bool answerRequests(ServerRun& run) {
   refuseExcessLines(run, lines.refused);
   addAnsweredHeading(run.report);
   run.responses.add(Listing::Report, run.files.absolute(run.packetPath));
-  addBbsListResponseLine(run);
+  addBbsListResponseLine(run.responses, run.caller, run.files, run.packetPath);
 
   answerMagicNames(run, entries);
   answerServices(run, entries);
@@ -246,7 +246,7 @@ bool answerRequests(ServerRun& run) {
     return false;
   }
 
-  std::vector<std::string> refusals = listRefusals(run, entries, notFound.list);
+  std::vector<std::string> refusals = listRefusals(run.cfg, run.console, run.log, entries, notFound.list);
   setTotalMacros(run, refusals.size() + run.extraRefusals.size());
   if (!refusals.empty() || !run.extraRefusals.empty()) {
     createSemaphore(run);

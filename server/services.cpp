@@ -38,7 +38,8 @@ void startService(ServerRun& run, const NamedEntry& service) {
   run.log.write(service.name, LogClass::SentService);
   run.report.add(nameColumn(service.name) + kServiceGap + kServiceRequest + "\n");
   ++run.totals.answeredFiles;
-  plat::runProgram(serviceArguments(run, program));
+  plat::runProgram(serviceArguments(run.session, run.netmail, run.cfg.task,
+                                    run.files.absolute(run.session.responseList), program));
 }
 
 bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
@@ -66,15 +67,16 @@ std::string sendEntryPath(const std::string& entry) {
   return path;
 }
 
-std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program) {
-  const SessionInfo& s = run.session;
+std::vector<std::string> serviceArguments(const SessionInfo& s, const NetmailHeader& netmail,
+                                          int task, const std::string& responseList,
+                                          const std::string& program) {
   std::string address = s.callerAddress;
-  if (run.netmail.callerPoint != 0) address += "." + std::to_string(run.netmail.callerPoint);
+  if (netmail.callerPoint != 0) address += "." + std::to_string(netmail.callerPoint);
   std::string name = s.callerName;
   for (char& c : name)
     if (c == ' ') c = '_';
-  std::vector<std::string> args{program, address, std::to_string(run.cfg.task),
-                                run.files.absolute(s.responseList), name, run.netmail.ourAddress};
+  std::vector<std::string> args{program,      address, std::to_string(task),
+                                responseList, name,    netmail.ourAddress};
   if (!s.password.empty()) args.push_back(s.password);
   return args;
 }

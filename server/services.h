@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "server/named_requests.h"
+#include "server/report.h"
 #include "server/request_entries.h"
+#include "server/session.h"
 
 namespace ks {
 
@@ -18,7 +20,9 @@ std::string sendEntryPath(const std::string& entry);
 // The arguments a service program is started with, the program first: the caller's
 // address (".point" when the point is not 0), the task, the response list, the caller's
 // name with "_" for every blank, our address and, when the call has one, its password.
-std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program);
+std::vector<std::string> serviceArguments(const SessionInfo& session, const NetmailHeader& netmail,
+                                          int task, const std::string& responseList,
+                                          const std::string& program);
 
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries);
 // The stages that write netmail packets are false, after the console and log lines, when
