@@ -11,7 +11,6 @@ namespace ks {
 
 namespace {
 
-
 void writeUsage(plat::Console& console) {
   console.print("\n\nAufruf z.B.: Kestal C:\\binkley\\%%1 Task");
   console.print("\n(dabei ist %%1 die Srif-Datei des Mailers und");
@@ -59,7 +58,7 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
 
 void startCall(ServerRun& run) {
   if (!readSession(run)) fatalEnd(run);
-  CallerDecision decision = decideCaller(run);
+  CallerDecision decision = decideCaller(run.session, run.cfg, run.now, run.windows);
   if (decision != CallerDecision::Admit) runRefusal(run, decision);
   admitCaller(run);
 }

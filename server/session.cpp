@@ -169,12 +169,12 @@ bool readSession(ServerRun& run) {
   return true;
 }
 
-CallerDecision decideCaller(ServerRun& run) {
-  const SessionInfo& s = run.session;
+CallerDecision decideCaller(const SessionInfo& s, const ServerConfig& cfg, const std::tm& now,
+                            TimeWindows& windows) {
   if (s.twitCaller && !s.goodCaller) return CallerDecision::Twit;
   if (!s.twitCaller && s.slowCaller) return CallerDecision::Slow;
-  run.windows.minutes = minutesOf(run.now);
-  if (!s.goodCaller && inNoRequestTime(run.cfg.noReqTime, run.windows.minutes))
+  windows.minutes = minutesOf(now);
+  if (!s.goodCaller && inNoRequestTime(cfg.noReqTime, windows.minutes))
     return CallerDecision::NoRequestTime;
   return CallerDecision::Admit;
 }

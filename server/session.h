@@ -1,7 +1,10 @@
 // What the mailer's SRIF says about the call, and the caller checks: twits, slow callers,
 // no-request times, the caller class and the limits of the run.
 #pragma once
+#include <ctime>
 #include <string>
+
+#include "server/time_windows.h"
 
 namespace ks {
 
@@ -45,7 +48,9 @@ enum class CallerDecision { Admit, Twit, Slow, NoRequestTime };
 bool readSession(ServerRun& run);
 // Refuses twits (unless good callers), then slow callers, then anyone but a good caller
 // in a no-request time.
-CallerDecision decideCaller(ServerRun& run);
+// The time of day of now goes into the windows.
+CallerDecision decideCaller(const SessionInfo& session, const ServerConfig& cfg,
+                            const std::tm& now, TimeWindows& windows);
 // Class, limits and CrazyHour of an admitted caller.
 void admitCaller(ServerRun& run);
 
