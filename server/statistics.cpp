@@ -43,8 +43,8 @@ void addRequestStatistics(ServerRun& run, int64_t bytes) {
   std::string today = todayText(run.now);
   std::string now = timeText(run.now);
   bool written = true;
-  // Every record of the caller, not only the one the run found: a first call that found
-  // kestal.usr taken appends a record of its own, so a caller may have two.
+  // Every record of the caller, not only the one the run found: a call that found
+  // kestal.usr taken for a moment appends a record of its own, so a caller may have two.
   int count = file.recordCount();
   for (int number = 1; number <= count; ++number) {
     CallerRecord record;
