@@ -45,8 +45,10 @@ DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::strin
   return DeliveryOutcome::Missing;
 }
 
-std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::string& name,
-                                       const std::string& native, const std::string& absolute) {
+std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
+                                                      const std::string& name,
+                                                      const std::string& native,
+                                                      const std::string& absolute) {
   const ServerConfig& cfg = run_.cfg;
   if (entry.cdFlag != 1 || cfg.tempDir.empty()) return absolute;
   std::string directory = run_.files.absolute(cfg.tempDir);
@@ -64,7 +66,7 @@ std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::strin
       if (placed != plat::PlaceResult::Placed) run_.files.removeDirectory(own);
     }
   }
-  if (placed != plat::PlaceResult::Placed) return std::string();
+  if (placed != plat::PlaceResult::Placed) return std::nullopt;
   return target;
 }
 
@@ -117,15 +119,15 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
   std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
   if (const char* why = whyNotListable(run_.cfg.mailerKind, listed)) return missing(native, why);
-  std::string listedPath = responsePath(entry, name, native, absolute);
-  if (listedPath.empty()) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
+  std::optional<std::string> listedPath = responsePath(entry, name, native, absolute);
+  if (!listedPath) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
 
   run_.sentFiles.insert(absolute);
   run_.totals.totalBytes += info.size;
   run_.totals.limitBytes += info.size;
   run_.log.sentSize = info.size;
   run_.log.write(native, LogClass::Sent);
-  run_.responses.add(copied ? Listing::Temporary : Listing::Kept, listedPath);
+  run_.responses.add(copied ? Listing::Temporary : Listing::Kept, *listedPath);
   if (run_.log.requestFilesActive()) run_.log.writeRequestFile(absolute);
   run_.bbsList.add(name, description);
   writeTic(run_, name, description, native);

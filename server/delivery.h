@@ -67,9 +67,9 @@ class AreaDelivery : public IndexDeliverer {
   // and area, and the name as on disk.
   std::string directPath(int32_t pathNumber, const std::string& directory,
                          const std::string& name);
-  // The path that goes into the response list (a CD file's copy, which is temporary); empty
+  // The path that goes into the response list (a CD file's copy, which is temporary); none
   // when the copy failed.
-  std::string responsePath(const IndexEntry& entry, const std::string& name,
+  std::optional<std::string> responsePath(const IndexEntry& entry, const std::string& name,
                            const std::string& native, const std::string& absolute);
   DeliveryOutcome missing(const std::string& shown, const std::string& why);
 
