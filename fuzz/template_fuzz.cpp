@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ks::setMacroValue(run.macros, ks::kYourAka, caller);
   ks::setMacroValue(run.macros, ks::kBbsName, "@YOURNAME@YOURAKA");
   size_t total = 0;
-  ks::readTemplate(run.files, run.macros, "report.txt", [&](const std::string& line) { total += line.size(); });
+  ks::readTemplate(run.files, run.macros, "report.txt",
+                   [&](const std::string& line) { total += line.size(); });
   return 0;
 }
