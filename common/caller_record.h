@@ -93,7 +93,6 @@ class CallerFile {
   bool openForAppend();
   // Closes the file; false when the close reported an error.
   bool close();
-  bool isOpen() const { return file_ != nullptr; }
   FILE* handle() const { return file_; }
   const std::string& path() const { return path_; }
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "common/caller_file_holder.h"
+#include "tests/caller_file_holder.h"
 #include "tests/temp_dir.h"
 
 namespace ks {

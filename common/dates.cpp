@@ -1,7 +1,5 @@
 #include "common/dates.h"
 
-#include "platform/clock.h"
-
 namespace ks {
 
 std::string formatTime(const std::tm& when, const char* format) {
@@ -10,9 +8,8 @@ std::string formatTime(const std::tm& when, const char* format) {
   return std::string(buffer, n);
 }
 
-std::string todayText() { return formatTime(plat::localNow(), "%d.%m.%Y"); }
-std::string timeText() { return formatTime(plat::localNow(), "%H:%M:%S"); }
-std::string stampText() { return formatTime(plat::localNow(), "%Y%m%d.%H%M%S"); }
-std::string usDateText() { return formatTime(plat::localNow(), "%m/%d/%y"); }
+std::string todayText(const std::tm& when) { return formatTime(when, "%d.%m.%Y"); }
+std::string timeText(const std::tm& when) { return formatTime(when, "%H:%M:%S"); }
+std::string shortDateText(const std::tm& when) { return formatTime(when, "%d.%m.%y"); }
 
 }  // namespace ks

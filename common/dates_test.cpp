@@ -18,10 +18,9 @@ TEST(Dates, TextsHaveTheirFixedShapes) {
   EXPECT_EQ(formatTime(when, "%d.%m.%Y"), "07.03.1999");
   EXPECT_EQ(formatTime(when, "%Y%m%d.%H%M%S"), "19990307.040506");
   EXPECT_EQ(formatTime(when, "%m/%d/%y"), "03/07/99");
-  EXPECT_EQ(todayText().size(), 10u);
-  EXPECT_EQ(timeText().size(), 8u);
-  EXPECT_EQ(stampText().size(), 15u);
-  EXPECT_EQ(usDateText().size(), 8u);
+  EXPECT_EQ(todayText(when), "07.03.1999");
+  EXPECT_EQ(timeText(when), "04:05:06");
+  EXPECT_EQ(shortDateText(when), "07.03.99");
 }
 
 }  // namespace

@@ -88,8 +88,6 @@ class IndexWriter {
   // Keeps the whole names of the entries added from now on.
   void keepLongNames(LongNameWriter* longNames) { longNames_ = longNames; }
 
-  int32_t pathCount() const { return pathCount_; }
-  int32_t entryCount() const { return entryCount_; }
   uint32_t descTotal() const { return descTotal_; }
   // Whether a write to one of the files failed.
   bool failed() const { return failed_; }

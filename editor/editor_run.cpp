@@ -7,6 +7,7 @@
 #include "editor/editor_keys.h"
 #include "editor/field_editor.h"
 #include "editor/list_selector.h"
+#include "platform/clock.h"
 
 namespace ks {
 
@@ -56,7 +57,8 @@ void EditorRun::drawListFrame() {
   char count[32];
   std::snprintf(count, sizeof count, "Anzahl User: %-5i", static_cast<int>(list_.size()) - 1);
   screen_.textAt(3, 3, count);
-  screen_.textAt(3, 60, todayText() + " " + timeText());
+  std::tm now = plat::localNow();
+  screen_.textAt(3, 60, todayText(now) + " " + timeText(now));
   screen_.colour(15, 3);
   screen_.centred(
       3, order_ == SortOrder::Alphabetical ? "Sort-Alpha-Ausgabe" : "Sort-LetztRequest-Ausgabe");

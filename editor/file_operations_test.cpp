@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "common/caller_file_holder.h"
+#include "tests/caller_file_holder.h"
 #include "common/caller_record.h"
 #include "tests/temp_dir.h"
 

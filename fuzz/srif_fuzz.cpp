@@ -5,6 +5,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/code_page.h"
+#include "server/program.h"
 #include "server/report.h"
 #include "server/server_run.h"
 #include "server/session.h"
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.goodAka = {"2:240/*", "1:1/1", "3:*"};
   c.minSpeed = INT_MIN;
   try {
-    ks::readSession(run);
+    ks::startCall(run);
     ks::prepareReport(run);
   } catch (const ks::ProgramExit&) {
   }

@@ -12,10 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ks::ServerRun run(kfuzz::quiet(), false);
   run.session.callerName = caller;
   run.session.callerMailer = caller;
-  ks::initMacroTable(run);
+  ks::initMacroTable(run.macros, run.session, run.cfg.task, run.now);
   ks::setMacroValue(run.macros, ks::kYourAka, caller);
   ks::setMacroValue(run.macros, ks::kBbsName, "@YOURNAME@YOURAKA");
   size_t total = 0;
-  ks::readTemplate(run, "report.txt", [&](const std::string& line) { total += line.size(); });
+  ks::readTemplate(run.files, run.macros, "report.txt",
+                   [&](const std::string& line) { total += line.size(); });
   return 0;
 }

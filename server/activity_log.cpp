@@ -5,7 +5,7 @@
 
 #include "common/dates.h"
 #include "common/text.h"
-#include "platform/clock.h"
+#include "server/version.h"
 
 namespace ks {
 
@@ -30,42 +30,42 @@ std::string format(const char* fmt, ...) {
 }
 
 // Formats with a plain text argument after date and time.
-const char* textFormat(int messageClass) {
+const char* textFormat(LogClass messageClass) {
   switch (messageClass) {
-    case 1: return "+ %s %s - %s\n\n";
-    case 2: return "! %s %s - (Fehlt) %s\n";
-    case 4: return ": %s %s - Request von %s\n";
-    case 5: return "+ %s %s - %s\n";
-    case 6: return "? %s %s - (Not found) %s\n";
-    case 8: return "! %s %s - Datei-Fehler-Nr: %s\n";
-    case 9: return "- %s %s - (Max Files) %s\n";
-    case 10: return "- %s %s - (Max Kilos) %s\n";
-    case 11: return "- %s %s - (Max Minit) %s\n";
-    case 12: return "+ %s %s - (Sende Service) %s\n";
-    case 13: return "+ %s %s - (PasswortError) %s\n";
-    case 14: return "+ %s %s - (NoAccess) %s\n";
-    case 16: return "! %s %s - (Speicherfehler) %s\n";
-    case 17: return "+ %s %s - (NoRequest) %s\n";
-    case 18: return "+ %s %s - (Frec) %s\n";
-    case 19: return "+ %s %s - Mailer: %s\n";
-    case 22: return "+ %s %s - (Sende RequestMail) %s\n";
-    case 23: return "+ %s %s - (Sende SendDatei) %s\n";
-    case 24: return "+ %s %s - (Sende SendMail)  %s\n";
-    case 25: return "! %s %s - (Can't open Responselist) %s\n";
-    case 26: return "! %s %s - (Can't open BBS-File    )  %s\n";
-    case 27: return "+ %s %s - (Sende BBS-File )  %s\n";
-    case 28: return "! %s %s - (Can't open TIC-File    )  %s\n";
-    case 29: return "+ %s %s - (Sende TIC-File )  %s\n";
-    case 30: return ": %s %s - (Aufruf) %s";
-    case 31: return "+ %s %s - Remove: %s\n";
-    case 33: return "- %s %s - (Max Zeilen) %s\n";
+    case LogClass::FatalEnd: return "+ %s %s - %s\n\n";
+    case LogClass::Missing: return "! %s %s - (Fehlt) %s\n";
+    case LogClass::Caller: return ": %s %s - Request von %s\n";
+    case LogClass::Event: return "+ %s %s - %s\n";
+    case LogClass::NotFound: return "? %s %s - (Not found) %s\n";
+    case LogClass::FileError: return "! %s %s - Datei-Fehler-Nr: %s\n";
+    case LogClass::MaxFiles: return "- %s %s - (Max Files) %s\n";
+    case LogClass::MaxKilos: return "- %s %s - (Max Kilos) %s\n";
+    case LogClass::MaxMinutes: return "- %s %s - (Max Minit) %s\n";
+    case LogClass::SentService: return "+ %s %s - (Sende Service) %s\n";
+    case LogClass::PasswordError: return "+ %s %s - (PasswortError) %s\n";
+    case LogClass::NoAccess: return "+ %s %s - (NoAccess) %s\n";
+    case LogClass::OutOfMemory: return "! %s %s - (Speicherfehler) %s\n";
+    case LogClass::NoRequest: return "+ %s %s - (NoRequest) %s\n";
+    case LogClass::Requested: return "+ %s %s - (Frec) %s\n";
+    case LogClass::Mailer: return "+ %s %s - Mailer: %s\n";
+    case LogClass::SentRequestMail: return "+ %s %s - (Sende RequestMail) %s\n";
+    case LogClass::SentSendFile: return "+ %s %s - (Sende SendDatei) %s\n";
+    case LogClass::SentSendMail: return "+ %s %s - (Sende SendMail)  %s\n";
+    case LogClass::NoResponseList: return "! %s %s - (Can't open Responselist) %s\n";
+    case LogClass::NoBbsList: return "! %s %s - (Can't open BBS-File    )  %s\n";
+    case LogClass::SentBbsList: return "+ %s %s - (Sende BBS-File )  %s\n";
+    case LogClass::NoTicFile: return "! %s %s - (Can't open TIC-File    )  %s\n";
+    case LogClass::SentTicFile: return "+ %s %s - (Sende TIC-File )  %s\n";
+    case LogClass::Command: return ": %s %s - (Aufruf) %s";
+    case LogClass::Removed: return "+ %s %s - Remove: %s\n";
+    case LogClass::MaxLines: return "- %s %s - (Max Zeilen) %s\n";
     default: return nullptr;
   }
 }
 
 // The text of a line without control bytes, so that it stays one line of the log; only
 // the command line of class 30 brings its own line end.
-std::string oneLineText(std::string text, int messageClass) {
+std::string oneLineText(std::string text, LogClass messageClass) {
   bool lineEnd = messageClass == LogClass::Command && !text.empty() && text.back() == '\n';
   if (lineEnd) text.pop_back();
   replaceControlBytes(text);
@@ -74,6 +74,14 @@ std::string oneLineText(std::string text, int messageClass) {
 }
 
 }  // namespace
+
+std::string fileErrorConsoleText(FileError number) {
+  return " " + std::to_string(static_cast<int>(number));
+}
+
+std::string fileErrorLogText(FileError number) {
+  return format("%2d", static_cast<int>(number));
+}
 
 bool ActivityLog::open(const std::string& path) {
   close();
@@ -91,22 +99,22 @@ bool ActivityLog::openRequestFiles(const std::string& path) {
 
 void ActivityLog::closeRequestFiles() { files_.close(requestFiles_); }
 
-std::string ActivityLog::formatLine(const std::string& text, int messageClass,
+std::string ActivityLog::formatLine(const std::string& text, LogClass messageClass,
                                     const std::string& date, const std::string& time) const {
   const char* d = date.c_str();
   const char* t = time.c_str();
   std::string clean = oneLineText(text, messageClass);
   switch (messageClass) {
-    case 3:
+    case LogClass::Sent:
       return format("+ %s %s - (Sende %9lld) %s\n", d, t, static_cast<long long>(sentSize),
                     clean.c_str());
-    case 7:
+    case LogClass::SentMagic:
       return format("+ %s %s - (Sende Magic %9lld) %s\n", d, t,
                     static_cast<long long>(sentSize), clean.c_str());
-    case 15:
+    case LogClass::OurAka:
       return format(": %s %s - OurAka %s Baud %d\n", d, t, ourAka.c_str(), baud);
-    case 21:
-      return format("+ %s %s - Kestal V1.12l Gamma End\n\n", d, t);
+    case LogClass::End:
+      return format("+ %s %s - %s End\n\n", d, t, kVersionText);
     default: {
       const char* fmt = textFormat(messageClass);
       return fmt ? format(fmt, d, t, clean.c_str()) : std::string();
@@ -114,11 +122,9 @@ std::string ActivityLog::formatLine(const std::string& text, int messageClass,
   }
 }
 
-void ActivityLog::write(const std::string& text, int messageClass) {
+void ActivityLog::write(const std::string& text, LogClass messageClass) {
   if (!log_) return;
-  std::string us = usDateText();
-  std::string date = midText(us, 4, 2) + "." + midText(us, 1, 2) + "." + midText(us, 7, 2);
-  std::string line = formatLine(text, messageClass, date, timeText());
+  std::string line = formatLine(text, messageClass, shortDateText(now_), timeText(now_));
   std::fwrite(line.data(), 1, line.size(), log_);
   std::fflush(log_);
 }
@@ -127,7 +133,7 @@ void ActivityLog::writeRequestFile(const std::string& text) {
   if (!requestFiles_) return;
   std::string path = text;
   std::string line =
-      formatTime(plat::localNow(), "%d.%m.%Y %H:%M:%S") + " " + replaceControlBytes(path) + "\n";
+      formatTime(now_, "%d.%m.%Y %H:%M:%S") + " " + replaceControlBytes(path) + "\n";
   std::fwrite(line.data(), 1, line.size(), requestFiles_);
   std::fflush(requestFiles_);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/files.h"
@@ -9,23 +10,34 @@
 namespace ks {
 
 // Message classes of the activity log.
-namespace LogClass {
-constexpr int FatalEnd = 1, Missing = 2, Sent = 3, Caller = 4, Event = 5, NotFound = 6,
-              SentMagic = 7, FileError = 8, MaxFiles = 9, MaxKilos = 10, MaxMinutes = 11,
-              SentService = 12, PasswordError = 13, NoAccess = 14, OurAka = 15,
-              OutOfMemory = 16, NoRequest = 17, Requested = 18, Mailer = 19, End = 21,
-              SentRequestMail = 22, SentSendFile = 23, SentSendMail = 24,
-              NoResponseList = 25, NoBbsList = 26, SentBbsList = 27, NoTicFile = 28,
-              SentTicFile = 29, Command = 30, Removed = 31, MaxLines = 33;
-}  // namespace LogClass
+enum class LogClass : int {
+  FatalEnd = 1, Missing = 2, Sent = 3, Caller = 4, Event = 5, NotFound = 6, SentMagic = 7,
+  FileError = 8, MaxFiles = 9, MaxKilos = 10, MaxMinutes = 11, SentService = 12,
+  PasswordError = 13, NoAccess = 14, OurAka = 15, OutOfMemory = 16, NoRequest = 17,
+  Requested = 18, Mailer = 19, End = 21, SentRequestMail = 22, SentSendFile = 23,
+  SentSendMail = 24, NoResponseList = 25, NoBbsList = 26, SentBbsList = 27, NoTicFile = 28,
+  SentTicFile = 29, Command = 30, Removed = 31, MaxLines = 33
+};
+
+// The numbers of the file errors, shown on the console ("Err: 13.") and logged in class
+// FileError ("13", " 6").
+enum class FileError : int {
+  PathIndex = 1, RequestList = 2, MainIndex = 3, Packet = 5, Template = 6, Srif = 7,
+  Config = 8, DescIndex = 9, Footer = 11, PasswordFile = 12, NotFoundTemplate = 13,
+  CrazyTemplate = 20, ServiceNetmail = 22, RequestFiles = 33
+};
+
+// The number of a file error as the console shows it after "Err:", and as the log.
+std::string fileErrorConsoleText(FileError number);
+std::string fileErrorLogText(FileError number);
 
 class ActivityLog {
  public:
-  explicit ActivityLog(plat::FileTable& files) : files_(files) {}
+  // now: the time every line of this log is written with.
+  ActivityLog(plat::FileTable& files, const std::tm& now) : files_(files), now_(now) {}
 
   // Opens the activity log for appending; a previous one is closed. False on failure.
   bool open(const std::string& path);
-  bool isOpen() const { return log_ != nullptr; }
   void close();
 
   bool openRequestFiles(const std::string& path);
@@ -35,13 +47,13 @@ class ActivityLog {
   void forgetFiles() { log_ = requestFiles_ = nullptr; }
 
   // One line of the given class; classes not in the table write nothing.
-  void write(const std::string& text, int messageClass);
+  void write(const std::string& text, LogClass messageClass);
   void writeRequestFile(const std::string& text);
 
   // The line of a class for the given date and time texts, without writing it. Control
   // bytes of the text become blanks: every event stays one line.
-  std::string formatLine(const std::string& text, int messageClass, const std::string& date,
-                         const std::string& time) const;
+  std::string formatLine(const std::string& text, LogClass messageClass,
+                         const std::string& date, const std::string& time) const;
 
   // Values that some classes show: size of the file just sent (3, 7),
   // our address and the caller's speed (15).
@@ -51,6 +63,7 @@ class ActivityLog {
 
  private:
   plat::FileTable& files_;
+  const std::tm& now_;
   FILE* log_ = nullptr;
   FILE* requestFiles_ = nullptr;
 };

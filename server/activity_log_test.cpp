@@ -9,7 +9,8 @@ namespace {
 
 TEST(ActivityLog, LineFormatsOfTheClasses) {
   plat::FileTable files;
-  ActivityLog log(files);
+  std::tm now{};
+  ActivityLog log(files, now);
   log.sentSize = 512;
   log.ourAka = "2:240/5853";
   log.baud = 33600;
@@ -40,16 +41,18 @@ TEST(ActivityLog, LineFormatsOfTheClasses) {
       {32, "none", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(log.formatLine(c.text, c.cls, "07.03.99", "14:25:01"), c.line) << c.cls;
+    EXPECT_EQ(log.formatLine(c.text, static_cast<LogClass>(c.cls), "07.03.99", "14:25:01"), c.line)
+        << c.cls;
 }
 
 TEST(ActivityLog, WritesNothingWithoutAnOpenLog) {
   kstest::TempDir dir;
   plat::FileTable files;
-  ActivityLog log(files);
-  log.write("text", 5);
+  std::tm now{};
+  ActivityLog log(files, now);
+  log.write("text", LogClass::Event);
   ASSERT_TRUE(log.open(dir / "k.log"));
-  log.write("text", 5);
+  log.write("text", LogClass::Event);
   log.close();
   std::string text = kstest::readFile(dir / "k.log");
   ASSERT_EQ(text.size(), 27u);

@@ -11,8 +11,6 @@ namespace ks {
 
 namespace {
 
-constexpr int kLogBbsFailed = 26;
-constexpr int kLogBbsSent = 27;
 constexpr const char* kPacketExtension = ".pkt";
 constexpr const char* kBbsExtension = ".bbs";
 constexpr size_t kExtensionLength = 4;  // ".pkt", ".bbs"
@@ -25,10 +23,6 @@ bool endsWithPacketExtension(const std::string& path) {
   std::transform(tail.begin(), tail.end(), tail.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return tail == kPacketExtension;
-}
-
-std::string responseLine(const ServerRun& run, const std::string& path) {
-  return temporaryFileMark(run.cfg) + run.files.absolute(path) + "\n";
 }
 
 // The list's name on the given attempt: its own first, then with the end of the base
@@ -56,9 +50,7 @@ std::string listText(const BbsListBuffer& list) {
 }
 
 void reportBbsFailure(ServerRun& run, const std::string& path) {
-  std::string shown = run.files.shown(path);
-  run.log.write(shown, kLogBbsFailed);
-  run.console.print("Kann das BBS-File (%s) nicht erstellen!", shown.c_str());
+  reportNotCreated(run.console, run.log, run.files.shown(path), "BBS-File", LogClass::NoBbsList);
 }
 
 }  // namespace
@@ -68,26 +60,26 @@ std::string bbsListPathFor(const std::string& packetPath) {
   return packetPath.substr(0, packetPath.size() - kExtensionLength) + kBbsExtension;
 }
 
-void addBbsListResponseLine(ServerRun& run) {
-  if (run.caller.bbsSwitch != kSwitchOn) return;
-  run.responses.add(responseLine(run, bbsListPathFor(run.packetPath)));
+void addBbsListResponseLine(ResponseList& responses, const CallerRecord& caller,
+                            const plat::FileTable& files, const std::string& packetPath) {
+  if (caller.bbsSwitch != kSwitchOn) return;
+  responses.add(Listing::Temporary, files.absolute(bbsListPathFor(packetPath)));
 }
 
 void writeBbsList(ServerRun& run) {
   if (run.caller.bbsSwitch != kSwitchOn) return;
   std::string wanted = bbsListPathFor(run.packetPath);
-  std::vector<std::string>& lines = run.responses.lines;
-  auto listed = std::find(lines.begin(), lines.end(), responseLine(run, wanted));
+  std::string listed = run.files.absolute(wanted);
   std::string path;
   FILE* file = createNewFile(
       run.files, [&](int attempt) { return candidateName(wanted, attempt); }, path);
   if (!file || !finishNewFile(run.files, file, path, listText(run.bbsList))) {
     reportBbsFailure(run, path);
-    if (listed != lines.end()) lines.erase(listed);
+    run.responses.remove(listed);
     return;
   }
-  run.log.write(run.files.shown(path), kLogBbsSent);
-  if (listed != lines.end()) *listed = responseLine(run, path);
+  run.log.write(run.files.shown(path), LogClass::SentBbsList);
+  run.responses.rename(listed, run.files.absolute(path));
 }
 
 }  // namespace ks

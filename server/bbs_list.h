@@ -3,6 +3,10 @@
 #pragma once
 #include <string>
 
+#include "common/caller_record.h"
+#include "platform/files.h"
+#include "server/response_list.h"
+
 namespace ks {
 
 struct ServerRun;
@@ -12,7 +16,8 @@ std::string bbsListPathFor(const std::string& packetPath);
 
 // The list's line in the response list, marked for deletion after sending; the run adds
 // it when it starts the response list, if the caller wants the list.
-void addBbsListResponseLine(ServerRun& run);
+void addBbsListResponseLine(ResponseList& responses, const CallerRecord& caller,
+                            const plat::FileTable& files, const std::string& packetPath);
 
 // Writes the list from the run's BbsListBuffer when the caller wants it; empty when
 // nothing was delivered. Should the list's name be taken, the list gets the first free

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 #include "tests/file_size_limit.h"
 
 namespace ks {
@@ -32,11 +32,10 @@ class BbsListTest : public RunFixture {
   }
   // The response list as the run starts it: packet placeholder, then the list's line.
   void startResponses() {
-    run_->responses.add("@" + run_->packetPath + "\n");
-    addBbsListResponseLine(*run_);
+    run_->responses.add(Listing::Report, run_->packetPath);
+    addBbsListResponseLine(run_->responses, run_->caller, run_->files, run_->packetPath);
   }
   std::string out(const std::string& name) { return dir_ / ("OUT/" + name); }
-  std::vector<std::string>& responses() { return run_->responses.lines; }
   std::string log() { return read("kestal.log"); }
 };
 
@@ -89,7 +88,7 @@ TEST_F(BbsListTest, TakenNameGivesTheNextFreeOneInTheSameLine) {
   write("OUT/10123456.bbs", "another run's list");
   write("OUT/10123451.bbs", "another run's list");
   startResponses();
-  run_->responses.add("^T:\\OUT\\other.tic\n");
+  run_->responses.add(Listing::Temporary, "T:\\OUT\\other.tic");
   run_->bbsList.add("TOOL.ZIP", "Werkzeug");
   writeBbsList(*run_);
   EXPECT_EQ(read("OUT/10123456.bbs"), "another run's list");

@@ -122,23 +122,25 @@ CallerRecord newCallerRecord(const ServerConfig& cfg, const std::string& name,
   return record;
 }
 
-std::string recordName(const ServerRun& run) {
+std::string recordName(const std::string& callerName) {
   CallerRecord record;
-  setFieldText(record.callerName, run.session.callerName);
+  setFieldText(record.callerName, callerName);
   return fieldText(record.callerName);
 }
 
-std::string recordAka(const ServerRun& run) {
+std::string recordAka(const std::string& callerAka) {
   CallerRecord record;
-  setFieldText(record.callerAka, run.macros.values[kYourAka]);
+  setFieldText(record.callerAka, callerAka);
   return fieldText(record.callerAka);
 }
 
 void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands) {
-  std::string name = recordName(run);
-  std::string aka = recordAka(run);
-  std::string date = todayText();
-  std::string time = timeText();
+  std::string name = recordName(run.session.callerName);
+  std::string aka = recordAka(run.macros.values[kYourAka]);
+  std::string date = todayText(run.now);
+  std::string time = timeText(run.now);
+  // kestal.usr is opened for update here and again for the statistics at the end of the
+  // run, never held between: the editor and the calls of other tasks use it meanwhile.
   CallerFile file(run.files);
   if (!file.openForUpdate()) {
     run.caller = newCallerRecord(run.cfg, name, aka, date, time);
@@ -147,18 +149,13 @@ void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands
     }
     return;
   }
-  file.close();
-  if (!file.openForUpdate()) {
-    run.console.print("Derzeit keine \x8Enderung m\x94glich\n");
-    run.caller = emptyCallerRecord();
-    return;
-  }
   int number = file.findCaller(name, aka);
   bool written;
   if (number > 0) {
     file.readRecord(number, run.caller);
     bool changed = false;
-    for (const std::string& line : commands) changed = applyCallerCommand(run.caller, line) || changed;
+    for (const std::string& line : commands)
+      changed = applyCallerCommand(run.caller, line) || changed;
     if (changed) {
       setFieldText(run.caller.setupDate, date);
       setFieldText(run.caller.setupTime, time);

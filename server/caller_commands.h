@@ -20,8 +20,8 @@ CallerRecord newCallerRecord(const ServerConfig& cfg, const std::string& name,
                              const std::string& time);
 
 // The caller's name and address as its record holds them.
-std::string recordName(const ServerRun& run);
-std::string recordAka(const ServerRun& run);
+std::string recordName(const std::string& callerName);
+std::string recordAka(const std::string& callerAka);
 
 // Finds the caller's record or appends a new one, applies the commands to a found record,
 // writes it back and keeps it as the run's caller record.

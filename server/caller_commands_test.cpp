@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/caller_file_holder.h"
-#include "server/run_fixture.h"
+#include "tests/caller_file_holder.h"
+#include "tests/run_fixture.h"
 #include "server/statistics.h"
 
 namespace ks {

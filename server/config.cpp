@@ -30,11 +30,14 @@ void splitTaskField(const std::string& value, std::string& word, std::string& re
   trimBoth(rest);
 }
 
+// Ends the reading when memory runs out.
+struct ConfigFailed {};
+
 class ConfigReader {
  public:
   ConfigReader(ServerRun& run, ConfigCheck* check) : run_(run), cfg_(run.cfg), check_(check) {}
 
-  void read();
+  bool read();
 
  private:
   // Whether the working line starts with the keyword and a blank; sets the value.
@@ -104,8 +107,8 @@ void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,
     list.push_back(std::move(entry));
   } catch (const std::bad_alloc&) {
     run_.console.write("\n\nSpeicherfehler !");
-    run_.log.write(name, 16);
-    fatalEnd(run_);
+    run_.log.write(name, LogClass::OutOfMemory);
+    throw ConfigFailed{};
   }
 }
 
@@ -139,7 +142,7 @@ void ConfigReader::openLog() {
   trimRight(path);
   cutTo(path, kTextCapacity);
   cfg_.logFile = path;
-  if (run_.log.open(path)) run_.log.write(std::string(kVersionText) + " Begin", 5);
+  if (run_.log.open(path)) run_.log.write(std::string(kVersionText) + " Begin", LogClass::Event);
 }
 
 void ConfigReader::openRequestFiles() {
@@ -148,7 +151,7 @@ void ConfigReader::openRequestFiles() {
     run_.fileError("33", cfg_.requestFiles);
     ++requestFilesFailures_;
     if (requestFilesFailures_ >= kRequestFilesAttempts) {
-      run_.log.write("33 (KW: RequestFiles)", 8);
+      run_.log.write("33 (KW: RequestFiles)", LogClass::FileError);
       return;
     }
     run_.console.print("Versuch <%i> von <10> --->\n", requestFilesFailures_);
@@ -159,7 +162,7 @@ void ConfigReader::openRequestFiles() {
 void ConfigReader::includeMagic() {
   FILE* file = run_.files.open(value_, "r");
   if (!file) {
-    run_.log.write(" 33", 8);
+    run_.log.write(" 33", LogClass::FileError);
     run_.fileError(" 33", value_);
     return;
   }
@@ -293,14 +296,13 @@ void ConfigReader::interpret() {
   else if (argument("DRIVE")) mapDrive();
 }
 
-void ConfigReader::read() {
+bool ConfigReader::read() {
   cfg_.fileProbExtern.clear();
   cfg_.limitsU = cfg_.limitsK = cfg_.limitsP = ClassLimits{};
   FILE* file = run_.files.open(cfg_.configFileName, "r");
   if (!file) {
-    run_.fileError(" 8", cfg_.configFileName);
-    run_.log.write(" 8", 8);
-    fatalEnd(run_);
+    run_.reportFileError(FileError::Config, cfg_.configFileName);
+    return false;
   }
   for (number_ = 0; plat::readLine(file, written_, kConfigLineLength); ++number_) {
     if (cfg_.testMode) run_.console.print("\nPr\x81" "fe Zeile %d", number_);
@@ -317,6 +319,7 @@ void ConfigReader::read() {
     written_.clear();
   }
   run_.files.close(file);
+  return true;
 }
 
 }  // namespace
@@ -327,8 +330,20 @@ bool taskApplies(const std::string& word, int task, bool starAnywhere) {
   return readNumber(word) == task;
 }
 
-void readConfiguration(ServerRun& run) { ConfigReader(run, nullptr).read(); }
+namespace {
 
-void readConfiguration(ServerRun& run, ConfigCheck& check) { ConfigReader(run, &check).read(); }
+bool readWith(ServerRun& run, ConfigCheck* check) {
+  try {
+    return ConfigReader(run, check).read();
+  } catch (const ConfigFailed&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool readConfiguration(ServerRun& run) { return readWith(run, nullptr); }
+
+bool readConfiguration(ServerRun& run, ConfigCheck& check) { return readWith(run, &check); }
 
 }  // namespace ks

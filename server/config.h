@@ -6,13 +6,13 @@
 
 namespace ks {
 
-// Reads the configuration file named in run.cfg. Ends through fatalEnd when the file
-// cannot be opened or memory runs out.
-void readConfiguration(ServerRun& run);
+// Reads the configuration file named in run.cfg. False, after the console and log lines,
+// when the file cannot be opened or memory runs out.
+bool readConfiguration(ServerRun& run);
 
 class ConfigCheck;
 // The same for "kestal CFG": every line, as the reader matched it, goes to the check.
-void readConfiguration(ServerRun& run, ConfigCheck& check);
+bool readConfiguration(ServerRun& run, ConfigCheck& check);
 
 // Whether a task field applies to the task: "*", or the same number. With
 // starAnywhere, any word containing "*" counts as "*".

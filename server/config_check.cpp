@@ -317,13 +317,13 @@ void ConfigCheck::checkAddress(const std::string& value) {
 
 void ConfigCheck::checkMagic(const std::string& entry) {
   MagicEntry magic = parseMagicEntry(entry);
-  if (magic.target.empty()) {
+  if (magic.path.empty()) {
     add(magic.name + " ohne Ziel");
   } else if (magic.pattern) {
-    std::string pattern = magic.target[0] == '#' ? magic.target.substr(1) : magic.target;
+    std::string pattern = magic.path[0] == '#' ? magic.path.substr(1) : magic.path;
     note(directoryOf(pattern), Need::DirectoryToRead);
   } else {
-    note(magic.target, Need::FileToRead);
+    note(magic.path, Need::FileToRead);
   }
 }
 
@@ -358,12 +358,13 @@ int reportFindings(const std::vector<Finding>& findings, plat::Console& console)
   return kExitConfigFaults;
 }
 
-int checkConfiguration(ServerRun& run) {
+bool checkConfiguration(ServerRun& run, int& exitCode) {
   FilesProbe disk(run.files);
   ConfigCheck check(disk, run.cfg);
-  readConfiguration(run, check);
+  if (!readConfiguration(run, check)) return false;
   check.finish();
-  return reportFindings(check.findings(), run.console);
+  exitCode = reportFindings(check.findings(), run.console);
+  return true;
 }
 
 }  // namespace ks

@@ -106,7 +106,8 @@ class ConfigCheck {
 // Prints what was found and the closing line; returns the exit code of the test.
 int reportFindings(const std::vector<Finding>& findings, plat::Console& console);
 
-// Reads the configuration with the test and reports; returns the exit code of the test.
-int checkConfiguration(ServerRun& run);
+// Reads the configuration with the test and reports; exitCode: that of the test. False
+// when the file cannot be read (the console and the log say so).
+bool checkConfiguration(ServerRun& run, int& exitCode);
 
 }  // namespace ks

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "server/config.h"
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
@@ -20,7 +20,9 @@ class ConfigTest : public RunFixture {
     run_->cfg.configFileName = "T:\\KESTAL.CFG";
     run_->cfg.binkdMode = binkd;
     run_->cfg.testMode = test;
-    return exitCodeOf([this] { readConfiguration(*run_); });
+    return exitCodeOf([this] {
+      if (!readConfiguration(*run_)) fatalEnd(*run_);
+    });
   }
   const ServerConfig& cfg() { return run_->cfg; }
 };
@@ -188,7 +190,10 @@ TEST_F(ConfigTest, LogFileWithTaskAndTempDirAreMadeAtOnce) {
 
 TEST_F(ConfigTest, MissingConfigurationEndsFatally) {
   run_->cfg.configFileName = dir_ / "none.cfg";
-  EXPECT_EQ(exitCodeOf([this] { readConfiguration(*run_); }), 15);
+  EXPECT_EQ(exitCodeOf([this] {
+              if (!readConfiguration(*run_)) fatalEnd(*run_);
+            }),
+            15);
   EXPECT_EQ(console(), "\nErr: 8. Ich kann die Datei " + dir_.path() +
                            "/none.cfg nicht oeffnen !?!\nAnzahl der geschlossenen Files = 0\n");
 }

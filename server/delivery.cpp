@@ -3,19 +3,14 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/process.h"
+#include "server/file_checks.h"
 #include "server/new_file.h"
+#include "server/report_lines.h"
+#include "server/response_list.h"
 #include "server/server_run.h"
-#include "server/stage_files.h"
 #include "server/tic_file.h"
 
 namespace ks {
-
-namespace {
-
-constexpr size_t kPieceLength = 54;
-constexpr const char* kContinuation = "                        ";
-
-}  // namespace
 
 size_t FileMainIndex::nextBlock(const unsigned char*& records) {
   if (filled_ - at_ < kIndexEntrySize) {
@@ -56,39 +51,17 @@ bool FileMainIndex::read(uint32_t record, IndexEntry& entry) {
   return true;
 }
 
-void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_t size,
-                           const std::string& description) {
-  std::string rest = description;
-  bool written = false;
-  while (rest.size() > kPieceLength - 1) {
-    size_t cut;
-    if (rest[kPieceLength - 1] == ' ') {
-      cut = kPieceLength;
-    } else {
-      size_t blank = rest.find_last_of(' ', kPieceLength - 1);
-      cut = blank == std::string::npos ? kPieceLength - 1 : blank + 1;
-    }
-    std::string piece = rest.substr(0, cut);
-    trimRight(piece);
-    report.add(written ? kContinuation + piece + "\n" : sizedLine(name, size, piece));
-    written = true;
-    rest.erase(0, cut);
-    trimLeft(rest);
-  }
-  trimRight(rest);
-  if (!written) report.add(sizedLine(name, size, rest));
-  else if (!rest.empty()) report.add(kContinuation + rest + "\n");
-}
-
 DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::string& why) {
-  reportMissingShown(run_, shown, why);
+  reportMissingFile(run_.console, run_.log, shown, why);
   return DeliveryOutcome::Missing;
 }
 
-std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::string& name,
-                                       const std::string& native, const std::string& absolute) {
+std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
+                                                      const std::string& name,
+                                                      const std::string& native,
+                                                      const std::string& absolute) {
   const ServerConfig& cfg = run_.cfg;
-  if (entry.cdFlag != 1 || cfg.tempDir.empty()) return keptFileMark(cfg) + absolute;
+  if (entry.cdFlag != 1 || cfg.tempDir.empty()) return absolute;
   std::string directory = run_.files.absolute(cfg.tempDir);
   std::string target = directory + "/" + name;
   plat::PlaceResult placed = plat::copyIntoPlace(native, target);
@@ -104,8 +77,8 @@ std::string AreaDelivery::responsePath(const IndexEntry& entry, const std::strin
       if (placed != plat::PlaceResult::Placed) run_.files.removeDirectory(own);
     }
   }
-  if (placed != plat::PlaceResult::Placed) return std::string();
-  return temporaryFileMark(cfg) + target;
+  if (placed != plat::PlaceResult::Placed) return std::nullopt;
+  return target;
 }
 
 std::string AreaDelivery::directPath(int32_t pathNumber, const std::string& directory,
@@ -131,18 +104,9 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
                                            bool direct, const std::string& requestPassword) {
   std::string shownName = name;
   run_.console.print("\nFile     %s", replaceControlBytes(shownName).c_str());
-  if (!set_.path) {
-    run_.fileError(" 1", set_.pathName);
-    run_.log.write(" 1", LogClass::FileError);
-    fatalEnd(run_);
-  }
+  if (set_.missing) throw *set_.missing;
   PathEntry area{};
   bool haveArea = readPathEntry(set_.path, entry.pathNumber, area);
-  if (!set_.desc) {
-    run_.fileError(" 9", set_.descName);
-    run_.log.write(" 9", LogClass::FileError);
-    fatalEnd(run_);
-  }
   if (haveArea && area.accessLevel > run_.session.callerClass) return DeliveryOutcome::NoAccess;
   std::string areaPassword = fieldText(area.password, kPasswordField);
   trimBoth(areaPassword);
@@ -165,16 +129,16 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   if (run_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
   bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
   std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
-  if (const char* why = whyNotListable(run_.cfg, listed)) return missing(native, why);
-  std::string line = responsePath(entry, name, native, absolute);
-  if (line.empty()) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
+  if (const char* why = whyNotListable(run_.cfg.mailerKind, listed)) return missing(native, why);
+  std::optional<std::string> listedPath = responsePath(entry, name, native, absolute);
+  if (!listedPath) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
 
   run_.sentFiles.insert(absolute);
   run_.totals.totalBytes += info.size;
   run_.totals.limitBytes += info.size;
   run_.log.sentSize = info.size;
   run_.log.write(native, LogClass::Sent);
-  run_.responses.add(line + "\n");
+  run_.responses.add(copied ? Listing::Temporary : Listing::Kept, *listedPath);
   if (run_.log.requestFilesActive()) run_.log.writeRequestFile(absolute);
   run_.bbsList.add(name, description);
   writeTic(run_, name, description, native);

@@ -4,15 +4,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "server/activity_log.h"
 #include "server/index_search.h"
 #include "server/output_buffers.h"
 
 namespace ks {
 
 struct ServerRun;
+
+// An index a set cannot deliver without: its file error number and its path.
+struct MissingIndex {
+  FileError number;
+  std::string path;
+};
 
 // The three index files of one area kind; a file that could not be opened is nullptr.
 struct IndexSet {
@@ -22,6 +30,9 @@ struct IndexSet {
   FILE* path = nullptr;
   FILE* longFile = nullptr;  // the long-name index; nullptr for a set without one
   LongNameReader longNames;  // usable when the file fits the main index
+  // Checked when the set is opened: the path or description index missing. The first file
+  // to deliver from the set then ends the run.
+  std::optional<MissingIndex> missing;
 };
 
 // Reads a main index in large blocks.
@@ -39,7 +50,8 @@ class FileMainIndex : public MainIndexReader {
   size_t filled_ = 0, at_ = 0;
 };
 
-// Delivers records of the current index set for a server run.
+// Delivers records of the current index set for a server run; throws the set's
+// MissingIndex at the first record to deliver.
 class AreaDelivery : public IndexDeliverer {
  public:
   AreaDelivery(ServerRun& run, const IndexSet& set) : run_(run), set_(set) {}
@@ -56,9 +68,9 @@ class AreaDelivery : public IndexDeliverer {
   // and area, and the name as on disk.
   std::string directPath(int32_t pathNumber, const std::string& directory,
                          const std::string& name);
-  // The path that goes into the response list, after a CD file is copied; empty when the
-  // copy failed.
-  std::string responsePath(const IndexEntry& entry, const std::string& name,
+  // The path that goes into the response list (a CD file's copy, which is temporary); none
+  // when the copy failed.
+  std::optional<std::string> responsePath(const IndexEntry& entry, const std::string& name,
                            const std::string& native, const std::string& absolute);
   DeliveryOutcome missing(const std::string& shown, const std::string& why);
 
@@ -66,10 +78,5 @@ class AreaDelivery : public IndexDeliverer {
   const IndexSet& set_;
   std::map<int32_t, std::string> directories_;  // native directory per path entry
 };
-
-// The report lines of a delivered file: name, size and the description cut into pieces
-// of at most 54 characters at blanks.
-void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_t size,
-                           const std::string& description);
 
 }  // namespace ks

@@ -14,7 +14,7 @@ constexpr int kBytesPerKilobyte = 1000;
 struct RefusalKind {
   RequestStatus status;
   std::string ServerConfig::*text;
-  int logClass;
+  LogClass logClass;
   const char* consoleTag;
 };
 
@@ -72,11 +72,10 @@ void applyCrazyHour(ServerRun& run) {
   setMacroValue(run.macros, kChFiles, rightAligned8(files));
   setMacroValue(run.macros, kChMinut, rightAligned8(minutes));
   setMacroValue(run.macros, kChKilob, rightAligned8(kilobytes));
-  bool opened = readTemplate(run, run.cfg.crazyTemplate,
+  bool opened = readTemplate(run.files, run.macros, run.cfg.crazyTemplate,
                              [&](const std::string& line) { run.report.add(line); });
   if (!opened) {
-    run.fileError(" 20", run.cfg.crazyTemplate);
-    run.log.write("20", LogClass::FileError);
+    run.reportFileError(FileError::CrazyTemplate, run.cfg.crazyTemplate);
   }
   s.fileLimit = files;
   s.minuteLimit = minutes;
@@ -89,7 +88,8 @@ std::string refusalLine(const std::string& text, const std::string& reason) {
   return line + " " + reason;
 }
 
-std::vector<std::string> listRefusals(ServerRun& run, std::vector<RequestEntry>& entries,
+std::vector<std::string> listRefusals(const ServerConfig& cfg, plat::Console& console,
+                                      ActivityLog& log, std::vector<RequestEntry>& entries,
                                       FILE* notFoundList) {
   std::vector<std::string> lines;
   for (RequestEntry& entry : entries) {
@@ -98,9 +98,9 @@ std::vector<std::string> listRefusals(ServerRun& run, std::vector<RequestEntry>&
     entry.text = withoutPassword(entry.text);
     if (notFoundList) plat::writeText(notFoundList, entry.text + "\n", plat::LineEnd::Lf);
     std::string line = refusalLine(entry.text, std::string());
-    run.log.write(line, kind->logClass);
-    line += run.cfg.*(kind->text);
-    run.console.print(kind->consoleTag, line.c_str());
+    log.write(line, kind->logClass);
+    line += cfg.*(kind->text);
+    console.print(kind->consoleTag, line.c_str());
     lines.push_back(line + "\n");
   }
   return lines;

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "server/activity_log.h"
 #include "server/request_entries.h"
 
 namespace ks {
 
+struct ServerConfig;
 struct ServerRun;
 
 struct CallerLimits {
@@ -36,7 +39,8 @@ std::string refusalLine(const std::string& text, const std::string& reason);
 
 // Builds the refusal lines of every request not answered, logs and shows each, and
 // writes its name to the not-found list when one is open.
-std::vector<std::string> listRefusals(ServerRun& run, std::vector<RequestEntry>& entries,
+std::vector<std::string> listRefusals(const ServerConfig& cfg, plat::Console& console,
+                                      ActivityLog& log, std::vector<RequestEntry>& entries,
                                       FILE* notFoundList);
 
 }  // namespace ks

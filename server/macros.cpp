@@ -3,7 +3,8 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/text_file.h"
-#include "server/server_run.h"
+#include "server/session.h"
+#include "server/version.h"
 
 namespace ks {
 
@@ -27,18 +28,16 @@ void trimLineEnd(std::string& text) {
 
 }  // namespace
 
-void initMacroTable(ServerRun& run) {
-  MacroTable& table = run.macros;
-  std::string us = usDateText();
+void initMacroTable(MacroTable& table, const SessionInfo& session, int task, const std::tm& now) {
   for (int slot = 1; slot <= kMacroCount; ++slot) table.names[slot] = kNames[slot];
-  setMacroValue(table, kYourName, run.session.callerName);
-  setMacroValue(table, kYourMailer, run.session.callerMailer);
-  setMacroValue(table, kYourBaud, std::to_string(run.session.baud));
+  setMacroValue(table, kYourName, session.callerName);
+  setMacroValue(table, kYourMailer, session.callerMailer);
+  setMacroValue(table, kYourBaud, std::to_string(session.baud));
   setMacroValue(table, kSessionType, "@SESSIONTYPE");
-  setMacroValue(table, kTask, std::to_string(run.cfg.task));
-  setMacroValue(table, kDate, midText(us, 4, 2) + "." + midText(us, 1, 2) + "." + midText(us, 7, 2));
-  setMacroValue(table, kTime, timeText());
-  setMacroValue(table, kFreqProc, "Kestal/2 V1.12l");
+  setMacroValue(table, kTask, std::to_string(task));
+  setMacroValue(table, kDate, shortDateText(now));
+  setMacroValue(table, kTime, timeText(now));
+  setMacroValue(table, kFreqProc, kProductVersion);
   setMacroValue(table, kReqTime, "@REQTIME");
 }
 
@@ -64,17 +63,17 @@ void expandMacros(const MacroTable& table, std::string& line) {
   }
 }
 
-bool readTemplate(ServerRun& run, const std::string& path,
+bool readTemplate(plat::FileTable& files, const MacroTable& macros, const std::string& path,
                   const std::function<void(const std::string&)>& destination) {
-  FILE* file = run.files.open(path, "r");
+  FILE* file = files.open(path, "r");
   if (!file) return false;
   std::string line;
   while (plat::readLine(file, line, kTemplateLineLength, true)) {
-    expandMacros(run.macros, line);
+    expandMacros(macros, line);
     destination(line);
     line.clear();
   }
-  run.files.close(file);
+  files.close(file);
   return true;
 }
 

@@ -1,12 +1,15 @@
 // The "@" macros of the report templates: the table, its expansion and template reading.
 #pragma once
 #include <array>
+#include <ctime>
 #include <functional>
 #include <string>
 
+#include "platform/files.h"
+
 namespace ks {
 
-struct ServerRun;
+struct SessionInfo;
 
 enum MacroSlot {
   kYourAka = 1, kYourName, kYourMailer, kYourBaud, kSysStat, kRemStat, kMinBaud, kMyAka,
@@ -27,12 +30,12 @@ struct MacroTable {
 };
 
 // Fills the names and the values that come from the SRIF, the clock and the task.
-void initMacroTable(ServerRun& run);
+void initMacroTable(MacroTable& table, const SessionInfo& session, int task, const std::tm& now);
 void setMacroValue(MacroTable& table, int slot, const std::string& text);
 // Replaces the macros of one line in place: 38 passes over the 38 slots.
 void expandMacros(const MacroTable& table, std::string& line);
 // Hands every expanded line of the file to destination; false when it cannot be opened.
-bool readTemplate(ServerRun& run, const std::string& path,
+bool readTemplate(plat::FileTable& files, const MacroTable& macros, const std::string& path,
                   const std::function<void(const std::string&)>& destination);
 // " Jan " .. " Dec "; empty for other numbers.
 std::string monthAbbrev(int month);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
@@ -15,7 +15,7 @@ class MacrosTest : public RunFixture {
     run_->session.callerName = "Hans Wurst";
     run_->session.baud = 33600;
     run_->cfg.task = 3;
-    initMacroTable(*run_);
+    initMacroTable(run_->macros, run_->session, run_->cfg.task, run_->now);
   }
   std::string expand(std::string line) {
     expandMacros(run_->macros, line);
@@ -63,13 +63,14 @@ TEST_F(MacrosTest, ValuesHoldingMacrosAndOverlongLinesStayBounded) {
 TEST_F(MacrosTest, TemplateLinesKeepTheirEndsAndTheLastGetsOne) {
   write("t.txt", "plain  \r\nHallo @YOURNAME   \r\nbye @TIME");
   std::string out;
-  ASSERT_TRUE(readTemplate(*run_, "T:\\T.TXT", [&out](const std::string& l) { out += l; }));
+  ASSERT_TRUE(readTemplate(run_->files, run_->macros, "T:\\T.TXT",
+                           [&out](const std::string& l) { out += l; }));
   EXPECT_EQ(out.substr(0, 29), "plain  \nHallo Hans Wurst\nbye ");
   EXPECT_EQ(out.size(), 29u + 9u);
   EXPECT_EQ(out.back(), '\n');
-  EXPECT_FALSE(readTemplate(*run_, "T:\\NONE.TXT", [](const std::string&) {}));
+  EXPECT_FALSE(readTemplate(run_->files, run_->macros, "T:\\NONE.TXT", [](const std::string&) {}));
   ASSERT_EQ(mkdir((dir_ / "dir.txt").c_str(), 0755), 0);  // no empty template either
-  EXPECT_FALSE(readTemplate(*run_, "T:\\DIR.TXT", [](const std::string&) {}));
+  EXPECT_FALSE(readTemplate(run_->files, run_->macros, "T:\\DIR.TXT", [](const std::string&) {}));
 }
 
 TEST(MonthAbbrev, FiveCharactersOrNothing) {

@@ -4,8 +4,10 @@
 #include "platform/clock.h"
 #include "platform/dir_pattern.h"
 #include "server/delivery.h"
+#include "server/file_checks.h"
+#include "server/report_lines.h"
+#include "server/response_list.h"
 #include "server/server_run.h"
-#include "server/stage_files.h"
 #include "server/tic_file.h"
 
 namespace ks {
@@ -36,7 +38,7 @@ bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
              const std::string& fullPath, int64_t size) {
   std::string listed = run.files.absolute(fullPath);
   if (!run.sentFiles.insert(listed).second) return false;
-  run.responses.add(keptFileMark(run.cfg) + listed + "\n");
+  run.responses.add(Listing::Kept, listed);
   if (run.log.requestFilesActive()) run.log.writeRequestFile(listed);
   run.totals.totalBytes += size;
   run.log.sentSize = size;
@@ -58,27 +60,13 @@ bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
 MagicEntry parseMagicEntry(const std::string& written) {
   MagicEntry magic;
   std::string rest = written;
-  size_t dollar = rest.find('$');
-  if (dollar != std::string::npos) {
-    magic.description = rest.substr(dollar + 1);
-    trimLeft(magic.description);
-    rest.resize(dollar);
-  }
+  magic.description = cutAfter(rest, "$");
+  trimLeft(magic.description);
   trimRight(rest);
   upperCaseDe(rest);
-  size_t mark = rest.find(" !");
-  if (mark != std::string::npos) {
-    magic.password = rest.substr(mark + 2);
-    rest.resize(mark);
-  }
-  magic.shown = rest;
-  size_t blank = rest.find(' ');
-  magic.name = rest.substr(0, blank);
-  if (blank != std::string::npos) {
-    magic.target = rest.substr(blank + 1);
-    trimBoth(magic.target);
-  }
-  magic.pattern = (magic.name + magic.target).find_first_of("*?") != std::string::npos;
+  static_cast<NamedEntry&>(magic) = parseNamedEntry(rest);
+  magic.shown = rest.substr(0, rest.find(" !"));
+  magic.pattern = (magic.name + magic.path).find_first_of("*?") != std::string::npos;
   return magic;
 }
 
@@ -90,24 +78,31 @@ int64_t newestFileKey(const std::tm& modified) {
   return key * 10 + modified.tm_min / 10;
 }
 
+namespace {
+
+struct MagicOutcome {
+  bool missing = false;  // nothing there for the target
+  int sent = 0;
+};
+
 MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& magic) {
   MagicOutcome outcome;
   plat::FileInfo info;
-  if (!readableFile(run, magic.target, info)) {
-    reportMissingFile(run, magic.target);
+  if (!readableFile(run.files, magic.path, info)) {
+    reportMissingFile(run.console, run.log, run.files.shown(magic.path));
     outcome.missing = true;
-  } else if (const char* why = whyNotListable(run.cfg, run.files.absolute(magic.target))) {
-    reportMissingFile(run, magic.target, why);
+  } else if (const char* why = whyNotListable(run.cfg.mailerKind, run.files.absolute(magic.path))) {
+    reportMissingFile(run.console, run.log, run.files.shown(magic.path), why);
     outcome.missing = true;
   } else {
-    outcome.sent = sendOne(run, magic, fileNameOf(magic.target), magic.target, info.size) ? 1 : 0;
+    outcome.sent = sendOne(run, magic, fileNameOf(magic.path), magic.path, info.size) ? 1 : 0;
   }
   return outcome;
 }
 
 MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
   MagicOutcome outcome;
-  std::string pattern = magic.target;
+  std::string pattern = magic.path;
   bool newest = !pattern.empty() && pattern[0] == kNewestMark;
   if (newest) pattern.erase(0, 1);
   size_t cut = pattern.find_last_of("\\/:");
@@ -121,8 +116,8 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
     // A file not to be requested ends the pattern: what was sent stays sent.
     if (onNoRequestList(run, found.name)) return outcome;
     std::string fullPath = directory + found.name;
-    if (const char* why = whyNotListable(run.cfg, run.files.absolute(fullPath))) {
-      reportMissingFile(run, fullPath, why);
+    if (const char* why = whyNotListable(run.cfg.mailerKind, run.files.absolute(fullPath))) {
+      reportMissingFile(run.console, run.log, run.files.shown(fullPath), why);
       continue;
     }
     ++matched;
@@ -138,7 +133,7 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
     }
   }
   if (matched == 0) {
-    reportMissingFile(run, pattern);
+    reportMissingFile(run.console, run.log, run.files.shown(pattern));
     outcome.missing = true;
   } else if (newest) {
     outcome.sent = sendOne(run, magic, best.name, directory + best.name, best.info.size) ? 1 : 0;
@@ -146,24 +141,12 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
   return outcome;
 }
 
+}  // namespace
+
 void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.magic) {
     MagicEntry magic = parseMagicEntry(written);
-    if (magic.name.empty()) continue;
-    EntryState state;
-    for (RequestEntry& entry : entries) {
-      if (entry.name != magic.name) continue;
-      entry.status = RequestStatus::Answered;
-      cutAnsweredText(entry);
-      EntryAnswer answer = answerEntry(state, magic.password, requestPasswordOf(entry.line));
-      if (answer == EntryAnswer::AnsweredAlready) continue;
-      run.console.print("\nMagic    %s", magic.shown.c_str());
-      if (answer == EntryAnswer::Refuse) {
-        run.extraRefusals.push_back(extraRefusalLine(magic.name, run.cfg.textPwError));
-        run.log.write(magic.name, LogClass::PasswordError);
-        run.console.print("\nPassErr  %s", magic.name.c_str());
-        continue;
-      }
+    answerNamedRequests(run, magic, "\nMagic    ", entries, [&] {
       MagicOutcome outcome = magic.pattern ? sendMagicPattern(run, magic) : sendMagicFile(run, magic);
       if (outcome.missing) {
         run.extraRefusals.push_back(extraRefusalLine(magic.name, kMagicMissing));
@@ -171,7 +154,8 @@ void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
       } else {
         run.totals.answeredFiles += outcome.sent;
       }
-    }
+      return true;
+    });
   }
 }
 

@@ -7,38 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "server/named_requests.h"
 #include "server/request_entries.h"
 
 namespace ks {
 
 struct ServerRun;
 
-// One MAGIC entry, taken apart.
-struct MagicEntry {
-  std::string shown;        // upper-cased, without description and password
-  std::string name;         // the magic name
-  std::string target;       // a file or a pattern; "#" of the newest mode included
-  std::string password;     // empty when the entry has none
+// One MAGIC entry, taken apart: upper-cased but for the description; the path is a file or
+// a pattern, "#" of the newest mode included.
+struct MagicEntry : NamedEntry {
   std::string description;  // letter case as written; empty when the entry has none
   bool pattern = false;     // name or target holds "*" or "?"
 };
 
-// Takes an entry apart: the description after its first "$", the rest upper-cased; the
-// name up to the first blank, the password after " !", the target in between.
+// Takes an entry apart: the description after its first "$", the rest upper-cased and
+// taken apart as the other named entries; the blanks before the password stay shown.
 MagicEntry parseMagicEntry(const std::string& written);
 
 // Key of the newest-mode choice from the local last-write time: years since 1980 plus
 // 100, month, day, hour and the tens digit of the minute as one decimal number. Files
 // written within the same ten minutes have equal keys.
 int64_t newestFileKey(const std::tm& modified);
-
-struct MagicOutcome {
-  bool missing = false;  // nothing there for the target
-  int sent = 0;
-};
-
-MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& entry);
-MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& entry);
 
 // Answers every request that equals a magic name, entry by entry in configuration order.
 void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries);

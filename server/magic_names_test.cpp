@@ -29,7 +29,7 @@ TEST(MagicEntry, DescriptionKeepsItsCaseTheRestIsUpperCased) {
     MagicEntry m = parseMagicEntry(c.written);
     EXPECT_EQ(m.shown, c.shown) << c.written;
     EXPECT_EQ(m.name, c.name) << c.written;
-    EXPECT_EQ(m.target, c.target) << c.written;
+    EXPECT_EQ(m.path, c.target) << c.written;
     EXPECT_EQ(m.password, c.password) << c.written;
     EXPECT_EQ(m.description, c.description) << c.written;
     EXPECT_EQ(m.pattern, c.pattern) << c.written;

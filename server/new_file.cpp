@@ -25,4 +25,10 @@ bool finishNewFile(plat::FileTable& files, FILE*& file, const std::string& path,
   return false;
 }
 
+void reportNotCreated(plat::Console& console, ActivityLog& log, const std::string& shown,
+                      const char* kind, LogClass logClass) {
+  log.write(shown, logClass);
+  console.print("Kann das %s (%s) nicht erstellen!", kind, shown.c_str());
+}
+
 }  // namespace ks

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/files.h"
+#include "server/activity_log.h"
 
 namespace ks {
 
@@ -21,5 +23,10 @@ FILE* createNewFile(plat::FileTable& files, const std::function<std::string(int)
 // Writes bytes to the new file and closes it. On failure the file is removed.
 bool finishNewFile(plat::FileTable& files, FILE*& file, const std::string& path,
                    const std::string& bytes);
+
+// The log line (in the class given) and the console line of a file that could not be made,
+// e.g. kind "BBS-File": "Kann das BBS-File (path) nicht erstellen!".
+void reportNotCreated(plat::Console& console, ActivityLog& log, const std::string& shown,
+                      const char* kind, LogClass logClass);
 
 }  // namespace ks

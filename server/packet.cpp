@@ -9,6 +9,7 @@
 #include "platform/text_file.h"
 #include "server/macros.h"
 #include "server/server_run.h"
+#include "server/version.h"
 
 namespace ks {
 
@@ -47,27 +48,27 @@ std::string zeroEnded(std::string text, size_t limit) {
 
 }  // namespace
 
-std::string reservePacketFile(ServerRun& run, std::string& serial) {
+std::string reservePacketFile(plat::FileTable& files, NameGenerator& names,
+                              const std::string& pktPath, std::string& serial) {
   constexpr int kAttempts = 1000;
   std::string path;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    serial = run.names.candidateName(attempt);
-    path = run.cfg.pktPath + serial + ".pkt";
-    FILE* file = run.files.openNew(path, "wb");
+    serial = names.candidateName(attempt);
+    path = pktPath + serial + ".pkt";
+    FILE* file = files.openNew(path, "wb");
     if (file) {
-      run.files.close(file);
+      files.close(file);
       return path;
     }
     if (errno != EEXIST) return path;  // writing the packet reports the failure
   }
   // Every name taken: none that belongs to another call is handed out.
   serial.clear();
-  return run.cfg.pktPath;
+  return pktPath;
 }
 
-bool writePacketHead(ServerRun& run, const std::string& path, const std::string& serial,
-                     const std::string& subject) {
-  const NetmailHeader& h = run.netmail;
+bool writePacketHead(plat::FileTable& files, const NetmailHeader& h, const std::string& path,
+                     const std::string& serial, const std::string& subject) {
   unsigned char head[kPacketHeaderSize] = {};
   put16(head, 0, h.ourNode);
   put16(head, 2, h.callerNode);
@@ -112,19 +113,19 @@ bool writePacketHead(ServerRun& run, const std::string& path, const std::string&
   std::string rest = zeroEnded(h.toName, kNetmailNameLength) +
                      zeroEnded(h.fromName, kNetmailNameLength) +
                      zeroEnded(subject, kNetmailSubjectLength) + h.intlLine + h.toptLine +
-                     h.fmptLine + h.msgidPrefix + serial + "\r" + "\x01" "PID: Kestal/2 1.12l " +
+                     h.fmptLine + h.msgidPrefix + serial + "\r" + "\x01" "PID: " + kPidVersion + " " +
                      kCopyrightNotice + "\r";
 
-  FILE* file = run.files.open(path, "wb");
+  FILE* file = files.open(path, "wb");
   if (!file) return false;
   bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head &&
             std::fwrite(message, 1, sizeof message, file) == sizeof message &&
             std::fwrite(rest.data(), 1, rest.size(), file) == rest.size();
-  return run.files.close(file) && ok;
+  return files.close(file) && ok;
 }
 
-PacketText::PacketText(ServerRun& run, const std::string& path)
-    : run_(run), file_(run.files.open(path, "ab")), ok_(file_ != nullptr) {}
+PacketText::PacketText(plat::FileTable& files, const std::string& path)
+    : files_(files), file_(files.open(path, "ab")), ok_(file_ != nullptr) {}
 
 void PacketText::write(const std::string& text) {
   if (!file_) return;
@@ -135,22 +136,22 @@ void PacketText::write(const std::string& text) {
 }
 
 bool PacketText::finish(TearLine kind) {
-  if (kind == TearLine::Report) write("\n--- Kestal/2 V1.12l\r\n");
+  if (kind == TearLine::Report) write(std::string("\n--- ") + kProductVersion + "\r\n");
   else write(std::string("\n--- Kestal/2 ") + kCopyrightNotice + "\r\n");
   if (file_ && std::fwrite("\0\0\0", 1, 3, file_) != 3) ok_ = false;
-  if (!run_.files.close(file_)) ok_ = false;
+  if (!files_.close(file_)) ok_ = false;
   return ok_;
 }
 
-void PacketText::close() { run_.files.close(file_); }
+void PacketText::close() { files_.close(file_); }
 
-std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
-                                const std::string& textPath) {
+bool writeServiceNetmail(ServerRun& run, const std::string& subject, const std::string& textPath,
+                         std::string& path) {
   std::string serial;
-  std::string path = reservePacketFile(run, serial);
-  bool ok = writePacketHead(run, path, serial, subject);
+  path = reservePacketFile(run.files, run.names, run.cfg.pktPath, serial);
+  bool ok = writePacketHead(run.files, run.netmail, path, serial, subject);
   if (ok) {
-    PacketText text(run, path);
+    PacketText text(run.files, path);
     FILE* in = run.files.open(textPath, "r");
     if (in) {
       std::string line;
@@ -161,11 +162,9 @@ std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
   }
   if (!ok) {
     run.files.remove(path);
-    run.fileError(" 22", path);
-    run.log.write("22", LogClass::FileError);
-    fatalEnd(run);
+    run.reportFileError(FileError::ServiceNetmail, path);
   }
-  return path;
+  return ok;
 }
 
 }  // namespace ks

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/names.h"
+#include "platform/files.h"
+#include "server/report.h"
+
 namespace ks {
 
 struct ServerRun;
@@ -19,17 +23,18 @@ enum class TearLine { Report, Refusal };
 // under it, so that no other run takes the same name; returns the path and sets serial.
 // When the directory cannot be written the path is returned all the same and the write
 // of the packet reports the failure.
-std::string reservePacketFile(ServerRun& run, std::string& serial);
+std::string reservePacketFile(plat::FileTable& files, NameGenerator& names,
+                              const std::string& pktPath, std::string& serial);
 
 // Creates the packet and writes its header, the message header, names, subject and the
 // kludge lines up to the PID line. False when the file cannot be created.
-bool writePacketHead(ServerRun& run, const std::string& path, const std::string& serial,
-                     const std::string& subject);
+bool writePacketHead(plat::FileTable& files, const NetmailHeader& netmail, const std::string& path,
+                     const std::string& serial, const std::string& subject);
 
 // The message text of a packet, appended after its head; line feeds become CR LF.
 class PacketText {
  public:
-  PacketText(ServerRun& run, const std::string& path);
+  PacketText(plat::FileTable& files, const std::string& path);
   ~PacketText() { close(); }
   void write(const std::string& text);
   // Writes the tear line and the end marks and closes the file; false when anything of
@@ -38,13 +43,14 @@ class PacketText {
   void close();
 
  private:
-  ServerRun& run_;
+  plat::FileTable& files_;
   FILE* file_;
   bool ok_;
 };
 
-// Writes a whole service netmail into a new packet and returns the packet's path.
-std::string writeServiceNetmail(ServerRun& run, const std::string& subject,
-                                const std::string& textPath);
+// Writes a whole service netmail into a new packet and sets its path; false, after the
+// console and log lines, when the packet cannot be written completely (it is removed).
+bool writeServiceNetmail(ServerRun& run, const std::string& subject, const std::string& textPath,
+                         std::string& packet);
 
 }  // namespace ks

@@ -15,8 +15,7 @@ std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddres
   if (run.cfg.passwordFile == "NEIN") return run.session.password;
   FILE* file = run.files.open(run.cfg.passwordFile, "r");
   if (!file) {
-    run.fileError(" 12", run.cfg.passwordFile);
-    run.log.write("12", 8);
+    run.reportFileError(FileError::PasswordFile, run.cfg.passwordFile);
     return std::string();
   }
   const FtnAddress caller = parseFtnAddress(callerAddress);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {

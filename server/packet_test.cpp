@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
@@ -27,7 +27,7 @@ class PacketTest : public RunFixture {
     h.year = 1999, h.month = 3, h.day = 5, h.hour = 7, h.minute = 4, h.second = 9;
   }
   std::string head(const std::string& subject = kReportSubject) {
-    EXPECT_TRUE(writePacketHead(*run_, "T:\\P.PKT", "01234567", subject));
+    EXPECT_TRUE(writePacketHead(run_->files, run_->netmail, "T:\\P.PKT", "01234567", subject));
     return read("P.PKT");
   }
 };
@@ -40,8 +40,8 @@ std::string bytes(std::initializer_list<int> list) {
 
 TEST_F(PacketTest, RefusalNoticeByteForByte) {
   prepare("2:246/13.5", {"2:246/1"}, "abc");
-  ASSERT_TRUE(writePacketHead(*run_, "T:\\P.PKT", "01234567", kReportSubject));
-  PacketText text(*run_, "T:\\P.PKT");
+  ASSERT_TRUE(writePacketHead(run_->files, run_->netmail, "T:\\P.PKT", "01234567", kReportSubject));
+  PacketText text(run_->files, "T:\\P.PKT");
   text.write("Hallo\n");
   text.finish(TearLine::Refusal);
 
@@ -63,7 +63,7 @@ TEST_F(PacketTest, RefusalNoticeByteForByte) {
 TEST_F(PacketTest, ZeroBytesNeverEndTheMessageTextEarly) {
   prepare("2:246/13", {"2:246/1"});
   std::string p = head();
-  PacketText text(*run_, "T:\\P.PKT");
+  PacketText text(run_->files, "T:\\P.PKT");
   text.write(std::string("AB\0\x02\0CD\n", 8));
   ASSERT_TRUE(text.finish(TearLine::Report));
   std::string all = read("P.PKT");
@@ -121,8 +121,9 @@ TEST_F(PacketTest, AddressesWithoutColonOrSlashReadAsZeros) {
 TEST_F(PacketTest, ServiceNetmailsGetPacketsOfTheirOwn) {
   prepare("2:246/13", {"2:246/1"});
   write("info.txt", "Zeile 1\r\nZeile 2");
-  std::string first = writeServiceNetmail(*run_, "Info...", "T:\\INFO.TXT");
-  std::string second = writeServiceNetmail(*run_, "Info...", "T:\\INFO.TXT");
+  std::string first, second;
+  ASSERT_TRUE(writeServiceNetmail(*run_, "Info...", "T:\\INFO.TXT", first));
+  ASSERT_TRUE(writeServiceNetmail(*run_, "Info...", "T:\\INFO.TXT", second));
   ASSERT_NE(first, second);
   for (const std::string& path : {first, second}) {
     std::string name = path.substr(path.size() - 12, 8);
@@ -150,7 +151,7 @@ TEST_F(RunFixture, PacketNamesTakenByOtherRunsAreNeverHandedOut) {
     write(taken.back() + ".pkt", "another caller's packet");
   }
   std::string serial;
-  std::string path = reservePacketFile(*run_, serial);
+  std::string path = reservePacketFile(run_->files, run_->names, run_->cfg.pktPath, serial);
   ASSERT_EQ(serial.size(), 8u);
   EXPECT_EQ(std::find(taken.begin(), taken.end(), serial), taken.end());
   EXPECT_EQ(read(serial + ".pkt"), "");

@@ -3,14 +3,14 @@
 #include "common/text.h"
 #include "server/config.h"
 #include "server/config_check.h"
+#include "server/refusal_run.h"
 #include "server/request_run.h"
 #include "server/session.h"
+#include "server/version.h"
 
 namespace ks {
 
 namespace {
-
-const char* const kTitle = " Kestal/2 V1.12l";
 
 void writeUsage(plat::Console& console) {
   console.print("\n\nAufruf z.B.: Kestal C:\\binkley\\%%1 Task");
@@ -24,7 +24,8 @@ int configTest(ServerRun& run) {
   run.cfg.task = 1;
   run.names.setTask(1);
   run.cfg.testMode = true;
-  int code = checkConfiguration(run);
+  int code = 0;
+  if (!checkConfiguration(run, code)) fatalEnd(run);
   run.log.write(std::string(), LogClass::End);
   endProgram(run, code);
 }
@@ -36,9 +37,9 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
   cfg.binkdMode = taskArgument.find("BINKD") != std::string::npos;
   cfg.task = readNumber(taskArgument);
   run.names.setTask(cfg.task);
-  readConfiguration(run);
+  if (!readConfiguration(run)) fatalEnd(run);
   if (cfg.musik) run.console.write("\a\a");
-  readSession(run);
+  startCall(run);
 
   runRequests(run);
 
@@ -47,18 +48,25 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
     const std::string& list = run.session.requestList;
     run.files.remove(list);
     std::string shown = run.files.shown(list);
-    run.log.write(shown, 31);
+    run.log.write(shown, LogClass::Removed);
     run.console.print("Remove   %s\n", shown.c_str());
   }
   run.console.print("\n\nDas war's...\n");
-  run.log.write(std::string(), 21);
+  run.log.write(std::string(), LogClass::End);
   endProgram(run, 0);
 }
 
 }  // namespace
 
+void startCall(ServerRun& run) {
+  if (!readSession(run)) fatalEnd(run);
+  CallerDecision decision = decideCaller(run.session, run.cfg, run.now, run.windows);
+  if (decision != CallerDecision::Admit) runRefusal(run, decision);
+  admitCaller(run);
+}
+
 void writeBanner(plat::Console& console) {
-  std::string title = kTitle;
+  std::string title = std::string(" ") + kProductVersion;
   title.resize(61, ' ');
   title += kCopyrightNotice;
   title.resize(78, ' ');

@@ -10,6 +10,10 @@ namespace ks {
 // Runs kestal with the argument vector (args[0] is the program path); returns the exit code.
 int runKestal(const std::vector<std::string>& args, ServerRun& run);
 
+// The start of a call: reads the SRIF, then refuses the caller (the refusal run) or admits
+// it with its class and limits.
+void startCall(ServerRun& run);
+
 // Writes the console banner: clear screen, the blue title line and the rule below it.
 void writeBanner(plat::Console& console);
 

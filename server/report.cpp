@@ -1,7 +1,6 @@
 #include "server/report.h"
 
 #include "common/ftn_address.h"
-#include "platform/clock.h"
 #include "server/macros.h"
 #include "server/packet.h"
 #include "server/packet_password.h"
@@ -9,11 +8,10 @@
 
 namespace ks {
 
-void chooseOurAddress(ServerRun& run) {
-  NetmailHeader& h = run.netmail;
-  const std::vector<std::string>& own = run.cfg.addresses;
+void chooseOurAddress(NetmailHeader& h, const std::vector<std::string>& own,
+                      const std::string& callerAddress) {
   FtnAddress chosen = parseFtnAddress(own.empty() ? std::string() : own.front());
-  std::string callerZone = parseFtnAddress(run.session.callerAddress).zoneText();
+  std::string callerZone = parseFtnAddress(callerAddress).zoneText();
   for (const std::string& text : own) {
     FtnAddress address = parseFtnAddress(text);
     if (!callerZone.empty() && address.zoneText() == callerZone) {
@@ -35,10 +33,10 @@ void prepareReport(ServerRun& run) {
   NetmailHeader& h = run.netmail;
   SessionInfo& s = run.session;
   h.ourPoint = 0;
-  chooseOurAddress(run);
+  chooseOurAddress(h, run.cfg.addresses, s.callerAddress);
   setMacroValue(run.macros, kMyAka, h.ourAddress);
-  initMacroTable(run);
-  std::tm now = plat::localNow();
+  initMacroTable(run.macros, s, run.cfg.task, run.now);
+  const std::tm& now = run.now;
   h.year = now.tm_year + 1900;
   h.month = now.tm_mon + 1;
   h.day = now.tm_mday;
@@ -51,7 +49,7 @@ void prepareReport(ServerRun& run) {
   h.fromName = run.cfg.sysop;
   run.log.ourAka = h.ourAddress;
   run.log.baud = s.baud;
-  run.log.write(std::string(), 15);
+  run.log.write(std::string(), LogClass::OurAka);
   FtnAddress caller = parseFtnAddress(s.callerAddress);
   if (caller.hasPoint()) {
     h.callerPoint = caller.point;
@@ -66,54 +64,55 @@ void prepareReport(ServerRun& run) {
   h.msgidPrefix = "\x01" "MSGID: " + h.ourAddress + " ";
 }
 
-std::string callerAddressWithPoint(const ServerRun& run) {
-  std::string address = run.session.callerAddress;
-  if (run.netmail.callerPoint != 0) address += "." + std::to_string(run.netmail.callerPoint);
+std::string callerAddressWithPoint(const SessionInfo& session, const NetmailHeader& netmail) {
+  std::string address = session.callerAddress;
+  if (netmail.callerPoint != 0) address += "." + std::to_string(netmail.callerPoint);
   return address;
 }
 
 namespace {
 
 // A packet that could not be written completely is removed, so that nothing names it.
-[[noreturn]] void packetFailed(ServerRun& run, const std::string& path) {
+bool packetFailed(ServerRun& run, const std::string& path) {
   run.files.remove(path);
-  run.fileError(" 5", path);
-  run.log.write(" 5", LogClass::FileError);
-  fatalEnd(run);
+  run.reportFileError(FileError::Packet, path);
+  return false;
 }
 
 }  // namespace
 
-bool reportWanted(const ServerRun& run) {
-  return run.caller.reportSwitch == kSwitchOn || run.netmail.reportForced;
+bool reportWanted(const CallerRecord& caller, const NetmailHeader& netmail) {
+  return caller.reportSwitch == kSwitchOn || netmail.reportForced;
 }
 
-void writeReport(ServerRun& run) {
-  if (!reportWanted(run)) {
+bool writeReport(ServerRun& run) {
+  if (!reportWanted(run.caller, run.netmail)) {
     run.files.remove(run.packetPath);  // the name reserved for it
-    return;
+    return true;
   }
-  if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
-    packetFailed(run, run.packetPath);
-  PacketText text(run, run.packetPath);
+  if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
+    return packetFailed(run, run.packetPath);
+  PacketText text(run.files, run.packetPath);
   for (const std::string& fragment : run.report.fragments) text.write(fragment);
-  if (!text.finish(TearLine::Report)) packetFailed(run, run.packetPath);
+  if (!text.finish(TearLine::Report)) return packetFailed(run, run.packetPath);
+  return true;
 }
 
-void writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
+bool writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
   if (run.netmail.year < 1900) prepareReport(run);
-  if (!writePacketHead(run, run.packetPath, run.packetName, kReportSubject))
-    packetFailed(run, run.packetPath);
-  PacketText text(run, run.packetPath);
-  bool opened = readTemplate(run, templatePath, [&](const std::string& line) { text.write(line); });
+  if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
+    return packetFailed(run, run.packetPath);
+  PacketText text(run.files, run.packetPath);
+  bool opened = readTemplate(run.files, run.macros, templatePath,
+                             [&](const std::string& line) { text.write(line); });
   if (!opened) {
     text.close();
     run.files.remove(run.packetPath);
-    run.fileError(" 6", templatePath);
-    run.log.write(" 6", LogClass::FileError);
-    fatalEnd(run);
+    run.reportFileError(FileError::Template, templatePath);
+    return false;
   }
-  if (!text.finish(TearLine::Refusal)) packetFailed(run, run.packetPath);
+  if (!text.finish(TearLine::Refusal)) return packetFailed(run, run.packetPath);
+  return true;
 }
 
 }  // namespace ks

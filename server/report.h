@@ -2,10 +2,14 @@
 // and the refusal notice.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "common/caller_record.h"
 
 namespace ks {
 
 struct ServerRun;
+struct SessionInfo;
 
 struct NetmailHeader {
   std::string ourAddress;  // zone:net/node
@@ -19,18 +23,21 @@ struct NetmailHeader {
   bool reportForced = false;
 };
 
-void chooseOurAddress(ServerRun& run);
+// Our address facing the caller: the first of ours in the caller's zone, else our first.
+void chooseOurAddress(NetmailHeader& netmail, const std::vector<std::string>& own,
+                      const std::string& callerAddress);
 void prepareReport(ServerRun& run);
 // The caller's first address with its point (when not 0): preparation shortens the address
 // the session holds to zone:net/node and keeps the point apart.
-std::string callerAddressWithPoint(const ServerRun& run);
-// Writes the refusal notice into the run's packet; a packet that cannot be written
-// completely ends the run (and is removed).
-void writeRefusalNotice(ServerRun& run, const std::string& templatePath);
+std::string callerAddressWithPoint(const SessionInfo& session, const NetmailHeader& netmail);
+// Writes the refusal notice into the run's packet; false, after the console and log lines,
+// when the packet cannot be written completely (it is removed then).
+bool writeRefusalNotice(ServerRun& run, const std::string& templatePath);
 
 // Whether the report goes out: the caller wants it, or the not-found template forced it.
-bool reportWanted(const ServerRun& run);
-// Writes the report packet when it goes out, and releases its reserved name otherwise.
-void writeReport(ServerRun& run);
+bool reportWanted(const CallerRecord& caller, const NetmailHeader& netmail);
+// Writes the report packet when it goes out, and releases its reserved name otherwise;
+// false as writeRefusalNotice.
+bool writeReport(ServerRun& run);
 
 }  // namespace ks

@@ -13,37 +13,33 @@ constexpr const char* kBullet = "\xFE";
 
 // Appends every expanded line of a template; false when it cannot be opened.
 bool addTemplate(ServerRun& run, const std::string& path) {
-  return readTemplate(run, path, [&](const std::string& line) { run.report.add(line); });
-}
-
-void templateMissing(ServerRun& run, const std::string& path, const char* number,
-                     const char* logText) {
-  run.fileError(number, path);
-  run.log.write(logText, LogClass::FileError);
+  return readTemplate(run.files, run.macros, path,
+                      [&](const std::string& line) { run.report.add(line); });
 }
 
 }  // namespace
 
-void addHeader(ServerRun& run) {
-  if (addTemplate(run, run.cfg.ksHeader)) return;
-  templateMissing(run, run.cfg.ksHeader, " 6", " 6");
-  fatalEnd(run);
+bool addHeader(ServerRun& run) {
+  if (addTemplate(run, run.cfg.ksHeader)) return true;
+  run.reportFileError(FileError::Template, run.cfg.ksHeader);
+  return false;
 }
 
-void addRequestEcho(ServerRun& run, const std::vector<std::string>& requests) {
-  run.report.add(std::string(kBullet) + " Dein Requestauftrag:\n");
+void addRequestEcho(ReportBuffer& report, ActivityLog& log,
+                    const std::vector<std::string>& requests) {
+  report.add(std::string(kBullet) + " Dein Requestauftrag:\n");
   for (const std::string& line : requests) {
     std::string shown = withoutPassword(line);
-    run.report.add("\n  -->  " + shown);
-    run.log.write(shown, LogClass::Requested);
+    report.add("\n  -->  " + shown);
+    log.write(shown, LogClass::Requested);
   }
 }
 
-void addAnsweredHeading(ServerRun& run) {
-  run.report.add(std::string("\n\n") + kBullet + " wurde wie folgt ausgefuehrt:\n\n");
-  run.report.add("File-Name     Groesse   File-Info\n");
-  run.report.add(std::string(12, kRule) + "  " + std::string(8, kRule) + "  " +
-                 std::string(53, kRule) + "\n");
+void addAnsweredHeading(ReportBuffer& report) {
+  report.add(std::string("\n\n") + kBullet + " wurde wie folgt ausgefuehrt:\n\n");
+  report.add("File-Name     Groesse   File-Info\n");
+  report.add(std::string(12, kRule) + "  " + std::string(8, kRule) + "  " +
+             std::string(53, kRule) + "\n");
 }
 
 void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals) {
@@ -55,14 +51,14 @@ void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals)
   for (const std::string& line : refusals) run.report.add(line);
   for (const std::string& line : run.extraRefusals) run.report.add(line);
   if (run.cfg.ksNotFound.empty()) return;
-  if (!addTemplate(run, run.cfg.ksNotFound)) templateMissing(run, run.cfg.ksNotFound, " 13", "13");
+  if (!addTemplate(run, run.cfg.ksNotFound)) run.reportFileError(FileError::NotFoundTemplate, run.cfg.ksNotFound);
   run.netmail.reportForced = true;
 }
 
-void addFooter(ServerRun& run) {
-  if (addTemplate(run, run.cfg.ksFooter)) return;
-  templateMissing(run, run.cfg.ksFooter, " 11", "11");
-  fatalEnd(run);
+bool addFooter(ServerRun& run) {
+  if (addTemplate(run, run.cfg.ksFooter)) return true;
+  run.reportFileError(FileError::Footer, run.cfg.ksFooter);
+  return false;
 }
 
 }  // namespace ks

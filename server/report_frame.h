@@ -4,17 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "server/activity_log.h"
+#include "server/output_buffers.h"
+
 namespace ks {
 
 struct ServerRun;
 
-void addHeader(ServerRun& run);
+// The header and footer templates; false, after the console and log lines, when one
+// cannot be read.
+bool addHeader(ServerRun& run);
 // "Dein Requestauftrag" and one line per request, without passwords; each is logged.
-void addRequestEcho(ServerRun& run, const std::vector<std::string>& requests);
-void addAnsweredHeading(ServerRun& run);
+void addRequestEcho(ReportBuffer& report, ActivityLog& log,
+                    const std::vector<std::string>& requests);
+void addAnsweredHeading(ReportBuffer& report);
 // Refusal lines of the index search, then those of the other stages, then the not-found
 // template, which makes the report go out.
 void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals);
-void addFooter(ServerRun& run);
+bool addFooter(ServerRun& run);
 
 }  // namespace ks

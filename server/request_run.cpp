@@ -14,10 +14,10 @@
 #include "server/new_file.h"
 #include "server/packet.h"
 #include "server/report_frame.h"
+#include "server/report_lines.h"
 #include "server/response_list.h"
 #include "server/server_run.h"
 #include "server/services.h"
-#include "server/stage_files.h"
 #include "server/statistics.h"
 
 namespace ks {
@@ -29,17 +29,17 @@ constexpr const char* kNo = "Nein";
 
 const char* yesNo(int16_t value) { return value == kSwitchOn ? kYes : kNo; }
 
-RequestLines readRequestList(ServerRun& run) {
+// False, after the console and log lines, when the list cannot be opened.
+bool readRequestList(ServerRun& run, RequestLines& lines) {
   const std::string& path = run.session.requestList;
   FILE* file = run.files.open(path, "r");
   if (!file) {
-    run.fileError(" 2", path);
-    run.log.write(" 2", LogClass::FileError);
-    fatalEnd(run);
+    run.reportFileError(FileError::RequestList, path);
+    return false;
   }
-  RequestLines lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
+  lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
   run.files.close(file);
-  return lines;
+  return true;
 }
 
 // A text field of the caller record for the report; a record of an older build may hold
@@ -103,6 +103,8 @@ IndexSet openIndexSet(ServerRun& run, bool cd) {
   if (!set.main) return set;
   set.desc = run.files.open(set.descName, "rb");
   set.path = run.files.open(set.pathName, "rb");
+  if (!set.path) set.missing = MissingIndex{FileError::PathIndex, set.pathName};
+  else if (!set.desc) set.missing = MissingIndex{FileError::DescIndex, set.descName};
   openLongNames(run, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
   return set;
 }
@@ -146,11 +148,12 @@ struct NotFoundProgram {
   FILE* list = nullptr;
 };
 
-void notFoundListFailed(ServerRun& run, const std::string& name) {
+// A file of the not-found handling that cannot be made: that part of it is left out.
+void cannotCreate(ServerRun& run, const char* keyword, const std::string& name) {
   std::string shown = run.files.shown(name);
-  run.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, FILEPROBEXTERN entfaellt !\n",
-                    shown.c_str());
-  run.log.write("FILEPROBEXTERN " + shown, LogClass::FileError);
+  run.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, %s entfaellt !\n",
+                    shown.c_str(), keyword);
+  run.log.write(std::string(keyword) + " " + shown, LogClass::FileError);
 }
 
 // Calls of the same task may run at the same time: each gets a list of its own, named
@@ -168,14 +171,14 @@ NotFoundProgram openNotFoundList(ServerRun& run) {
   program.list = createNewFile(
       run.files, [&](int attempt) { return configured + "." + run.names.candidateName(attempt); },
       program.listName);
-  if (!program.list) notFoundListFailed(run, program.listName);
+  if (!program.list) cannotCreate(run, "FILEPROBEXTERN", program.listName);
   return program;
 }
 
 void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
   if (!program.list) return;  // without its list the program has nothing to work on
   if (!run.files.close(program.list)) {
-    notFoundListFailed(run, program.listName);
+    cannotCreate(run, "FILEPROBEXTERN", program.listName);
     return;
   }
   std::string command = program.command;
@@ -201,54 +204,64 @@ void setTotalMacros(ServerRun& run, size_t refused) {
 void createSemaphore(ServerRun& run) {
   if (run.cfg.fileProbSem.empty()) return;
   FILE* file = run.files.open(run.cfg.fileProbSem, "w");
-  run.files.close(file);
+  if (!file || !run.files.close(file)) cannotCreate(run, "FILEPROBSEM", run.cfg.fileProbSem);
 }
 
-}  // namespace
-
-void runRequests(ServerRun& run) {
-  RequestLines lines = readRequestList(run);
+// The request run proper: false when a step failed in a way that ends the run.
+bool answerRequests(ServerRun& run) {
+  RequestLines lines;
+  if (!readRequestList(run, lines)) return false;
   std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
   findOrCreateCaller(run, lines.commands);
   setCallerMacros(run);
 
   IndexSet hd = openIndexSet(run, false);
   if (!hd.main) {
-    run.fileError(" 3", hd.mainName);
-    run.log.write(" 3 keine HD-Files?", LogClass::FileError);
-    fatalEnd(run);
+    run.reportFileError(FileError::MainIndex, hd.mainName, " keine HD-Files?");
+    return false;
   }
-  startResponseList(run);
-  run.packetPath = reservePacketFile(run, run.packetName);
+  if (!startResponseList(run.files, run.session.responseList))
+    run.log.write(run.files.shown(run.session.responseList), LogClass::NoResponseList);
+  run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
   prepareReport(run);
   NotFoundProgram notFound = openNotFoundList(run);
 
-  addHeader(run);
+  if (!addHeader(run)) return false;
   if (run.windows.crazyActive) applyCrazyHour(run);
-  addRequestEcho(run, lines.requests);
+  addRequestEcho(run.report, run.log, lines.requests);
   refuseExcessLines(run, lines.refused);
-  addAnsweredHeading(run);
-  run.responses.add("@" + run.files.absolute(run.packetPath) + "\n");
-  addBbsListResponseLine(run);
+  addAnsweredHeading(run.report);
+  run.responses.add(Listing::Report, run.files.absolute(run.packetPath));
+  addBbsListResponseLine(run.responses, run.caller, run.files, run.packetPath);
 
   answerMagicNames(run, entries);
   answerServices(run, entries);
-  answerRequestMail(run, entries);
+  if (!answerRequestMail(run, entries)) return false;
   sendFixedFiles(run);
-  sendFixedMails(run);
-  searchIndexes(run, entries, hd);
+  if (!sendFixedMails(run)) return false;
+  try {
+    searchIndexes(run, entries, hd);
+  } catch (const MissingIndex& missing) {
+    run.reportFileError(missing.number, missing.path);
+    return false;
+  }
 
-  std::vector<std::string> refusals = listRefusals(run, entries, notFound.list);
+  std::vector<std::string> refusals = listRefusals(run.cfg, run.console, run.log, entries, notFound.list);
   setTotalMacros(run, refusals.size() + run.extraRefusals.size());
   if (!refusals.empty() || !run.extraRefusals.empty()) {
     createSemaphore(run);
     addRefusalSection(run, refusals);
   }
-  addFooter(run);
+  if (!addFooter(run)) return false;
   addRequestStatistics(run, run.totals.totalBytes);
-  writeReport(run);
+  if (!writeReport(run)) return false;
   writeBbsList(run);
-  writeResponseList(run);
+  ListWrite written = run.responses.append(run.files, run.session.responseList, run.cfg.mailerKind,
+                                           reportWanted(run.caller, run.netmail));
+  if (written != ListWrite::NotOpened) run.console.print("\n");
+  if (!listWriteAccepted(written, run.files.shown(run.session.responseList), run.console,
+                         run.log))
+    return false;
   if (!refusals.empty()) {
     startNotFoundProgram(run, notFound);
   } else if (notFound.list) {
@@ -256,6 +269,13 @@ void runRequests(ServerRun& run) {
     run.files.close(notFound.list);
     run.files.remove(notFound.listName);
   }
+  return true;
+}
+
+}  // namespace
+
+void runRequests(ServerRun& run) {
+  if (!answerRequests(run)) fatalEnd(run);
 }
 
 }  // namespace ks

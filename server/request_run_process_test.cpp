@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "common/caller_file_holder.h"
+#include "tests/caller_file_holder.h"
 #include "common/caller_record.h"
 #include "common/index_files.h"
 #include "tests/run_command.h"
@@ -297,6 +297,17 @@ TEST_F(RequestRun, NotFoundProgramGetsTheListAndTheResponseList) {
   ASSERT_EQ(call("A.ZIP\n", extra).code, 0);
   EXPECT_FALSE(kstest::fileExists(dir_ / "args.txt"));
   EXPECT_EQ(shell("ls NF.LST.* | wc -l").out, "2\n");
+}
+
+TEST_F(RequestRun, SemaphoreThatCannotBeMadeIsSaid) {
+  kstest::CommandResult r = call("NIX.ZIP\n", "FILEPROBSEM C:\\NONE\\SEM.FLG\n");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("\nErr:     Ich kann die Datei ./NONE/SEM.FLG nicht anlegen, FILEPROBSEM "
+                       "entfaellt !\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find(" - Datei-Fehler-Nr: FILEPROBSEM ./NONE/SEM.FLG\n"),
+            std::string::npos);
 }
 
 TEST_F(RequestRun, CrazyHourRaisesTheLimitsAndSaysSo) {

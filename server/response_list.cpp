@@ -1,45 +1,81 @@
 #include "server/response_list.h"
 
-#include "server/report.h"
-#include "server/server_run.h"
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/code_page.h"
 
 namespace ks {
 
 namespace {
-void cannotOpen(ServerRun& run) {
-  run.log.write(run.files.shown(run.session.responseList), LogClass::NoResponseList);
+
+const char* markOf(int mailerKind, Listing listing) {
+  if (listing == Listing::Kept)
+    return mailerKind == kMailerXenia || mailerKind == kMailerBinkd ? "+" : "";
+  return mailerKind == kMailerBinkd ? "-" : "^";
 }
+
 }  // namespace
 
-void startResponseList(ServerRun& run) {
-  FILE* file = run.files.open(run.session.responseList, "w");
-  if (!file || !run.files.close(file)) cannotOpen(run);
+std::string responseLine(int mailerKind, Listing listing, const std::string& path) {
+  return markOf(mailerKind, listing) + path + "\n";
 }
 
-void writeResponseList(ServerRun& run) {
-  FILE* file = run.files.open(run.session.responseList, "a");
-  if (!file) {
-    cannotOpen(run);
-    return;
-  }
-  run.console.print("\n");
-  bool report = reportWanted(run);
+const char* whyNotListable(int mailerKind, const std::string& absolutePath) {
+  if (plat::hasControlByte(absolutePath)) return kControlByteInPath;
+  if (mailerKind == kMailerBinkd && absolutePath.find(' ') != std::string::npos)
+    return kBinkdCannotList;
+  return nullptr;
+}
+
+bool ResponseList::add(Listing listing, const std::string& path) {
+  if (plat::hasControlByte(path)) return false;
+  entries_.push_back(Entry{listing, path});
+  return true;
+}
+
+std::vector<ResponseList::Entry>::iterator ResponseList::temporary(const std::string& path) {
+  return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    return entry.listing == Listing::Temporary && entry.path == path;
+  });
+}
+
+bool ResponseList::rename(const std::string& path, const std::string& newPath) {
+  auto entry = temporary(path);
+  if (entry == entries_.end()) return false;
+  entry->path = newPath;
+  return true;
+}
+
+void ResponseList::remove(const std::string& path) {
+  auto entry = temporary(path);
+  if (entry != entries_.end()) entries_.erase(entry);
+}
+
+ListWrite ResponseList::append(plat::FileTable& files, const std::string& listPath, int mailerKind,
+                               bool report) const {
+  FILE* file = files.open(listPath, "a");
+  if (!file) return ListWrite::NotOpened;
   bool ok = true;
-  for (const std::string& entry : run.responses.lines) {
-    std::string line = entry;
-    if (!line.empty() && line[0] == '@') {
-      if (!report) continue;
-      line = temporaryFileMark(run.cfg) + line.substr(1);
-    }
+  for (const Entry& entry : entries_) {
+    if (entry.listing == Listing::Report && !report) continue;
+    std::string line = responseLine(mailerKind, entry.listing, entry.path);
     ok = std::fwrite(line.data(), 1, line.size(), file) == line.size() && ok;
   }
-  if (!run.files.close(file) || !ok) {
-    // The mailer would send only part of the answer: the run cannot be reported as done.
-    run.console.print("\n(Can't open Responselist) %s\n",
-                      run.files.shown(run.session.responseList).c_str());
-    cannotOpen(run);
-    fatalEnd(run);
-  }
+  return files.close(file) && ok ? ListWrite::Written : ListWrite::Failed;
+}
+
+bool listWriteAccepted(ListWrite written, const std::string& shownPath, plat::Console& console,
+                       ActivityLog& log) {
+  if (written == ListWrite::Failed)
+    console.print("\n(Can't open Responselist) %s\n", shownPath.c_str());
+  if (written != ListWrite::Written) log.write(shownPath, LogClass::NoResponseList);
+  return written != ListWrite::Failed;
+}
+
+bool startResponseList(plat::FileTable& files, const std::string& listPath) {
+  FILE* file = files.open(listPath, "w");
+  return file && files.close(file);
 }
 
 }  // namespace ks

@@ -7,6 +7,7 @@
 #include "common/caller_record.h"
 #include "common/copyright.h"
 #include "common/names.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "server/activity_log.h"
@@ -14,13 +15,13 @@
 #include "server/output_buffers.h"
 #include "server/report.h"
 #include "server/request_entries.h"
+#include "server/response_list.h"
 #include "server/server_config.h"
 #include "server/session.h"
 #include "server/time_windows.h"
+#include "server/version.h"
 
 namespace ks {
-
-constexpr const char* kVersionText = "Kestal V1.12l Gamma";
 
 // Thrown to end the program with an exit code once the run has closed its files.
 struct ProgramExit {
@@ -32,10 +33,12 @@ struct ServerRun {
   ServerRun(FILE* consoleOut, bool utf8) : console(consoleOut, utf8) {}
 
   plat::Console console;
+  // The time of the run, read once at its start: every date and time the run writes.
+  std::tm now = plat::localNow();
   plat::FileTable files;
   ServerConfig cfg;
   NameGenerator names;
-  ActivityLog log{files};
+  ActivityLog log{files, now};
   SessionInfo session;
   MacroTable macros;
   TimeWindows windows;
@@ -43,7 +46,7 @@ struct ServerRun {
   // The packet of the report or refusal notice: its eight-character name and its path.
   std::string packetName, packetPath;
   // The outputs of the request run and the caller's record as the caller commands left it.
-  ResponseBuffer responses;
+  ResponseList responses;
   ReportBuffer report;
   BbsListBuffer bbsList;
   CallerRecord caller = emptyCallerRecord();
@@ -58,8 +61,11 @@ struct ServerRun {
   // reading every record (the answers are the same; tests compare both).
   bool sortedLookup = true;
 
-  // Console "Err" message for a file that cannot be opened, e.g. number " 8".
-  void fileError(const char* number, const std::string& path);
+  // Console "Err" message for a file that cannot be opened, the number as shown, e.g. " 8".
+  void fileError(const std::string& shownNumber, const std::string& path);
+  // The console message and the log line (the number, then logText) of a file error.
+  void reportFileError(FileError number, const std::string& path,
+                       const std::string& logText = std::string());
 };
 
 // Ends the run after an error that makes it impossible: exit code 15.

@@ -2,10 +2,12 @@
 
 #include "common/text.h"
 #include "platform/process.h"
+#include "server/file_checks.h"
 #include "server/packet.h"
 #include "server/report.h"
+#include "server/report_lines.h"
+#include "server/response_list.h"
 #include "server/server_run.h"
-#include "server/stage_files.h"
 
 namespace ks {
 
@@ -19,66 +21,45 @@ constexpr const char* kRequestMailSubject = "Deine Anforderung...";
 constexpr const char* kSendMailSubject = "Info...";
 constexpr const char* kNotExecutable = "(kein ausfuehrbares Programm)";
 
-void refusePassword(ServerRun& run, const std::string& name) {
-  run.extraRefusals.push_back(extraRefusalLine(name, run.cfg.textPwError));
-  run.log.write(name, LogClass::PasswordError);
-  run.console.print("\nPassErr  %s", name.c_str());
-}
-
 // Lists a netmail packet made for this call.
 void listPacket(ServerRun& run, const std::string& packet) {
-  run.responses.add(temporaryFileMark(run.cfg) + run.files.absolute(packet) + "\n");
+  run.responses.add(Listing::Temporary, run.files.absolute(packet));
 }
 
 void startService(ServerRun& run, const NamedEntry& service) {
   plat::FileInfo info;
   std::string program = run.files.absolute(service.path);
-  bool there = readableFile(run, service.path, info);
+  bool there = readableFile(run.files, service.path, info);
   if (!there || !plat::isProgramFile(program)) {
-    reportMissingFile(run, service.path, there ? kNotExecutable : "");
+    reportMissingFile(run.console, run.log, run.files.shown(service.path),
+                      there ? kNotExecutable : "");
     run.report.add(nameColumn(service.name) + kServiceGap + kServiceInactive + "\n");
     return;
   }
   run.log.write(service.name, LogClass::SentService);
   run.report.add(nameColumn(service.name) + kServiceGap + kServiceRequest + "\n");
   ++run.totals.answeredFiles;
-  plat::runProgram(serviceArguments(run, program));
+  plat::runProgram(serviceArguments(run.session, run.netmail, run.cfg.task,
+                                    run.files.absolute(run.session.responseList), program));
 }
 
-void sendRequestMail(ServerRun& run, const NamedEntry& mail) {
+bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
   plat::FileInfo info;
-  if (!readableFile(run, mail.path, info)) {
-    reportMissingFile(run, mail.path);
+  if (!readableFile(run.files, mail.path, info)) {
+    reportMissingFile(run.console, run.log, run.files.shown(mail.path));
     run.extraRefusals.push_back(extraRefusalLine(mail.name, kMailTextMissing));
     run.console.print("\nReqMail? %s", mail.name.c_str());
-    return;
+    return true;
   }
-  std::string packet = writeServiceNetmail(run, kRequestMailSubject, mail.path);
+  std::string packet;
+  if (!writeServiceNetmail(run, kRequestMailSubject, mail.path, packet)) return false;
   listPacket(run, packet);
   run.log.write(run.files.shown(packet), LogClass::SentRequestMail);
   run.report.add(sizedLine("Entfaellt", 0, "Mail-Request -> " + mail.name));
+  return true;
 }
 
 }  // namespace
-
-NamedEntry parseNamedEntry(const std::string& entry) {
-  NamedEntry parsed;
-  std::string rest = entry;
-  size_t mark = rest.find(" !");
-  if (mark != std::string::npos) {
-    parsed.password = rest.substr(mark + 2);
-    rest.resize(mark);
-  }
-  trimRight(rest);
-  parsed.shown = rest;
-  size_t blank = rest.find(' ');
-  parsed.name = rest.substr(0, blank);
-  if (blank != std::string::npos) {
-    parsed.path = rest.substr(blank + 1);
-    trimBoth(parsed.path);
-  }
-  return parsed;
-}
 
 std::string sendEntryPath(const std::string& entry) {
   size_t blank = entry.find(' ');
@@ -87,14 +68,15 @@ std::string sendEntryPath(const std::string& entry) {
   return path;
 }
 
-std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program) {
-  const SessionInfo& s = run.session;
-  std::string address = callerAddressWithPoint(run);
+std::vector<std::string> serviceArguments(const SessionInfo& s, const NetmailHeader& netmail,
+                                          int task, const std::string& responseList,
+                                          const std::string& program) {
+  std::string address = callerAddressWithPoint(s, netmail);
   std::string name = s.callerName;
   for (char& c : name)
     if (c == ' ') c = '_';
-  std::vector<std::string> args{program, address, std::to_string(run.cfg.task),
-                                run.files.absolute(s.responseList), name, run.netmail.ourAddress};
+  std::vector<std::string> args{program,      address, std::to_string(task),
+                                responseList, name,    netmail.ourAddress};
   if (!s.password.empty()) args.push_back(s.password);
   return args;
 }
@@ -102,35 +84,21 @@ std::vector<std::string> serviceArguments(const ServerRun& run, const std::strin
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.service) {
     NamedEntry service = parseNamedEntry(written);
-    EntryState state;
-    for (RequestEntry& entry : entries) {
-      if (service.name.empty() || entry.name != service.name) continue;
-      entry.status = RequestStatus::Answered;
-      cutAnsweredText(entry);
-      EntryAnswer answer = answerEntry(state, service.password, requestPasswordOf(entry.line));
-      if (answer == EntryAnswer::AnsweredAlready) continue;
-      run.console.print("\nService  %s", service.shown.c_str());
-      if (answer == EntryAnswer::Refuse) refusePassword(run, service.name);
-      else startService(run, service);
-    }
+    answerNamedRequests(run, service, "\nService  ", entries, [&] {
+      startService(run, service);
+      return true;
+    });
   }
 }
 
-void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
+bool answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
-    EntryState state;
-    for (RequestEntry& entry : entries) {
-      if (mail.name.empty() || entry.name != mail.name) continue;
-      entry.status = RequestStatus::Answered;
-      cutAnsweredText(entry);
-      EntryAnswer answer = answerEntry(state, mail.password, requestPasswordOf(entry.line));
-      if (answer == EntryAnswer::AnsweredAlready) continue;
-      run.console.print("\nReqMail  %s", mail.shown.c_str());
-      if (answer == EntryAnswer::Refuse) refusePassword(run, mail.name);
-      else sendRequestMail(run, mail);
-    }
+    if (!answerNamedRequests(run, mail, "\nReqMail  ", entries,
+                             [&] { return sendRequestMail(run, mail); }))
+      return false;
   }
+  return true;
 }
 
 void sendFixedFiles(ServerRun& run) {
@@ -138,29 +106,31 @@ void sendFixedFiles(ServerRun& run) {
     std::string path = sendEntryPath(entry);
     plat::FileInfo info;
     std::string listed = run.files.absolute(path);
-    if (!readableFile(run, path, info)) {
-      reportMissingFile(run, path);
-    } else if (const char* why = whyNotListable(run.cfg, listed)) {
-      reportMissingFile(run, path, why);
+    if (!readableFile(run.files, path, info)) {
+      reportMissingFile(run.console, run.log, run.files.shown(path));
+    } else if (const char* why = whyNotListable(run.cfg.mailerKind, listed)) {
+      reportMissingFile(run.console, run.log, run.files.shown(path), why);
     } else if (run.sentFiles.insert(listed).second) {
-      run.responses.add(keptFileMark(run.cfg) + listed + "\n");
+      run.responses.add(Listing::Kept, listed);
       run.log.write(run.files.shown(path), LogClass::SentSendFile);
     }
   }
 }
 
-void sendFixedMails(ServerRun& run) {
+bool sendFixedMails(ServerRun& run) {
   for (const std::string& entry : run.cfg.sendMail) {
     std::string path = sendEntryPath(entry);
     plat::FileInfo info;
-    if (!readableFile(run, path, info)) {
-      reportMissingFile(run, path);
+    if (!readableFile(run.files, path, info)) {
+      reportMissingFile(run.console, run.log, run.files.shown(path));
       continue;
     }
-    std::string packet = writeServiceNetmail(run, kSendMailSubject, path);
+    std::string packet;
+    if (!writeServiceNetmail(run, kSendMailSubject, path, packet)) return false;
     listPacket(run, packet);
     run.log.write(run.files.shown(packet), LogClass::SentSendMail);
   }
+  return true;
 }
 
 }  // namespace ks

@@ -5,20 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "server/named_requests.h"
+#include "server/report.h"
 #include "server/request_entries.h"
+#include "server/session.h"
 
 namespace ks {
 
 struct ServerRun;
-
-// A SERVICE or REQUESTMAIL entry taken apart.
-struct NamedEntry {
-  std::string shown;     // the entry up to its password
-  std::string name;      // up to the first blank
-  std::string path;      // the program or text file
-  std::string password;  // after " !"; empty when there is none
-};
-NamedEntry parseNamedEntry(const std::string& entry);
 
 // The path of a SENDDATEI or SENDMAIL entry: after its first blank when it has one.
 std::string sendEntryPath(const std::string& entry);
@@ -26,11 +20,15 @@ std::string sendEntryPath(const std::string& entry);
 // The arguments a service program is started with, the program first: the caller's
 // address (".point" when the point is not 0), the task, the response list, the caller's
 // name with "_" for every blank, our address and, when the call has one, its password.
-std::vector<std::string> serviceArguments(const ServerRun& run, const std::string& program);
+std::vector<std::string> serviceArguments(const SessionInfo& session, const NetmailHeader& netmail,
+                                          int task, const std::string& responseList,
+                                          const std::string& program);
 
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries);
-void answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries);
+// The stages that write netmail packets are false, after the console and log lines, when
+// a packet cannot be written completely.
+bool answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries);
 void sendFixedFiles(ServerRun& run);
-void sendFixedMails(ServerRun& run);
+bool sendFixedMails(ServerRun& run);
 
 }  // namespace ks

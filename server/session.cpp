@@ -6,8 +6,6 @@
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "server/macros.h"
-#include "server/packet.h"
-#include "server/report.h"
 #include "server/server_run.h"
 #include "server/time_windows.h"
 
@@ -121,23 +119,6 @@ void SrifReader::handle(const std::string& line) {
   }
 }
 
-// Sends the caller the refusal notice and ends the run with exit code 5.
-[[noreturn]] void refuseCaller(ServerRun& run, const std::string& templatePath,
-                               const char* logText) {
-  run.packetPath = reservePacketFile(run, run.packetName);
-  writeRefusalNotice(run, templatePath);
-  // The response list names the packet only once it is complete.
-  FILE* response = run.files.open(run.session.responseList, "a");
-  if (response) {
-    std::string line = temporaryFileMark(run.cfg) + run.files.absolute(run.packetPath) + "\n";
-    std::fwrite(line.data(), 1, line.size(), response);
-    run.files.close(response);
-  }
-  run.log.write(logText, LogClass::Event);
-  run.log.write(std::string(), LogClass::End);
-  endProgram(run, 5);
-}
-
 }  // namespace
 
 bool protectedSession(const SessionInfo& session) { return session.remoteStatus == "PROTECTED"; }
@@ -148,9 +129,7 @@ bool akaMatches(const std::string& pattern, const std::string& address) {
   return address.compare(0, star, pattern, 0, star) == 0;
 }
 
-void classifyCaller(ServerRun& run) {
-  SessionInfo& s = run.session;
-  const ServerConfig& cfg = run.cfg;
+void classifyCaller(SessionInfo& s, const ServerConfig& cfg) {
   ClassLimits limits;  // class-neutral 10, 30, 2000
   s.callerClass = 1;
   if (s.remoteStatus == "UNPROTECTED") {
@@ -170,13 +149,12 @@ void classifyCaller(ServerRun& run) {
   s.kilobyteLimit = limits.kilobytes;
 }
 
-void readSession(ServerRun& run) {
+bool readSession(ServerRun& run) {
   SessionInfo& s = run.session;
   FILE* file = run.files.open(run.cfg.srifPath, "r");
   if (!file) {
-    run.fileError(" 7", run.cfg.srifPath);
-    run.log.write(" 7", 8);
-    fatalEnd(run);
+    run.reportFileError(FileError::Srif, run.cfg.srifPath);
+    return false;
   }
   SrifReader reader(run);
   std::string line;
@@ -186,21 +164,29 @@ void readSession(ServerRun& run) {
   // Anyone can claim a good caller's name in a session without a password.
   if (s.goodNameClaimed && protectedSession(s)) s.goodCaller = true;
 
-  run.log.write(s.callerName + " " + s.callerAddress, 4);
-  if (!s.callerMailer.empty()) run.log.write(s.callerMailer, 19);
-  if (s.twitCaller && !s.goodCaller) refuseCaller(run, run.cfg.twitTemplate, "Twituser");
-  if (!s.twitCaller && s.slowCaller)
-    refuseCaller(run, run.cfg.slowTemplate, "Zu niedriege Baudrate");
-  currentMinutes(run);
-  if (!s.goodCaller && inNoRequestTime(run)) {
-    run.console.print("\nEvent kein Request...\n");
-    refuseCaller(run, run.cfg.noReqTemplate, "Event kein Request");
-  }
-  classifyCaller(run);
+  run.log.write(s.callerName + " " + s.callerAddress, LogClass::Caller);
+  if (!s.callerMailer.empty()) run.log.write(s.callerMailer, LogClass::Mailer);
+  return true;
+}
+
+CallerDecision decideCaller(const SessionInfo& s, const ServerConfig& cfg, const std::tm& now,
+                            TimeWindows& windows) {
+  if (s.twitCaller && !s.goodCaller) return CallerDecision::Twit;
+  if (!s.twitCaller && s.slowCaller) return CallerDecision::Slow;
+  windows.minutes = minutesOf(now);
+  if (!s.goodCaller && inNoRequestTime(cfg.noReqTime, windows.minutes))
+    return CallerDecision::NoRequestTime;
+  return CallerDecision::Admit;
+}
+
+void admitCaller(ServerRun& run) {
+  SessionInfo& s = run.session;
+  classifyCaller(s, run.cfg);
   setMacroValue(run.macros, kLiFiles, limitText(s.fileLimit));
   setMacroValue(run.macros, kLiMinut, limitText(s.minuteLimit));
   setMacroValue(run.macros, kLiKilob, limitText(s.kilobyteLimit));
-  checkCrazyHour(run);
+  if (checkCrazyHour(run.cfg.crazyHour, run.now, run.windows))
+    run.log.write("CrazyHour Limits veraendert", LogClass::Event);
 }
 
 }  // namespace ks

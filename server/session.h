@@ -1,10 +1,14 @@
 // What the mailer's SRIF says about the call, and the caller checks: twits, slow callers,
 // no-request times, the caller class and the limits of the run.
 #pragma once
+#include <ctime>
 #include <string>
+
+#include "server/time_windows.h"
 
 namespace ks {
 
+struct ServerConfig;
 struct ServerRun;
 
 constexpr size_t kSrifLineLength = 99;
@@ -36,10 +40,21 @@ bool protectedSession(const SessionInfo& session);
 // Whether an address pattern of TWITAKA / GOODAKA matches the upper-cased address.
 bool akaMatches(const std::string& pattern, const std::string& address);
 
-// Reads the SRIF, logs the caller, refuses (exit code 5) or classifies it.
-void readSession(ServerRun& run);
+// What the caller checks decide.
+enum class CallerDecision { Admit, Twit, Slow, NoRequestTime };
+
+// Reads the SRIF and logs the caller; false, after the console and log lines, when the
+// SRIF cannot be opened.
+bool readSession(ServerRun& run);
+// Refuses twits (unless good callers), then slow callers, then anyone but a good caller
+// in a no-request time.
+// The time of day of now goes into the windows.
+CallerDecision decideCaller(const SessionInfo& session, const ServerConfig& cfg,
+                            const std::tm& now, TimeWindows& windows);
+// Class, limits and CrazyHour of an admitted caller.
+void admitCaller(ServerRun& run);
 
 // Sets caller class and the three limits from the statuses and the good-caller flag.
-void classifyCaller(ServerRun& run);
+void classifyCaller(SessionInfo& session, const ServerConfig& cfg);
 
 }  // namespace ks

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "server/run_fixture.h"
+#include "server/program.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
@@ -45,7 +46,7 @@ class SessionTest : public RunFixture {
     configure();
     if (edit) edit(run_->cfg);
     write("call.srf", srif);
-    return exitCodeOf([this] { readSession(*run_); });
+    return exitCodeOf([this] { startCall(*run_); });
   }
   const SessionInfo& info() { return run_->session; }
 };
@@ -217,6 +218,19 @@ TEST_F(SessionTest, RefusalLogLinesInOrder) {
   EXPECT_EQ(log.substr(log.size() - 2), "\n\n");
 }
 
+// The notice the mailer is told of only in part must not end the call as refused.
+TEST_F(SessionTest, RefusalWhoseResponseLineIsNotWrittenEndsAsFailed) {
+  ASSERT_EQ(session("SYSOP Bad Guy\nRESPONSELIST /dev/full\n",
+                    [this](ServerConfig& c) {
+                      c.twitName = {"BAD GUY"};
+                      run_->log.open("T:\\K.LOG");
+                    }),
+            15);
+  EXPECT_NE(console().find("\n(Can't open Responselist) /dev/full\n"), std::string::npos);
+  EXPECT_NE(read("K.LOG").find("(Can't open Responselist) /dev/full\n"), std::string::npos)
+      << read("K.LOG");
+}
+
 TEST_F(SessionTest, BadSrifInputIsReadWithinCapacities) {
   std::string garbage;
   for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 53 + 7) % 256);
@@ -260,7 +274,7 @@ TEST_F(SessionTest, FailuresEndTheRun) {
   fresh();
   configure();
   run_->cfg.srifPath = "T:\\MISSING.SRF";
-  EXPECT_EQ(exitCodeOf([this] { readSession(*run_); }), 15);
+  EXPECT_EQ(exitCodeOf([this] { startCall(*run_); }), 15);
   EXPECT_EQ(console(), "\nErr: 7. Ich kann die Datei " + dir_.path() +
                            "/MISSING.SRF nicht oeffnen !?!\nAnzahl der geschlossenen Files = 0\n");
 

@@ -38,11 +38,13 @@ void addRequestStatistics(ServerRun& run, int64_t bytes) {
     run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
     return;
   }
-  std::string name = recordName(run);
-  std::string aka = recordAka(run);
-  std::string today = todayText();
-  std::string now = timeText();
+  std::string name = recordName(run.session.callerName);
+  std::string aka = recordAka(run.macros.values[kYourAka]);
+  std::string today = todayText(run.now);
+  std::string now = timeText(run.now);
   bool written = true;
+  // Every record of the caller, not only the one the run found: a call that found
+  // kestal.usr taken for a moment appends a record of its own, so a caller may have two.
   int count = file.recordCount();
   for (int number = 1; number <= count; ++number) {
     CallerRecord record;

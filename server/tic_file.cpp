@@ -6,18 +6,15 @@
 #include "common/crc32.h"
 #include "common/dates.h"
 #include "common/text.h"
-#include "platform/clock.h"
 #include "server/new_file.h"
 #include "server/report.h"
 #include "server/server_run.h"
+#include "server/version.h"
 
 namespace ks {
 
 namespace {
 
-constexpr int kLogTicFailed = 28;
-constexpr int kLogTicSent = 29;
-constexpr const char* kTicProgram = "Kestal 1.12l";
 
 // Where the first piece of a description longer than 45 characters ends: after the last
 // blank of its first 46 characters, or after the 45th when there is none.
@@ -55,7 +52,7 @@ std::string ticText(const ServerRun& run, const std::string& name,
   const CallerRecord& caller = run.caller;
   const std::string& our = run.netmail.ourAddress;
   // The caller's whole address: a point refuses a file sent to its boss node.
-  const std::string callerAddress = callerAddressWithPoint(run);
+  const std::string callerAddress = callerAddressWithPoint(run.session, run.netmail);
   std::string area = fieldText(caller.areaName);
   trimRight(area);
   std::string password = fieldText(caller.ticPassword);
@@ -74,9 +71,9 @@ std::string ticText(const ServerRun& run, const std::string& name,
     for (const std::string& piece : pieces) addLine(text, "Ldesc " + piece);
   }
   if (caller.ticCrcSwitch == kSwitchOn && !crc.empty()) addLine(text, "CRC " + crc);
-  addLine(text, std::string("Created by ") + kTicProgram + " " + kCopyrightNotice);
+  addLine(text, std::string("Created by ") + kTicVersion + " " + kCopyrightNotice);
   if (caller.ticPathSwitch == kSwitchOn) {
-    addLine(text, "Path " + our + " @" + formatTime(now, "%Y%m%d.%H%M%S") + " " + kTicProgram);
+    addLine(text, "Path " + our + " @" + formatTime(now, "%Y%m%d.%H%M%S") + " " + kTicVersion);
   }
   addLine(text, "Seenby " + our);
   addLine(text, "Seenby " + callerAddress);
@@ -86,9 +83,7 @@ std::string ticText(const ServerRun& run, const std::string& name,
 }
 
 void reportTicFailure(ServerRun& run, const std::string& path) {
-  std::string shown = run.files.shown(path);
-  run.log.write(shown, kLogTicFailed);
-  run.console.print("Kann das Tic-File (%s) nicht erstellen!", shown.c_str());
+  reportNotCreated(run.console, run.log, run.files.shown(path), "Tic-File", LogClass::NoTicFile);
 }
 
 }  // namespace
@@ -113,11 +108,7 @@ std::string oneLine(std::string text) { return replaceControlBytes(text); }
 
 void writeTic(ServerRun& run, const std::string& name, const std::string& description,
               const std::string& fullPath) {
-  writeTic(run, name, description, fullPath, plat::localNow());
-}
-
-void writeTic(ServerRun& run, const std::string& name, const std::string& description,
-              const std::string& fullPath, const std::tm& now) {
+  const std::tm& now = run.now;
   if (run.caller.ticSwitch == kSwitchOff) return;
   std::string time = formatTime(now, "%H:%M:%S");
   std::string path;
@@ -136,10 +127,10 @@ void writeTic(ServerRun& run, const std::string& name, const std::string& descri
     reportTicFailure(run, path);
     return;
   }
-  run.log.write(run.files.shown(path), kLogTicSent);
+  run.log.write(run.files.shown(path), LogClass::SentTicFile);
   // Listed only once complete, at the place the response list gives it: right after the
   // file it goes with.
-  run.responses.add(temporaryFileMark(run.cfg) + run.files.absolute(path) + "\n");
+  run.responses.add(Listing::Temporary, run.files.absolute(path));
 }
 
 }  // namespace ks

@@ -19,11 +19,9 @@ std::vector<std::string> splitDescription(const std::string& description);
 
 // Writes a TIC file for a delivered file into PKTPATH and lists it in the response list,
 // marked for deletion after sending, unless the caller has TIC files switched off. The
-// current local time goes into the file's name and its Path line.
+// time of the run goes into the file's name and its Path line.
 void writeTic(ServerRun& run, const std::string& name, const std::string& description,
               const std::string& fullPath);
-void writeTic(ServerRun& run, const std::string& name, const std::string& description,
-              const std::string& fullPath, const std::tm& now);
 
 // Text written into a TIC file or the BBS list stays on its line: control bytes (carriage
 // returns and line feeds among them) become blanks.

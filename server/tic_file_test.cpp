@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 #include "tests/file_size_limit.h"
 
 namespace ks {
@@ -67,10 +67,10 @@ class TicFileTest : public RunFixture {
   }
   void tic(const std::string& name, const std::string& description,
            const std::string& fullPath = "T:\\FILES\\TOOL.ZIP") {
-    writeTic(*run_, name, description, fullPath, now_);
+    run_->now = now_;
+    writeTic(*run_, name, description, fullPath);
   }
   std::string out(const std::string& name) { return dir_ / ("OUT/" + name); }
-  std::vector<std::string>& responses() { return run_->responses.lines; }
   std::string log() { return read("kestal.log"); }
 
   // 15 March 1999, 14:25:30

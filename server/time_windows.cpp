@@ -1,8 +1,6 @@
 #include "server/time_windows.h"
 
 #include "common/text.h"
-#include "platform/clock.h"
-#include "server/server_run.h"
 
 namespace ks {
 
@@ -43,29 +41,23 @@ double readDecimal(const std::string& text) {
   return negative ? -value : value;
 }
 
-void currentMinutes(ServerRun& run) {
-  std::tm now = plat::localNow();
-  run.windows.minutes = now.tm_hour * 60 + now.tm_min;
-}
+int minutesOf(const std::tm& when) { return when.tm_hour * 60 + when.tm_min; }
 
-bool inNoRequestTime(ServerRun& run) {
-  for (const std::string& entry : run.cfg.noReqTime) {
+bool inNoRequestTime(const std::vector<std::string>& windows, int minutes) {
+  for (const std::string& entry : windows) {
     int start = readClockTime(entry);
     std::string tail = rightText(entry, findText(entry, " "));
     trimLeft(tail);
     int end = readClockTime(tail);
-    if (start <= run.windows.minutes && run.windows.minutes <= end) {
-      run.windows.noRequest = true;
-      return true;
-    }
+    if (start <= minutes && minutes <= end) return true;
   }
   return false;
 }
 
-void checkCrazyHour(ServerRun& run) {
-  int today = plat::localNow().tm_wday + 1;  // Sunday is day 1
-  TimeWindows& w = run.windows;
-  for (const std::string& entry : run.cfg.crazyHour) {
+bool checkCrazyHour(const std::vector<std::string>& entries, const std::tm& now,
+                    TimeWindows& w) {
+  int today = now.tm_wday + 1;  // Sunday is day 1
+  for (const std::string& entry : entries) {
     std::string rest = entry;
     int start = readClockTime(nextField(rest));
     int end = readClockTime(nextField(rest));
@@ -76,10 +68,10 @@ void checkCrazyHour(ServerRun& run) {
     bool dayMatches = day == "*" || readNumber(day) == today;
     if (start <= w.minutes && w.minutes <= end && dayMatches) {
       w.crazyActive = true;
-      run.log.write("CrazyHour Limits veraendert", 5);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 }  // namespace ks

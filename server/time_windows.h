@@ -1,15 +1,13 @@
 // No-request times and CrazyHour windows, decided once per run at the time of the call.
 #pragma once
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace ks {
 
-struct ServerRun;
-
 struct TimeWindows {
   int minutes = 0;  // time of day of the check, 0..1439
-  bool noRequest = false;
   bool crazyActive = false;
   double filesFactor = 0, minutesFactor = 0, kilobytesFactor = 0;
 };
@@ -19,8 +17,15 @@ int readClockTime(const std::string& text);
 // A decimal number with an optional fraction from the start of text.
 double readDecimal(const std::string& text);
 
-void currentMinutes(ServerRun& run);
-bool inNoRequestTime(ServerRun& run);
-void checkCrazyHour(ServerRun& run);
+// The time of day of a moment in minutes, 0..1439.
+int minutesOf(const std::tm& when);
+// Whether the minutes fall into one of the NOREQTIME windows ("HH:MM HH:MM"), both ends
+// included.
+bool inNoRequestTime(const std::vector<std::string>& windows, int minutes);
+// Finds the first CRAZYHOUR entry ("HH:MM HH:MM day files minutes kilobytes", day 1 for
+// Sunday or "*") that applies at the windows' minutes on the day of now; its factors go
+// into the windows. False when none applies.
+bool checkCrazyHour(const std::vector<std::string>& entries, const std::tm& now,
+                    TimeWindows& windows);
 
 }  // namespace ks

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/run_fixture.h"
+#include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
@@ -13,7 +13,7 @@ class TimeWindowsTest : public RunFixture {
     fresh();
     run_->cfg.noReqTime = windows;
     run_->windows.minutes = readClockTime(clock);
-    return inNoRequestTime(*run_);
+    return inNoRequestTime(run_->cfg.noReqTime, run_->windows.minutes);
   }
 };
 

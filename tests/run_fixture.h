@@ -1,5 +1,5 @@
-// Test fixture: a server run with its console in memory and drive T: in a temporary
-// directory.
+// Test fixture: a server run with its console in memory, drive T: in a temporary
+// directory and the run's time fixed at Monday 2026-03-02 10:00:00.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -29,9 +29,19 @@ class RunFixture : public ::testing::Test {
     size_ = 0;
     console_ = open_memstream(&buffer_, &size_);
     run_.reset(new ServerRun(console_, false));
+    run_->now = fixedTime();
     run_->files.drives.set('T', dir_.path());
     run_->cfg.task = task;
     run_->names.setTask(task);
+  }
+  static std::tm fixedTime() {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 2;
+    when.tm_wday = 1;
+    when.tm_hour = 10;
+    return when;
   }
   // Runs step; returns the exit code it ended the program with, or -1 when it returned.
   int exitCodeOf(const std::function<void()>& step) {
@@ -41,6 +51,15 @@ class RunFixture : public ::testing::Test {
       return exit.code;
     }
     return -1;
+  }
+  // The run's response lines as the mailer kind marks them; the report's line as "@path".
+  std::vector<std::string> responses() {
+    std::vector<std::string> lines;
+    for (const ResponseList::Entry& entry : run_->responses.entries())
+      lines.push_back(entry.listing == Listing::Report
+                          ? "@" + entry.path + "\n"
+                          : responseLine(run_->cfg.mailerKind, entry.listing, entry.path));
+    return lines;
   }
   std::string console() {
     std::fflush(console_);

@@ -1,0 +1,101 @@
+#include "server/delivery.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/index_files.h"
+#include "tests/run_fixture.h"
+
+namespace ks {
+namespace {
+
+// Delivery of a record of the area indexes, in-process on a run with a fixed time.
+class DeliveryTest : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    prepare();
+  }
+  void prepare() {
+    mkdir((dir_ / "FILES").c_str(), 0755);
+    write("FILES/A.ZIP", "0123456789");
+    run_->cfg.mailerKind = 9;
+    run_->caller.ticSwitch = kSwitchOff;
+    run_->session.callerClass = 1;
+    run_->log.open("T:\\K.LOG");
+  }
+  // One area with one file, its password and access level as given.
+  void index(const std::string& password, int level, const std::string& name = "A.ZIP") {
+    FILE* main = std::fopen((dir_ / "HD.IDX").c_str(), "wb");
+    FILE* path = std::fopen((dir_ / "HD.PTH").c_str(), "wb");
+    FILE* desc = std::fopen((dir_ / "HD.DSC").c_str(), "wb");
+    IndexWriter writer(main, path, desc, false);
+    writer.addFileEntry(name, writer.addPathEntry("T:\\FILES\\", password, level), "Ein Archiv");
+    for (FILE* f : {main, path, desc}) std::fclose(f);
+    set_.mainName = "T:\\HD.IDX";
+    set_.main = run_->files.open(set_.mainName, "rb");
+    set_.path = run_->files.open("T:\\HD.PTH", "rb");
+    set_.desc = run_->files.open("T:\\HD.DSC", "rb");
+    ASSERT_TRUE(readIndexEntry(set_.main, entry_));
+  }
+  DeliveryOutcome deliver(const std::string& requestPassword) {
+    AreaDelivery delivery(*run_, set_);
+    return delivery.deliver(entry_, requestPassword);
+  }
+  IndexSet set_;
+  IndexEntry entry_{};
+};
+
+TEST_F(DeliveryTest, AccessPasswordAndTheFileDecide) {
+  struct Case {
+    const char* areaPassword;
+    int level;
+    const char* name;
+    const char* requestPassword;
+    DeliveryOutcome outcome;
+  } cases[] = {
+      {"", 0, "A.ZIP", "", DeliveryOutcome::Delivered},
+      {"GEHEIM", 0, "A.ZIP", "GEHEIM", DeliveryOutcome::Delivered},
+      {"GEHEIM", 0, "A.ZIP", "", DeliveryOutcome::PasswordError},
+      {"", 3, "A.ZIP", "", DeliveryOutcome::NoAccess},
+      {"", 0, "B.ZIP", "", DeliveryOutcome::Missing},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    prepare();
+    index(c.areaPassword, c.level, c.name);
+    EXPECT_EQ(deliver(c.requestPassword), c.outcome) << c.areaPassword << c.level << c.name;
+    bool delivered = c.outcome == DeliveryOutcome::Delivered;
+    EXPECT_EQ(responses().size(), delivered ? 1u : 0u) << c.areaPassword << c.level << c.name;
+  }
+}
+
+TEST_F(DeliveryTest, DeliveredFileGoesIntoListReportLogAndBbsList) {
+  index("", 0);
+  ASSERT_EQ(deliver(""), DeliveryOutcome::Delivered);
+  std::string file = dir_ / "FILES/A.ZIP";
+  EXPECT_EQ(responses(), std::vector<std::string>{"+" + file + "\n"});
+  EXPECT_EQ(run_->report.text(), "A.ZIP               10  Ein Archiv\n");
+  EXPECT_EQ(read("K.LOG"), "+ 02.03.26 10:00:00 - (Sende        10) " + file + "\n");
+  ASSERT_EQ(run_->bbsList.entries.size(), 1u);
+  EXPECT_EQ(run_->totals.totalBytes, 10);
+  EXPECT_EQ(console(), "\nFile     A.ZIP");
+  EXPECT_EQ(deliver(""), DeliveryOutcome::AlreadySent);  // each file is sent once
+  EXPECT_EQ(responses().size(), 1u);
+}
+
+TEST_F(DeliveryTest, MissingIndexOfTheSetEndsTheFirstDelivery) {
+  index("", 0);
+  set_.missing = MissingIndex{FileError::PathIndex, "T:\\HD.PTH"};
+  try {
+    deliver("");
+    FAIL() << "delivered without its path index";
+  } catch (const MissingIndex& missing) {
+    EXPECT_EQ(missing.number, FileError::PathIndex);
+  }
+  EXPECT_EQ(console(), "\nFile     A.ZIP");
+  EXPECT_TRUE(responses().empty());
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,67 @@
+#include "server/named_requests.h"
+
+#include "common/text.h"
+#include "server/report_lines.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+
+void refusePassword(ServerRun& run, const std::string& name) {
+  run.extraRefusals.push_back(extraRefusalLine(name, run.cfg.textPwError));
+  run.log.write(name, LogClass::PasswordError);
+  run.console.print("\nPassErr  %s", name.c_str());
+}
+
+}  // namespace
+
+std::string cutAfter(std::string& rest, const char* mark) {
+  size_t at = rest.find(mark);
+  if (at == std::string::npos) return std::string();
+  std::string after = rest.substr(at + std::string(mark).size());
+  rest.resize(at);
+  return after;
+}
+
+NamedEntry parseNamedEntry(const std::string& entry) {
+  NamedEntry parsed;
+  std::string rest = entry;
+  parsed.password = cutAfter(rest, " !");
+  trimRight(rest);
+  parsed.shown = rest;
+  size_t blank = rest.find(' ');
+  parsed.name = rest.substr(0, blank);
+  if (blank != std::string::npos) {
+    parsed.path = rest.substr(blank + 1);
+    trimBoth(parsed.path);
+  }
+  return parsed;
+}
+
+void cutAnsweredText(RequestEntry& entry) {
+  size_t mark = entry.text.find(" !");
+  if (mark == std::string::npos) mark = entry.text.find(' ');
+  if (mark != std::string::npos) entry.text.resize(mark);
+}
+
+bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* consoleTag,
+                         std::vector<RequestEntry>& entries, const std::function<bool()>& act) {
+  if (named.name.empty()) return true;
+  EntryState state;
+  for (RequestEntry& entry : entries) {
+    if (entry.name != named.name) continue;
+    entry.status = RequestStatus::Answered;
+    cutAnsweredText(entry);
+    EntryAnswer answer = answerEntry(state, named.password, requestPasswordOf(entry.line));
+    if (answer == EntryAnswer::AnsweredAlready) continue;
+    run.console.print("%s%s", consoleTag, named.shown.c_str());
+    if (answer == EntryAnswer::Refuse)
+      refusePassword(run, named.name);
+    else if (!act())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace ks

@@ -1,0 +1,50 @@
+#include "server/refusal_run.h"
+
+#include "server/packet.h"
+#include "server/report.h"
+#include "server/server_run.h"
+
+namespace ks {
+
+namespace {
+
+constexpr int kRefusedExit = 5;
+
+struct Refusal {
+  std::string ServerConfig::*notice;
+  const char* logText;
+};
+
+Refusal refusalOf(CallerDecision decision) {
+  switch (decision) {
+    case CallerDecision::Twit:
+      return {&ServerConfig::twitTemplate, "Twituser"};
+    case CallerDecision::Slow:
+      return {&ServerConfig::slowTemplate, "Zu niedriege Baudrate"};
+    default:
+      return {&ServerConfig::noReqTemplate, "Event kein Request"};
+  }
+}
+
+}  // namespace
+
+void runRefusal(ServerRun& run, CallerDecision decision) {
+  if (decision == CallerDecision::NoRequestTime) run.console.print("\nEvent kein Request...\n");
+  Refusal refusal = refusalOf(decision);
+  run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
+  if (!writeRefusalNotice(run, run.cfg.*refusal.notice)) fatalEnd(run);
+  // The response list names the packet only once it is complete. Without a list to open
+  // (none named) the notice stays unlisted, and no line says so; a list written only in
+  // part ends the run as in the request run.
+  ResponseList notice;
+  notice.add(Listing::Temporary, run.files.absolute(run.packetPath));
+  ListWrite written = notice.append(run.files, run.session.responseList, run.cfg.mailerKind, false);
+  if (written == ListWrite::Failed &&
+      !listWriteAccepted(written, run.files.shown(run.session.responseList), run.console, run.log))
+    fatalEnd(run);
+  run.log.write(refusal.logText, LogClass::Event);
+  run.log.write(std::string(), LogClass::End);
+  endProgram(run, kRefusedExit);
+}
+
+}  // namespace ks

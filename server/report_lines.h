@@ -1,0 +1,25 @@
+// The lines of the report's table of answered requests and of the refusals of the stages
+// outside the area indexes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "server/output_buffers.h"
+
+namespace ks {
+
+// The name column of the report tables: the name left-aligned in 12 characters; a longer
+// name stays whole and pushes the rest of the line to the right.
+std::string nameColumn(const std::string& name);
+// A line of the answered table: the name column, the size right-aligned in 9 characters,
+// two blanks and the text.
+std::string sizedLine(const std::string& name, int64_t size, const std::string& text);
+// A line of the refusals of these stages: the name column, two blanks and the text.
+std::string extraRefusalLine(const std::string& name, const std::string& text);
+
+// The report lines of a delivered file: name, size and the description cut into pieces
+// of at most 54 characters at blanks.
+void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_t size,
+                           const std::string& description);
+
+}  // namespace ks
