@@ -159,10 +159,24 @@ floor() {
   cat "$real"/idx/HD.IDX "$real"/idx/HD.DSC "$real"/idx/HD.PTH "$real"/idx/HD.IDX.lng >"$work/floor.out"
   sync -f "$work/floor.out" 2>/dev/null || true
 }
-# The same with the area directories read, which names as on disk need.
+# The same with the area directories read, which names as on disk need: every entry of
+# every area directory read once, by a few lines of C (find and ls cost far more).
+cat >"$work/readdirs.c" <<'C'
+#include <dirent.h>
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    DIR* d = opendir(argv[i]);
+    if (!d) return 1;
+    while (readdir(d)) {}
+    closedir(d);
+  }
+  return 0;
+}
+C
+cc -O2 -o "$work/readdirs" "$work/readdirs.c"
 floor_listed() {
   floor
-  find "$real"/areas -mindepth 2 -maxdepth 2 >/dev/null
+  "$work"/readdirs "$real"/areas/*/
 }
 export -f floor floor_listed
 export real work
@@ -171,6 +185,7 @@ read -r fd_ms fd_kb < <(best_of bash -c floor_listed)
 awk -v m="$ks_ms" -v k="$ks_kb" -v f="$fl_ms" -v d="$fd_ms" -v n="$((areas * per_area))" \
   'BEGIN { printf "  ksutil -H                          %8.1f ms %7d KB  (%.1f bytes/entry)  %.2fx floor (%.1f ms), %.2fx floor with the directories read (%.1f ms)\n", m, k, k * 1024 / n, m / f, f, m / d, d }'
 make_requests "$real" "$areas" "$per_area"
+sync
 cat "$real"/idx/HD.IDX >/dev/null
 read -r cat_ms cat_kb < <(best_of cat "$real"/idx/HD.IDX)
 printf '  cat of the main index              %8.1f ms %7d KB\n' "$cat_ms" "$cat_kb"
@@ -187,6 +202,7 @@ for size in $sizes; do
   srif "$base"
   make_requests "$base" "$count" "$per"
   (cd "$base" && "$ksutil" -H >/dev/null)
+  sync  # the new files written back before anything is timed
   cat "$base"/idx/HD.IDX >/dev/null
   read -r cat_ms cat_kb < <(best_of cat "$base"/idx/HD.IDX)
   printf '  cat of the main index              %8.1f ms %7d KB\n' "$cat_ms" "$cat_kb"
