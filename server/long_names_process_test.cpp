@@ -195,6 +195,24 @@ TEST_F(LongNames, BbsListAndTicFileNameTheFileAsOnDisk) {
   EXPECT_EQ(bbs.find("README.TXT"), std::string::npos) << bbs;
 }
 
+// A magic name's target is written in the configuration, which is read upper-cased: the
+// BBS list and the TIC file name the file as binkd sends it, as it is on disk.
+TEST_F(LongNames, MagicFilesAreNamedAsOnDiskInBbsListAndTicFile) {
+  ASSERT_EQ(call("INFO\r\n", "USERTIC J\nUSERBBS J\nMAGIC INFO " + abs("files/readme.txt") +
+                                  " $Lies mich\n").code, 0);
+  std::vector<std::string> listed = files();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1], abs("files/readme.txt"));
+  std::string tic, bbs;
+  for (const std::string& line : listed) {
+    if (line.size() > 4 && line.substr(line.size() - 4) == ".tic") tic = readFile(line.substr(1));
+    else if (line[0] == '^') bbs = readFile(line.substr(1));
+  }
+  EXPECT_NE(tic.find("File readme.txt\r\n"), std::string::npos) << tic;
+  EXPECT_NE(bbs.find("readme.txt"), std::string::npos) << bbs;
+  EXPECT_EQ(bbs.find("README.TXT"), std::string::npos) << bbs;
+}
+
 TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
   for (const char* request : {"SUNRISE-PHOTO.JPEG\r\n", "sun*\r\n"}) {
     ASSERT_EQ(call(request).code, 0);

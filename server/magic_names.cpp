@@ -43,15 +43,17 @@ bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
   run.totals.totalBytes += size;
   run.log.sentSize = size;
   run.log.write(run.files.shown(fullPath), LogClass::SentMagic);
+  // The caller's TIC processor looks for the file under the name it arrives with.
+  const std::string sent = fileNameOf(listed);
   if (!magic.description.empty()) {
-    run.bbsList.add(name, magic.description);
-    writeTic(run, name, magic.description, fullPath);
+    run.bbsList.add(sent, magic.description);
+    writeTic(run, sent, magic.description, fullPath);
     addDescribedFileLines(run.report, name, size, magic.description);
     return true;
   }
   run.report.add(sizedLine(name, size, std::string(kMagicRequest) + " -> " + magic.name));
-  run.bbsList.add(name, kMagicRequest);
-  writeTic(run, name, kMagicRequest, fullPath);
+  run.bbsList.add(sent, kMagicRequest);
+  writeTic(run, sent, kMagicRequest, fullPath);
   return true;
 }
 
