@@ -180,37 +180,26 @@ TEST_F(LongNames, CdFilesAreCopiedUnderTheirNameOnDiskAndBinkdGetsLongNames) {
                                                "+" + abs("files/my-long-filename-utility.zip")}));
 }
 
+// The BBS list and the TIC file name a file as binkd sends it, as it is on disk: an index
+// file, and a magic name's target, which the configuration holds upper-cased.
 TEST_F(LongNames, BbsListAndTicFileNameTheFileAsOnDisk) {
-  ASSERT_EQ(call("readme.txt\r\n", "USERTIC J\nUSERBBS J\n").code, 0);
-  std::vector<std::string> listed = files();
-  ASSERT_EQ(listed.size(), 3u);
-  EXPECT_EQ(listed[1], abs("files/readme.txt"));
-  std::string tic, bbs;
-  for (const std::string& line : listed) {
-    if (line.size() > 4 && line.substr(line.size() - 4) == ".tic") tic = readFile(line.substr(1));
-    else if (line[0] == '^') bbs = readFile(line.substr(1));
+  const std::string options = "USERTIC J\nUSERBBS J\n";
+  const std::string magic = "MAGIC INFO " + abs("files/readme.txt") + " $Lies mich\n";
+  for (const auto& request : {std::make_pair("readme.txt\r\n", options),
+                              std::make_pair("INFO\r\n", options + magic)}) {
+    ASSERT_EQ(call(request.first, request.second).code, 0);
+    std::vector<std::string> listed = files();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1], abs("files/readme.txt"));
+    std::string tic, bbs;
+    for (const std::string& line : listed) {
+      if (line.size() > 4 && line.substr(line.size() - 4) == ".tic") tic = readFile(line.substr(1));
+      else if (line[0] == '^') bbs = readFile(line.substr(1));
+    }
+    EXPECT_NE(tic.find("File readme.txt\r\n"), std::string::npos) << request.first << tic;
+    EXPECT_NE(bbs.find("readme.txt"), std::string::npos) << request.first << bbs;
+    EXPECT_EQ(bbs.find("README.TXT"), std::string::npos) << request.first << bbs;
   }
-  EXPECT_NE(tic.find("File readme.txt\r\n"), std::string::npos) << tic;
-  EXPECT_NE(bbs.find("readme.txt"), std::string::npos) << bbs;
-  EXPECT_EQ(bbs.find("README.TXT"), std::string::npos) << bbs;
-}
-
-// A magic name's target is written in the configuration, which is read upper-cased: the
-// BBS list and the TIC file name the file as binkd sends it, as it is on disk.
-TEST_F(LongNames, MagicFilesAreNamedAsOnDiskInBbsListAndTicFile) {
-  ASSERT_EQ(call("INFO\r\n", "USERTIC J\nUSERBBS J\nMAGIC INFO " + abs("files/readme.txt") +
-                                  " $Lies mich\n").code, 0);
-  std::vector<std::string> listed = files();
-  ASSERT_EQ(listed.size(), 3u);
-  EXPECT_EQ(listed[1], abs("files/readme.txt"));
-  std::string tic, bbs;
-  for (const std::string& line : listed) {
-    if (line.size() > 4 && line.substr(line.size() - 4) == ".tic") tic = readFile(line.substr(1));
-    else if (line[0] == '^') bbs = readFile(line.substr(1));
-  }
-  EXPECT_NE(tic.find("File readme.txt\r\n"), std::string::npos) << tic;
-  EXPECT_NE(bbs.find("readme.txt"), std::string::npos) << bbs;
-  EXPECT_EQ(bbs.find("README.TXT"), std::string::npos) << bbs;
 }
 
 TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
