@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ks::ServerRun run(kfuzz::quiet(), false);
   run.cfg.passwordFile = "pw.txt";
   for (const char* address : {"2:246/13", "2:246/13.5", "2:246/13.0", ""})
-    ks::lookupPacketPassword(run, address);
+    ks::lookupPacketPassword(run.io(), run.cfg.passwordFile, run.session.password, address);
   return 0;
 }

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "platform/text_file.h"
-#include "server/server_run.h"
+#include "server/macros.h"
+#include "server/server_config.h"
 
 namespace ks {
 
@@ -63,20 +64,15 @@ RequestStatus checkLimits(const RunTotals& totals, const CallerLimits& limits) {
   return RequestStatus::Answered;
 }
 
-void applyCrazyHour(ServerRun& run) {
-  SessionInfo& s = run.session;
-  const TimeWindows& w = run.windows;
+void applyCrazyHour(const ReportText& out, const TimeWindows& w,
+                    const std::string& crazyTemplate, SessionInfo& s) {
   int files = static_cast<int>(s.fileLimit * w.filesFactor);
   int minutes = static_cast<int>(s.minuteLimit * w.minutesFactor);
   int kilobytes = static_cast<int>(s.kilobyteLimit * w.kilobytesFactor);
-  setMacroValue(run.macros, kChFiles, rightAligned8(files));
-  setMacroValue(run.macros, kChMinut, rightAligned8(minutes));
-  setMacroValue(run.macros, kChKilob, rightAligned8(kilobytes));
-  bool opened = readTemplate(run.files, run.macros, run.cfg.crazyTemplate,
-                             [&](const std::string& line) { run.report.add(line); });
-  if (!opened) {
-    run.reportFileError(FileError::CrazyTemplate, run.cfg.crazyTemplate);
-  }
+  setMacroValue(out.macros, kChFiles, rightAligned8(files));
+  setMacroValue(out.macros, kChMinut, rightAligned8(minutes));
+  setMacroValue(out.macros, kChKilob, rightAligned8(kilobytes));
+  if (!out.addTemplate(crazyTemplate)) out.io.reportFileError(FileError::CrazyTemplate, crazyTemplate);
   s.fileLimit = files;
   s.minuteLimit = minutes;
   s.kilobyteLimit = kilobytes;

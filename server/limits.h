@@ -7,12 +7,14 @@
 
 #include "platform/console.h"
 #include "server/activity_log.h"
+#include "server/report_frame.h"
 #include "server/request_entries.h"
+#include "server/session.h"
+#include "server/time_windows.h"
 
 namespace ks {
 
 struct ServerConfig;
-struct ServerRun;
 
 struct CallerLimits {
   int files = 0;
@@ -30,9 +32,10 @@ CallerLimits callerLimits(int files, int minutes, int kilobytes, int baud);
 // minutes; Answered when none is. Only what was delivered before counts.
 RequestStatus checkLimits(const RunTotals& totals, const CallerLimits& limits);
 
-// Applies the CrazyHour factors to the caller's limits, fills the CrazyHour macros and
-// appends the CrazyHour template to the report.
-void applyCrazyHour(ServerRun& run);
+// Applies the CrazyHour factors to the caller's limits in the session, fills the CrazyHour
+// macros and appends the CrazyHour template to the report.
+void applyCrazyHour(const ReportText& out, const TimeWindows& windows,
+                    const std::string& crazyTemplate, SessionInfo& session);
 
 // Refusal line of a request: its text padded to 13, a blank and the refusal text.
 std::string refusalLine(const std::string& text, const std::string& reason);

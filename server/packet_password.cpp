@@ -3,7 +3,6 @@
 #include "common/ftn_address.h"
 #include "common/text.h"
 #include "platform/text_file.h"
-#include "server/server_run.h"
 
 namespace ks {
 
@@ -11,11 +10,13 @@ namespace {
 constexpr size_t kPasswordLineLength = 1023;
 }
 
-std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddress) {
-  if (run.cfg.passwordFile == "NEIN") return run.session.password;
-  FILE* file = run.files.open(run.cfg.passwordFile, "r");
+std::string lookupPacketPassword(const RunIo& io, const std::string& passwordFile,
+                                 const std::string& sessionPassword,
+                                 const std::string& callerAddress) {
+  if (passwordFile == "NEIN") return sessionPassword;
+  FILE* file = io.files.open(passwordFile, "r");
   if (!file) {
-    run.reportFileError(FileError::PasswordFile, run.cfg.passwordFile);
+    io.reportFileError(FileError::PasswordFile, passwordFile);
     return std::string();
   }
   const FtnAddress caller = parseFtnAddress(callerAddress);
@@ -40,7 +41,7 @@ std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddres
       break;
     }
   }
-  run.files.close(file);
+  io.files.close(file);
   return result;
 }
 

@@ -3,10 +3,13 @@
 #pragma once
 #include <string>
 
+#include "server/run_io.h"
+
 namespace ks {
 
-struct ServerRun;
-
-std::string lookupPacketPassword(ServerRun& run, const std::string& callerAddress);
+// passwordFile as PASSWORDFILE names it; sessionPassword the SRIF's.
+std::string lookupPacketPassword(const RunIo& io, const std::string& passwordFile,
+                                 const std::string& sessionPassword,
+                                 const std::string& callerAddress);
 
 }  // namespace ks

@@ -44,7 +44,9 @@ void prepareReport(ServerRun& run) {
   h.minute = now.tm_min;
   h.second = now.tm_sec;
   // Only a protected session has proved the address the SRIF names.
-  h.packetPassword = protectedSession(s) ? lookupPacketPassword(run, s.callerAddress) : std::string();
+  h.packetPassword = protectedSession(s) ? lookupPacketPassword(run.io(), run.cfg.passwordFile, s.password,
+                                                                  s.callerAddress)
+                                           : std::string();
   h.toName = s.callerName;
   h.fromName = run.cfg.sysop;
   run.log.ourAka = h.ourAddress;

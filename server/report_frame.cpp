@@ -2,7 +2,6 @@
 
 #include "server/macros.h"
 #include "server/request_entries.h"
-#include "server/server_run.h"
 
 namespace ks {
 
@@ -11,17 +10,15 @@ namespace {
 constexpr char kRule = '\xC4';
 constexpr const char* kBullet = "\xFE";
 
-// Appends every expanded line of a template; false when it cannot be opened.
-bool addTemplate(ServerRun& run, const std::string& path) {
-  return readTemplate(run.files, run.macros, path,
-                      [&](const std::string& line) { run.report.add(line); });
-}
-
 }  // namespace
 
-bool addHeader(ServerRun& run) {
-  if (addTemplate(run, run.cfg.ksHeader)) return true;
-  run.reportFileError(FileError::Template, run.cfg.ksHeader);
+bool ReportText::addTemplate(const std::string& path) const {
+  return readTemplate(io.files, macros, path, [&](const std::string& line) { report.add(line); });
+}
+
+bool addHeader(const ReportText& out, const std::string& headerPath) {
+  if (out.addTemplate(headerPath)) return true;
+  out.io.reportFileError(FileError::Template, headerPath);
   return false;
 }
 
@@ -42,22 +39,26 @@ void addAnsweredHeading(ReportBuffer& report) {
              std::string(53, kRule) + "\n");
 }
 
-void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals) {
-  run.report.add("\n\n");
-  run.report.add(std::string(kBullet) +
-                 " Der Request folgender Files konnte nicht durchgefuehrt werden:\n\n");
-  run.report.add("File-Name     Grund\n");
-  run.report.add(std::string(12, kRule) + "  " + std::string(63, kRule) + "\n");
-  for (const std::string& line : refusals) run.report.add(line);
-  for (const std::string& line : run.extraRefusals) run.report.add(line);
-  if (run.cfg.ksNotFound.empty()) return;
-  if (!addTemplate(run, run.cfg.ksNotFound)) run.reportFileError(FileError::NotFoundTemplate, run.cfg.ksNotFound);
-  run.netmail.reportForced = true;
+void addRefusalSection(const ReportText& out, const std::vector<std::string>& refusals,
+                       const std::vector<std::string>& extraRefusals,
+                       const std::string& notFoundTemplate, NetmailHeader& netmail) {
+  ReportBuffer& report = out.report;
+  report.add("\n\n");
+  report.add(std::string(kBullet) +
+             " Der Request folgender Files konnte nicht durchgefuehrt werden:\n\n");
+  report.add("File-Name     Grund\n");
+  report.add(std::string(12, kRule) + "  " + std::string(63, kRule) + "\n");
+  for (const std::string& line : refusals) report.add(line);
+  for (const std::string& line : extraRefusals) report.add(line);
+  if (notFoundTemplate.empty()) return;
+  if (!out.addTemplate(notFoundTemplate))
+    out.io.reportFileError(FileError::NotFoundTemplate, notFoundTemplate);
+  netmail.reportForced = true;
 }
 
-bool addFooter(ServerRun& run) {
-  if (addTemplate(run, run.cfg.ksFooter)) return true;
-  run.reportFileError(FileError::Footer, run.cfg.ksFooter);
+bool addFooter(const ReportText& out, const std::string& footerPath) {
+  if (out.addTemplate(footerPath)) return true;
+  out.io.reportFileError(FileError::Footer, footerPath);
   return false;
 }
 

@@ -5,22 +5,35 @@
 #include <vector>
 
 #include "server/activity_log.h"
+#include "server/macros.h"
 #include "server/output_buffers.h"
+#include "server/report.h"
+#include "server/run_io.h"
 
 namespace ks {
 
-struct ServerRun;
+// What the report text is written with: the run's files and messages, the macros its
+// templates expand, and the report itself.
+struct ReportText {
+  RunIo io;
+  MacroTable& macros;
+  ReportBuffer& report;
+  // Appends every expanded line of a template; false when it cannot be opened.
+  bool addTemplate(const std::string& path) const;
+};
 
 // The header and footer templates; false, after the console and log lines, when one
 // cannot be read.
-bool addHeader(ServerRun& run);
+bool addHeader(const ReportText& out, const std::string& headerPath);
 // "Dein Requestauftrag" and one line per request, without passwords; each is logged.
 void addRequestEcho(ReportBuffer& report, ActivityLog& log,
                     const std::vector<std::string>& requests);
 void addAnsweredHeading(ReportBuffer& report);
 // Refusal lines of the index search, then those of the other stages, then the not-found
-// template, which makes the report go out.
-void addRefusalSection(ServerRun& run, const std::vector<std::string>& refusals);
-bool addFooter(ServerRun& run);
+// template, which makes the report go out (netmail.reportForced).
+void addRefusalSection(const ReportText& out, const std::vector<std::string>& refusals,
+                       const std::vector<std::string>& extraRefusals,
+                       const std::string& notFoundTemplate, NetmailHeader& netmail);
+bool addFooter(const ReportText& out, const std::string& footerPath);
 
 }  // namespace ks

@@ -30,7 +30,8 @@ TEST_F(RefusalSectionTest, SearchRefusalsThenTheOtherStagesThenTheTemplate) {
     write("nf.txt", "Nicht da, @YOURNAME?\n");
     run_->cfg.ksNotFound = c.notFound;
     run_->extraRefusals = {"FILES         MagicFile z.Zt. nicht vorhanden\n"};
-    addRefusalSection(*run_, {"A.ZIP         nicht gefunden\n"});
+    addRefusalSection(run_->reportText(), {"A.ZIP         nicht gefunden\n"}, run_->extraRefusals,
+                      run_->cfg.ksNotFound, run_->netmail);
     EXPECT_EQ(run_->report.text(), kSectionHead + "A.ZIP         nicht gefunden\n" +
                                        "FILES         MagicFile z.Zt. nicht vorhanden\n" + c.tail)
         << c.notFound;
@@ -43,10 +44,10 @@ TEST_F(RefusalSectionTest, HeaderAndFooterMissingFailTheRun) {
   run_->cfg.ksHeader = "T:\\HEAD.TXT";
   run_->cfg.ksFooter = "T:\\FOOT.TXT";
   run_->log.open("T:\\K.LOG");
-  EXPECT_FALSE(addHeader(*run_));
-  EXPECT_FALSE(addFooter(*run_));
+  EXPECT_FALSE(addHeader(run_->reportText(), run_->cfg.ksHeader));
+  EXPECT_FALSE(addFooter(run_->reportText(), run_->cfg.ksFooter));
   write("head.txt", "Kopf\n");
-  EXPECT_TRUE(addHeader(*run_));
+  EXPECT_TRUE(addHeader(run_->reportText(), run_->cfg.ksHeader));
   EXPECT_EQ(run_->report.text(), "Kopf\n");
   EXPECT_EQ(read("K.LOG"),
             "! 02.03.26 10:00:00 - Datei-Fehler-Nr:  6\n"

@@ -226,8 +226,10 @@ bool answerRequests(ServerRun& run) {
   prepareReport(run);
   NotFoundProgram notFound = openNotFoundList(run);
 
-  if (!addHeader(run)) return false;
-  if (run.windows.crazyActive) applyCrazyHour(run);
+  const ReportText reportText = run.reportText();
+  if (!addHeader(reportText, run.cfg.ksHeader)) return false;
+  if (run.windows.crazyActive)
+    applyCrazyHour(reportText, run.windows, run.cfg.crazyTemplate, run.session);
   addRequestEcho(run.report, run.log, lines.requests);
   refuseExcessLines(run, lines.refused);
   addAnsweredHeading(run.report);
@@ -250,9 +252,9 @@ bool answerRequests(ServerRun& run) {
   setTotalMacros(run, refusals.size() + run.extraRefusals.size());
   if (!refusals.empty() || !run.extraRefusals.empty()) {
     createSemaphore(run);
-    addRefusalSection(run, refusals);
+    addRefusalSection(reportText, refusals, run.extraRefusals, run.cfg.ksNotFound, run.netmail);
   }
-  if (!addFooter(run)) return false;
+  if (!addFooter(reportText, run.cfg.ksFooter)) return false;
   addRequestStatistics(run, run.totals.totalBytes);
   if (!writeReport(run)) return false;
   writeBbsList(run);

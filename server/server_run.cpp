@@ -2,17 +2,6 @@
 
 namespace ks {
 
-void ServerRun::fileError(const std::string& shownNumber, const std::string& path) {
-  console.print("\nErr:%s. Ich kann die Datei %s nicht oeffnen !?!\n", shownNumber.c_str(),
-                files.shown(path).c_str());
-}
-
-void ServerRun::reportFileError(FileError number, const std::string& path,
-                                const std::string& logText) {
-  fileError(fileErrorConsoleText(number), path);
-  log.write(fileErrorLogText(number) + logText, LogClass::FileError);
-}
-
 void fatalEnd(ServerRun& run) {
   run.log.write(std::string(kVersionText) + " Fehlerhaft beendet", LogClass::FatalEnd);
   run.log.closeRequestFiles();

@@ -14,8 +14,10 @@
 #include "server/macros.h"
 #include "server/output_buffers.h"
 #include "server/report.h"
+#include "server/report_frame.h"
 #include "server/request_entries.h"
 #include "server/response_list.h"
+#include "server/run_io.h"
 #include "server/server_config.h"
 #include "server/session.h"
 #include "server/time_windows.h"
@@ -61,11 +63,17 @@ struct ServerRun {
   // reading every record (the answers are the same; tests compare both).
   bool sortedLookup = true;
 
-  // Console "Err" message for a file that cannot be opened, the number as shown, e.g. " 8".
-  void fileError(const std::string& shownNumber, const std::string& path);
-  // The console message and the log line (the number, then logText) of a file error.
+  // The files, console and log of the run, as the steps that use only these take them.
+  RunIo io() { return RunIo{files, console, log}; }
+  // The report text with the macros its templates expand.
+  ReportText reportText() { return ReportText{io(), macros, report}; }
+  void fileError(const std::string& shownNumber, const std::string& path) {
+    io().fileError(shownNumber, path);
+  }
   void reportFileError(FileError number, const std::string& path,
-                       const std::string& logText = std::string());
+                       const std::string& logText = std::string()) {
+    io().reportFileError(number, path, logText);
+  }
 };
 
 // Ends the run after an error that makes it impossible: exit code 15.

@@ -1,0 +1,24 @@
+// What most steps of a run reach outside through: its file table, the console and the
+// activity log, and the error messages made of them.
+#pragma once
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "server/activity_log.h"
+
+namespace ks {
+
+struct RunIo {
+  plat::FileTable& files;
+  plat::Console& console;
+  ActivityLog& log;
+
+  // Console "Err" message for a file that cannot be opened, the number as shown, e.g. " 8".
+  void fileError(const std::string& shownNumber, const std::string& path) const;
+  // The console message and the log line (the number, then logText) of a file error.
+  void reportFileError(FileError number, const std::string& path,
+                       const std::string& logText = std::string()) const;
+};
+
+}  // namespace ks
