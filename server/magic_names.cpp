@@ -148,7 +148,7 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
 void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.magic) {
     MagicEntry magic = parseMagicEntry(written);
-    answerNamedRequests(run, magic, "\nMagic    ", entries, [&] {
+    answerNamedRequests(run.namedRequestOutput(), magic, "\nMagic    ", entries, [&] {
       MagicOutcome outcome = magic.pattern ? sendMagicPattern(run, magic) : sendMagicFile(run, magic);
       if (outcome.missing) {
         run.extraRefusals.push_back(extraRefusalLine(magic.name, kMagicMissing));

@@ -2,16 +2,15 @@
 
 #include "common/text.h"
 #include "server/report_lines.h"
-#include "server/server_run.h"
 
 namespace ks {
 
 namespace {
 
-void refusePassword(ServerRun& run, const std::string& name) {
-  run.extraRefusals.push_back(extraRefusalLine(name, run.cfg.textPwError));
-  run.log.write(name, LogClass::PasswordError);
-  run.console.print("\nPassErr  %s", name.c_str());
+void refusePassword(const NamedRequestOutput& out, const std::string& name) {
+  out.refusals.push_back(extraRefusalLine(name, out.passwordRefused));
+  out.log.write(name, LogClass::PasswordError);
+  out.console.print("\nPassErr  %s", name.c_str());
 }
 
 }  // namespace
@@ -45,7 +44,8 @@ void cutAnsweredText(RequestEntry& entry) {
   if (mark != std::string::npos) entry.text.resize(mark);
 }
 
-bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* consoleTag,
+bool answerNamedRequests(const NamedRequestOutput& out, const NamedEntry& named,
+                         const char* consoleTag,
                          std::vector<RequestEntry>& entries, const std::function<bool()>& act) {
   if (named.name.empty()) return true;
   EntryState state;
@@ -55,9 +55,9 @@ bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* co
     cutAnsweredText(entry);
     EntryAnswer answer = answerEntry(state, named.password, requestPasswordOf(entry.line));
     if (answer == EntryAnswer::AnsweredAlready) continue;
-    run.console.print("%s%s", consoleTag, named.shown.c_str());
+    out.console.print("%s%s", consoleTag, named.shown.c_str());
     if (answer == EntryAnswer::Refuse)
-      refusePassword(run, named.name);
+      refusePassword(out, named.name);
     else if (!act())
       return false;
   }

@@ -5,11 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "server/activity_log.h"
 #include "server/request_entries.h"
 
 namespace ks {
 
-struct ServerRun;
+// Where a named-request stage says what it did: the console, the log, and the refusal
+// lines of the report with the text of a wrong password (TEXTPWERROR).
+struct NamedRequestOutput {
+  plat::Console& console;
+  ActivityLog& log;
+  std::vector<std::string>& refusals;
+  const std::string& passwordRefused;
+};
 
 // A SERVICE, REQUESTMAIL or MAGIC entry taken apart.
 struct NamedEntry {
@@ -31,7 +40,8 @@ void cutAnsweredText(RequestEntry& entry);
 // Answers every request equal to the entry's name: all of them count as answered, the
 // first one the password lets through is shown with the console tag and given to act,
 // one with a wrong password is refused. False as soon as act is.
-bool answerNamedRequests(ServerRun& run, const NamedEntry& named, const char* consoleTag,
+bool answerNamedRequests(const NamedRequestOutput& out, const NamedEntry& named,
+                         const char* consoleTag,
                          std::vector<RequestEntry>& entries, const std::function<bool()>& act);
 
 }  // namespace ks

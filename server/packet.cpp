@@ -145,24 +145,25 @@ bool PacketText::finish(TearLine kind) {
 
 void PacketText::close() { files_.close(file_); }
 
-bool writeServiceNetmail(ServerRun& run, const std::string& subject, const std::string& textPath,
-                         std::string& path) {
+bool writeServiceNetmail(const NetmailOutput& out, const std::string& subject,
+                         const std::string& textPath, std::string& path) {
+  plat::FileTable& files = out.io.files;
   std::string serial;
-  path = reservePacketFile(run.files, run.names, run.cfg.pktPath, serial);
-  bool ok = writePacketHead(run.files, run.netmail, path, serial, subject);
+  path = reservePacketFile(files, out.names, out.pktPath, serial);
+  bool ok = writePacketHead(files, out.netmail, path, serial, subject);
   if (ok) {
-    PacketText text(run.files, path);
-    FILE* in = run.files.open(textPath, "r");
+    PacketText text(files, path);
+    FILE* in = files.open(textPath, "r");
     if (in) {
       std::string line;
       while (plat::readLine(in, line, kServiceLineLength, true)) text.write(line);
-      run.files.close(in);
+      files.close(in);
     }
     ok = text.finish(TearLine::Report);
   }
   if (!ok) {
-    run.files.remove(path);
-    run.reportFileError(FileError::ServiceNetmail, path);
+    files.remove(path);
+    out.io.reportFileError(FileError::ServiceNetmail, path);
   }
   return ok;
 }

@@ -6,10 +6,9 @@
 #include "common/names.h"
 #include "platform/files.h"
 #include "server/report.h"
+#include "server/run_io.h"
 
 namespace ks {
-
-struct ServerRun;
 
 constexpr const char* kReportSubject = "Dein Filerequest";
 constexpr size_t kPacketHeaderSize = 58;
@@ -48,9 +47,18 @@ class PacketText {
   bool ok_;
 };
 
+// Where the netmails of a run go: new packets in PKTPATH, named by the run's generator,
+// with the run's netmail header.
+struct NetmailOutput {
+  RunIo io;
+  NameGenerator& names;
+  const NetmailHeader& netmail;
+  const std::string& pktPath;
+};
+
 // Writes a whole service netmail into a new packet and sets its path; false, after the
 // console and log lines, when the packet cannot be written completely (it is removed).
-bool writeServiceNetmail(ServerRun& run, const std::string& subject, const std::string& textPath,
-                         std::string& packet);
+bool writeServiceNetmail(const NetmailOutput& out, const std::string& subject,
+                         const std::string& textPath, std::string& packet);
 
 }  // namespace ks

@@ -122,8 +122,8 @@ TEST_F(PacketTest, ServiceNetmailsGetPacketsOfTheirOwn) {
   prepare("2:246/13", {"2:246/1"});
   write("info.txt", "Zeile 1\r\nZeile 2");
   std::string first, second;
-  ASSERT_TRUE(writeServiceNetmail(*run_, "Info...", "T:\\INFO.TXT", first));
-  ASSERT_TRUE(writeServiceNetmail(*run_, "Info...", "T:\\INFO.TXT", second));
+  ASSERT_TRUE(writeServiceNetmail(run_->netmailOutput(), "Info...", "T:\\INFO.TXT", first));
+  ASSERT_TRUE(writeServiceNetmail(run_->netmailOutput(), "Info...", "T:\\INFO.TXT", second));
   ASSERT_NE(first, second);
   for (const std::string& path : {first, second}) {
     std::string name = path.substr(path.size() - 12, 8);

@@ -12,7 +12,9 @@
 #include "platform/files.h"
 #include "server/activity_log.h"
 #include "server/macros.h"
+#include "server/named_requests.h"
 #include "server/output_buffers.h"
+#include "server/packet.h"
 #include "server/report.h"
 #include "server/report_frame.h"
 #include "server/request_entries.h"
@@ -67,6 +69,12 @@ struct ServerRun {
   RunIo io() { return RunIo{files, console, log}; }
   // The report text with the macros its templates expand.
   ReportText reportText() { return ReportText{io(), macros, report}; }
+  // Where the run's service netmails go.
+  NetmailOutput netmailOutput() { return NetmailOutput{io(), names, netmail, cfg.pktPath}; }
+  // Where a named-request stage says what it did.
+  NamedRequestOutput namedRequestOutput() {
+    return NamedRequestOutput{console, log, extraRefusals, cfg.textPwError};
+  }
   void fileError(const std::string& shownNumber, const std::string& path) {
     io().fileError(shownNumber, path);
   }

@@ -52,7 +52,7 @@ bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
     return true;
   }
   std::string packet;
-  if (!writeServiceNetmail(run, kRequestMailSubject, mail.path, packet)) return false;
+  if (!writeServiceNetmail(run.netmailOutput(), kRequestMailSubject, mail.path, packet)) return false;
   listPacket(run, packet);
   run.log.write(run.files.shown(packet), LogClass::SentRequestMail);
   run.report.add(sizedLine("Entfaellt", 0, "Mail-Request -> " + mail.name));
@@ -84,7 +84,7 @@ std::vector<std::string> serviceArguments(const SessionInfo& s, const NetmailHea
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.service) {
     NamedEntry service = parseNamedEntry(written);
-    answerNamedRequests(run, service, "\nService  ", entries, [&] {
+    answerNamedRequests(run.namedRequestOutput(), service, "\nService  ", entries, [&] {
       startService(run, service);
       return true;
     });
@@ -94,7 +94,7 @@ void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
 bool answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
-    if (!answerNamedRequests(run, mail, "\nReqMail  ", entries,
+    if (!answerNamedRequests(run.namedRequestOutput(), mail, "\nReqMail  ", entries,
                              [&] { return sendRequestMail(run, mail); }))
       return false;
   }
@@ -126,7 +126,7 @@ bool sendFixedMails(ServerRun& run) {
       continue;
     }
     std::string packet;
-    if (!writeServiceNetmail(run, kSendMailSubject, path, packet)) return false;
+    if (!writeServiceNetmail(run.netmailOutput(), kSendMailSubject, path, packet)) return false;
     listPacket(run, packet);
     run.log.write(run.files.shown(packet), LogClass::SentSendMail);
   }
