@@ -2,7 +2,7 @@
 
 #include "common/dates.h"
 #include "common/text.h"
-#include "server/server_run.h"
+#include "server/server_config.h"
 
 namespace ks {
 
@@ -134,40 +134,43 @@ std::string recordAka(const std::string& callerAka) {
   return fieldText(record.callerAka);
 }
 
-void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands) {
-  std::string name = recordName(run.session.callerName);
-  std::string aka = recordAka(run.macros.values[kYourAka]);
-  std::string date = todayText(run.now);
-  std::string time = timeText(run.now);
+CallerRecord findOrCreateCaller(const CallerLookup& lookup,
+                                const std::vector<std::string>& commands) {
+  std::string name = recordName(lookup.name);
+  std::string aka = recordAka(lookup.aka);
+  std::string date = todayText(lookup.now);
+  std::string time = timeText(lookup.now);
+  CallerRecord caller = emptyCallerRecord();
   // kestal.usr is opened for update here and again for the statistics at the end of the
   // run, never held between: the editor and the calls of other tasks use it meanwhile.
-  CallerFile file(run.files);
+  CallerFile file(lookup.files);
   if (!file.openForUpdate()) {
-    run.caller = newCallerRecord(run.cfg, name, aka, date, time);
-    if (!file.openForAppend() || !file.appendRecord(run.caller) || !file.close()) {
-      run.console.print("Datei kestal.usr kann nicht angelegt werden\n");
+    caller = newCallerRecord(lookup.cfg, name, aka, date, time);
+    if (!file.openForAppend() || !file.appendRecord(caller) || !file.close()) {
+      lookup.console.print("Datei kestal.usr kann nicht angelegt werden\n");
     }
-    return;
+    return caller;
   }
   int number = file.findCaller(name, aka);
   bool written;
   if (number > 0) {
-    file.readRecord(number, run.caller);
+    file.readRecord(number, caller);
     bool changed = false;
     for (const std::string& line : commands)
-      changed = applyCallerCommand(run.caller, line) || changed;
+      changed = applyCallerCommand(caller, line) || changed;
     if (changed) {
-      setFieldText(run.caller.setupDate, date);
-      setFieldText(run.caller.setupTime, time);
+      setFieldText(caller.setupDate, date);
+      setFieldText(caller.setupTime, time);
     }
-    written = file.writeRecord(number, run.caller);
+    written = file.writeRecord(number, caller);
   } else {
-    run.caller = newCallerRecord(run.cfg, name, aka, date, time);
-    written = file.appendRecord(run.caller);
+    caller = newCallerRecord(lookup.cfg, name, aka, date, time);
+    written = file.appendRecord(caller);
   }
   if (!file.close() || !written) {
-    run.console.print("Datei kestal.usr kann nicht angelegt werden\n");
+    lookup.console.print("Datei kestal.usr kann nicht angelegt werden\n");
   }
+  return caller;
 }
 
 }  // namespace ks

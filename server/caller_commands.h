@@ -1,15 +1,28 @@
 // The caller's record in a run: found or created in kestal.usr, changed by the "%" command
 // lines of the request.
 #pragma once
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "common/caller_record.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace ks {
 
 struct ServerConfig;
-struct ServerRun;
+
+// What finding the caller's record takes: the file table, the console for a failure, the
+// record defaults, the caller's name and address (YOURAKA), and the time of the call.
+struct CallerLookup {
+  plat::FileTable& files;
+  plat::Console& console;
+  const ServerConfig& cfg;
+  const std::string& name;
+  const std::string& aka;
+  const std::tm& now;
+};
 
 // Applies one command line to the record; false when the line is no command.
 bool applyCallerCommand(CallerRecord& record, const std::string& line);
@@ -24,7 +37,8 @@ std::string recordName(const std::string& callerName);
 std::string recordAka(const std::string& callerAka);
 
 // Finds the caller's record or appends a new one, applies the commands to a found record,
-// writes it back and keeps it as the run's caller record.
-void findOrCreateCaller(ServerRun& run, const std::vector<std::string>& commands);
+// writes it back and returns it as the run's caller record.
+CallerRecord findOrCreateCaller(const CallerLookup& lookup,
+                                const std::vector<std::string>& commands);
 
 }  // namespace ks

@@ -100,7 +100,7 @@ class CallerFileTest : public RunFixture {
 };
 
 TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
-  findOrCreateCaller(*run_, {"%REPORT OFF"});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%REPORT OFF"});
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(run_->caller.reportSwitch, kSwitchOn);
   EXPECT_EQ(fieldText(records()[0].callerAka), "2:246/13.1");
@@ -110,7 +110,7 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
   fresh();
   run_->session.callerName = "HANS MUSTER";
   setMacroValue(run_->macros, kYourAka, "2:246/13.1");
-  findOrCreateCaller(*run_, {"%REPORT OFF"});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%REPORT OFF"});
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(records()[0].reportSwitch, kSwitchOff);
   EXPECT_EQ(run_->caller.reportSwitch, kSwitchOff);
@@ -118,7 +118,7 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
   fresh();
   run_->session.callerName = "Hans Muster";
   setMacroValue(run_->macros, kYourAka, "2:246/13");
-  findOrCreateCaller(*run_, {});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {});
   addRequestStatistics(*run_, 12345);
   ASSERT_EQ(records().size(), 2u);
   EXPECT_EQ(records()[0].requestsTotal, 0);
@@ -127,13 +127,13 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
 }
 
 TEST_F(CallerFileTest, BusyFileSkipsCommandsAndStatistics) {
-  findOrCreateCaller(*run_, {});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {});
   CallerFileHolder holder(dir_ / kCallerFileName);
   ASSERT_TRUE(holder.holding());
   fresh();
   run_->session.callerName = "Hans Muster";
   setMacroValue(run_->macros, kYourAka, "2:246/13.1");
-  findOrCreateCaller(*run_, {"%BBS OFF"});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%BBS OFF"});
   EXPECT_EQ(console(), "Datei kestal.usr kann nicht angelegt werden\n");
   EXPECT_EQ(run_->caller.bbsSwitch, kSwitchOn);  // defaults for this call
   addRequestStatistics(*run_, 1000);

@@ -141,7 +141,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   run_.responses.add(copied ? Listing::Temporary : Listing::Kept, *listedPath);
   if (run_.log.requestFilesActive()) run_.log.writeRequestFile(absolute);
   run_.bbsList.add(name, description);
-  writeTic(run_, name, description, native);
+  writeTic(run_.ticOutput(), name, description, native);
   addDescribedFileLines(run_.report, name, info.size, description);
   return DeliveryOutcome::Delivered;
 }

@@ -47,13 +47,13 @@ bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
   const std::string sent = fileNameOf(listed);
   if (!magic.description.empty()) {
     run.bbsList.add(sent, magic.description);
-    writeTic(run, sent, magic.description, fullPath);
+    writeTic(run.ticOutput(), sent, magic.description, fullPath);
     addDescribedFileLines(run.report, name, size, magic.description);
     return true;
   }
   run.report.add(sizedLine(name, size, std::string(kMagicRequest) + " -> " + magic.name));
   run.bbsList.add(sent, kMagicRequest);
-  writeTic(run, sent, kMagicRequest, fullPath);
+  writeTic(run.ticOutput(), sent, kMagicRequest, fullPath);
   return true;
 }
 

@@ -212,7 +212,7 @@ bool answerRequests(ServerRun& run) {
   RequestLines lines;
   if (!readRequestList(run, lines)) return false;
   std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
-  findOrCreateCaller(run, lines.commands);
+  run.caller = findOrCreateCaller(run.callerLookup(), lines.commands);
   setCallerMacros(run);
 
   IndexSet hd = openIndexSet(run, false);

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "server/activity_log.h"
+#include "server/caller_commands.h"
 #include "server/macros.h"
 #include "server/named_requests.h"
 #include "server/output_buffers.h"
@@ -22,6 +23,7 @@
 #include "server/run_io.h"
 #include "server/server_config.h"
 #include "server/session.h"
+#include "server/tic_file.h"
 #include "server/time_windows.h"
 #include "server/version.h"
 
@@ -71,6 +73,14 @@ struct ServerRun {
   ReportText reportText() { return ReportText{io(), macros, report}; }
   // Where the run's service netmails go.
   NetmailOutput netmailOutput() { return NetmailOutput{io(), names, netmail, cfg.pktPath}; }
+  // The caller's record is found by the SRIF's name and YOURAKA at the time of the run.
+  CallerLookup callerLookup() {
+    return CallerLookup{files, console, cfg, session.callerName, macros.values[kYourAka], now};
+  }
+  // Where the TIC files of the run go.
+  TicOutput ticOutput() {
+    return TicOutput{io(), session, caller, netmail, cfg.pktPath, now, ticCounter, responses};
+  }
   // Where a named-request stage says what it did.
   NamedRequestOutput namedRequestOutput() {
     return NamedRequestOutput{console, log, extraRefusals, cfg.textPwError};

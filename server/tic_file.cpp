@@ -8,7 +8,6 @@
 #include "common/text.h"
 #include "server/new_file.h"
 #include "server/report.h"
-#include "server/server_run.h"
 #include "server/version.h"
 
 namespace ks {
@@ -25,12 +24,12 @@ size_t pieceCut(const std::string& text) {
 
 // The next name of a TIC file: the checksum of file name, TIC counter, caller address and
 // time. Every name made raises the counter, so a clash gives a new name on the next try.
-std::string nextTicPath(ServerRun& run, const std::string& name, const std::string& time) {
-  std::string key = name + std::to_string(run.ticCounter) + run.session.callerAddress + time;
-  ++run.ticCounter;
+std::string nextTicPath(const TicOutput& out, const std::string& name, const std::string& time) {
+  std::string key = name + std::to_string(out.counter) + out.session.callerAddress + time;
+  ++out.counter;
   char file[16];
   std::snprintf(file, sizeof file, "%08x.tic", static_cast<unsigned>(nameChecksum(key)));
-  return run.cfg.pktPath + file;
+  return out.pktPath + file;
 }
 
 // The sysop name of the To line: a TIC processor reads the address after the line's first
@@ -46,13 +45,12 @@ void addLine(std::string& text, const std::string& line) {
   text += "\r\n";
 }
 
-std::string ticText(const ServerRun& run, const std::string& name,
-                    const std::string& description, const std::string& crc,
-                    const std::tm& now) {
-  const CallerRecord& caller = run.caller;
-  const std::string& our = run.netmail.ourAddress;
+std::string ticText(const TicOutput& out, const std::string& name,
+                    const std::string& description, const std::string& crc) {
+  const CallerRecord& caller = out.caller;
+  const std::string& our = out.netmail.ourAddress;
   // The caller's whole address: a point refuses a file sent to its boss node.
-  const std::string callerAddress = callerAddressWithPoint(run.session, run.netmail);
+  const std::string callerAddress = callerAddressWithPoint(out.session, out.netmail);
   std::string area = fieldText(caller.areaName);
   trimRight(area);
   std::string password = fieldText(caller.ticPassword);
@@ -64,7 +62,7 @@ std::string ticText(const ServerRun& run, const std::string& name,
   addLine(text, "Area " + area);
   addLine(text, "Origin " + our);
   addLine(text, "From " + our);
-  addLine(text, "To " + recipientName(run.session.callerName) + ", " + callerAddress);
+  addLine(text, "To " + recipientName(out.session.callerName) + ", " + callerAddress);
   addLine(text, "File " + name);
   addLine(text, "Desc " + (flat.size() <= kDescriptionPieceWidth ? flat : pieces.front()));
   if (caller.ticLdescSwitch == kSwitchOn) {
@@ -73,17 +71,17 @@ std::string ticText(const ServerRun& run, const std::string& name,
   if (caller.ticCrcSwitch == kSwitchOn && !crc.empty()) addLine(text, "CRC " + crc);
   addLine(text, std::string("Created by ") + kTicVersion + " " + kCopyrightNotice);
   if (caller.ticPathSwitch == kSwitchOn) {
-    addLine(text, "Path " + our + " @" + formatTime(now, "%Y%m%d.%H%M%S") + " " + kTicVersion);
+    addLine(text, "Path " + our + " @" + formatTime(out.now, "%Y%m%d.%H%M%S") + " " + kTicVersion);
   }
   addLine(text, "Seenby " + our);
   addLine(text, "Seenby " + callerAddress);
   // Only a protected session has proved that the caller is the one the password belongs to.
-  if (!password.empty() && protectedSession(run.session)) addLine(text, "Pw " + password);
+  if (!password.empty() && protectedSession(out.session)) addLine(text, "Pw " + password);
   return text;
 }
 
-void reportTicFailure(ServerRun& run, const std::string& path) {
-  reportNotCreated(run.console, run.log, run.files.shown(path), "Tic-File", LogClass::NoTicFile);
+void reportTicFailure(const RunIo& io, const std::string& path) {
+  reportNotCreated(io.console, io.log, io.files.shown(path), "Tic-File", LogClass::NoTicFile);
 }
 
 }  // namespace
@@ -106,31 +104,31 @@ std::vector<std::string> splitDescription(const std::string& description) {
 
 std::string oneLine(std::string text) { return replaceControlBytes(text); }
 
-void writeTic(ServerRun& run, const std::string& name, const std::string& description,
+void writeTic(const TicOutput& out, const std::string& name, const std::string& description,
               const std::string& fullPath) {
-  const std::tm& now = run.now;
-  if (run.caller.ticSwitch == kSwitchOff) return;
-  std::string time = formatTime(now, "%H:%M:%S");
+  if (out.caller.ticSwitch == kSwitchOff) return;
+  const RunIo& io = out.io;
+  std::string time = formatTime(out.now, "%H:%M:%S");
   std::string path;
   FILE* file = createNewFile(
-      run.files, [&](int) { return nextTicPath(run, name, time); }, path);
+      io.files, [&](int) { return nextTicPath(out, name, time); }, path);
   if (!file) {
-    reportTicFailure(run, path);
+    reportTicFailure(io, path);
     return;
   }
   std::string crc;
-  if (run.caller.ticCrcSwitch == kSwitchOn) {
-    crc = fileChecksum(run.files.native(fullPath));
-    if (crc.empty()) run.console.print("Error opening %s\n !", run.files.shown(fullPath).c_str());
+  if (out.caller.ticCrcSwitch == kSwitchOn) {
+    crc = fileChecksum(io.files.native(fullPath));
+    if (crc.empty()) io.console.print("Error opening %s\n !", io.files.shown(fullPath).c_str());
   }
-  if (!finishNewFile(run.files, file, path, ticText(run, name, description, crc, now))) {
-    reportTicFailure(run, path);
+  if (!finishNewFile(io.files, file, path, ticText(out, name, description, crc))) {
+    reportTicFailure(io, path);
     return;
   }
-  run.log.write(run.files.shown(path), LogClass::SentTicFile);
+  io.log.write(io.files.shown(path), LogClass::SentTicFile);
   // Listed only once complete, at the place the response list gives it: right after the
   // file it goes with.
-  run.responses.add(Listing::Temporary, run.files.absolute(path));
+  out.responses.add(Listing::Temporary, io.files.absolute(path));
 }
 
 }  // namespace ks

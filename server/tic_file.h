@@ -6,9 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "common/caller_record.h"
+#include "server/report.h"
+#include "server/response_list.h"
+#include "server/run_io.h"
+#include "server/session.h"
+
 namespace ks {
 
-struct ServerRun;
+// What a TIC file is made of and where it goes: the caller's session and record, our
+// netmail header, PKTPATH, the time and TIC counter of the run, and the response list.
+struct TicOutput {
+  RunIo io;
+  const SessionInfo& session;
+  const CallerRecord& caller;
+  const NetmailHeader& netmail;
+  const std::string& pktPath;
+  const std::tm& now;
+  int& counter;
+  ResponseList& responses;
+};
 
 constexpr size_t kDescriptionPieceWidth = 45;
 
@@ -20,7 +37,7 @@ std::vector<std::string> splitDescription(const std::string& description);
 // Writes a TIC file for a delivered file into PKTPATH and lists it in the response list,
 // marked for deletion after sending, unless the caller has TIC files switched off. The
 // time of the run goes into the file's name and its Path line.
-void writeTic(ServerRun& run, const std::string& name, const std::string& description,
+void writeTic(const TicOutput& out, const std::string& name, const std::string& description,
               const std::string& fullPath);
 
 // Text written into a TIC file or the BBS list stays on its line: control bytes (carriage

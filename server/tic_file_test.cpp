@@ -68,7 +68,7 @@ class TicFileTest : public RunFixture {
   void tic(const std::string& name, const std::string& description,
            const std::string& fullPath = "T:\\FILES\\TOOL.ZIP") {
     run_->now = now_;
-    writeTic(*run_, name, description, fullPath);
+    writeTic(run_->ticOutput(), name, description, fullPath);
   }
   std::string out(const std::string& name) { return dir_ / ("OUT/" + name); }
   std::string log() { return read("kestal.log"); }
