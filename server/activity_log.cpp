@@ -86,6 +86,8 @@ std::string fileErrorLogText(FileError number) {
 bool ActivityLog::open(const std::string& path) {
   close();
   log_ = files_.open(path, "a");
+  logPath_ = path;
+  logFailed_ = false;
   return log_ != nullptr;
 }
 
@@ -94,6 +96,8 @@ void ActivityLog::close() { files_.close(log_); }
 bool ActivityLog::openRequestFiles(const std::string& path) {
   closeRequestFiles();
   requestFiles_ = files_.open(path, "a");
+  requestFilesPath_ = path;
+  requestFilesFailed_ = false;
   return requestFiles_ != nullptr;
 }
 
@@ -125,8 +129,7 @@ std::string ActivityLog::formatLine(const std::string& text, LogClass messageCla
 void ActivityLog::write(const std::string& text, LogClass messageClass) {
   if (!log_) return;
   std::string line = formatLine(text, messageClass, shortDateText(now_), timeText(now_));
-  std::fwrite(line.data(), 1, line.size(), log_);
-  std::fflush(log_);
+  put(log_, line, logPath_, logFailed_);
 }
 
 void ActivityLog::writeRequestFile(const std::string& text) {
@@ -134,8 +137,17 @@ void ActivityLog::writeRequestFile(const std::string& text) {
   std::string path = text;
   std::string line =
       formatTime(now_, "%d.%m.%Y %H:%M:%S") + " " + replaceControlBytes(path) + "\n";
-  std::fwrite(line.data(), 1, line.size(), requestFiles_);
-  std::fflush(requestFiles_);
+  put(requestFiles_, line, requestFilesPath_, requestFilesFailed_);
+}
+
+void ActivityLog::put(FILE* file, const std::string& line, const std::string& path,
+                      bool& failed) {
+  bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+  if (std::fflush(file) == 0 && written) return;
+  // The run goes on without its log: a log failure must not stop the delivery.
+  if (failed || !console_) return;
+  failed = true;
+  console_->print("\nErr: Ich kann die Datei %s nicht schreiben !?!\n", files_.shown(path).c_str());
 }
 
 }  // namespace ks

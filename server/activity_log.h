@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/files.h"
 
 namespace ks {
@@ -33,8 +34,10 @@ std::string fileErrorLogText(FileError number);
 
 class ActivityLog {
  public:
-  // now: the time every line of this log is written with.
-  ActivityLog(plat::FileTable& files, const std::tm& now) : files_(files), now_(now) {}
+  // now: the time every line of this log is written with; console: where the first line
+  // a log cannot take is said (none: not said).
+  ActivityLog(plat::FileTable& files, const std::tm& now, plat::Console* console = nullptr)
+      : files_(files), now_(now), console_(console) {}
 
   // Opens the activity log for appending; a previous one is closed. False on failure.
   bool open(const std::string& path);
@@ -62,10 +65,16 @@ class ActivityLog {
   int baud = 0;
 
  private:
+  // Writes a line to one of the logs; the first line a log cannot take is said once.
+  void put(FILE* file, const std::string& line, const std::string& path, bool& failed);
+
   plat::FileTable& files_;
   const std::tm& now_;
+  plat::Console* console_;
   FILE* log_ = nullptr;
   FILE* requestFiles_ = nullptr;
+  std::string logPath_, requestFilesPath_;
+  bool logFailed_ = false, requestFilesFailed_ = false;
 };
 
 }  // namespace ks

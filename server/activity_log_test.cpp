@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/run_fixture.h"
 #include "tests/temp_dir.h"
 
 namespace ks {
@@ -58,6 +59,27 @@ TEST(ActivityLog, WritesNothingWithoutAnOpenLog) {
   ASSERT_EQ(text.size(), 27u);
   EXPECT_EQ(text.substr(0, 2), "+ ");
   EXPECT_EQ(text.substr(19), " - text\n");
+}
+
+class LogWriteTest : public RunFixture {};
+
+// A log that cannot be written (here a full disk) is said once per log file on the
+// console; the run goes on.
+TEST_F(LogWriteTest, AFailedWriteIsSaidOnceAndTheRunGoesOn) {
+  ASSERT_TRUE(run_->log.open("/dev/full"));
+  ASSERT_TRUE(run_->log.openRequestFiles("/dev/full"));
+  for (int i = 0; i < 3; ++i) {
+    run_->log.write("text", LogClass::Event);
+    run_->log.writeRequestFile("/files/a.zip");
+  }
+  const std::string said = "\nErr: Ich kann die Datei /dev/full nicht schreiben !?!\n";
+  EXPECT_EQ(console(), said + said);
+  // A log that takes its lines says nothing.
+  fresh();
+  ASSERT_TRUE(run_->log.open("T:\\K.LOG"));
+  run_->log.write("text", LogClass::Event);
+  EXPECT_EQ(console(), "");
+  EXPECT_EQ(read("K.LOG"), "+ 02.03.26 10:00:00 - text\n");
 }
 
 }  // namespace

@@ -310,6 +310,19 @@ TEST_F(RequestRun, SemaphoreThatCannotBeMadeIsSaid) {
             std::string::npos);
 }
 
+TEST_F(RequestRun, LogThatCannotBeWrittenIsSaidOnceAndTheFilesGoOut) {
+  kstest::CommandResult r = call("A.ZIP\nB.ZIP\n", "LOGFILE /dev/full\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string said = "\nErr: Ich kann die Datei /dev/full nicht schreiben !?!\n";
+  size_t at = r.out.find(said);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(said, at + 1), std::string::npos) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1], abs("FILES/A.ZIP"));
+  EXPECT_EQ(listed[2], abs("FILES/B.ZIP"));
+}
+
 TEST_F(RequestRun, CrazyHourRaisesTheLimitsAndSaysSo) {
   writeFile(dir_ / "CRAZY.TXT", "CrazyHour: @CHFILES Files statt @LIFILES\n");
   std::string extra = "KLIMITFILES * 1\nCRAZYHOUR * 09:00 11:00 * 2 1 1\nCRAZYTEMPLATE C:\\CRAZY.TXT\n";

@@ -44,7 +44,7 @@ struct ServerRun {
   plat::FileTable files;
   ServerConfig cfg;
   NameGenerator names;
-  ActivityLog log{files, now};
+  ActivityLog log{files, now, &console};
   SessionInfo session;
   MacroTable macros;
   TimeWindows windows;
