@@ -126,6 +126,62 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
   EXPECT_EQ(records()[1].kbTotal, 12);
 }
 
+// At the fixed time of the run; an earlier call made the record of 2:246/13 on 24.12.2025.
+TEST_F(CallerFileTest, RecordIsFoundOrMadeWithTheDefaultsAtTheTimeOfTheCall) {
+  struct Case {
+    const char* what;
+    bool earlierCall;  // 2:246/13 called before
+    const char* aka;
+    std::vector<std::string> commands;
+    size_t records;
+    const char* setupDate;
+    const char* setupTime;
+    int16_t reportSwitch;
+  } cases[] = {
+      {"first call: the defaults", false, "2:246/13", {"%REPORT ON"}, 1, "02.03.2026", "10:00:00",
+       kSwitchOff},
+      {"found, unchanged", true, "2:246/13", {}, 1, "24.12.2025", "18:30:05", kSwitchOff},
+      {"found, changed now", true, "2:246/13", {"%REPORT ON"}, 1, "02.03.2026", "10:00:00",
+       kSwitchOn},
+      {"a point is a caller of its own", true, "2:246/13.5", {}, 2, "02.03.2026", "10:00:00",
+       kSwitchOff},
+  };
+  std::tm earlier{};
+  earlier.tm_year = 2025 - 1900;
+  earlier.tm_mon = 11;
+  earlier.tm_mday = 24;
+  earlier.tm_hour = 18;
+  earlier.tm_min = 30;
+  earlier.tm_sec = 5;
+  for (const Case& c : cases) {
+    std::remove((dir_ / kCallerFileName).c_str());
+    fresh();
+    run_->cfg.userAreaName = "GAST";
+    run_->cfg.userResponse = kSwitchOff;
+    run_->session.callerName = "Hans Muster";
+    if (c.earlierCall) {
+      setMacroValue(run_->macros, kYourAka, "2:246/13");
+      CallerLookup lookup = run_->callerLookup();
+      findOrCreateCaller(CallerLookup{lookup.files, lookup.console, lookup.cfg, lookup.name,
+                                      lookup.aka, earlier},
+                         {});
+    }
+    setMacroValue(run_->macros, kYourAka, c.aka);
+    CallerRecord caller = findOrCreateCaller(run_->callerLookup(), c.commands);
+    std::vector<CallerRecord> all = records();
+    ASSERT_EQ(all.size(), c.records) << c.what;
+    const CallerRecord& stored = all.back();
+    EXPECT_EQ(fieldText(stored.callerAka), c.aka) << c.what;
+    EXPECT_EQ(fieldText(stored.areaName), "GAST") << c.what;
+    EXPECT_EQ(fieldText(stored.setupDate), c.setupDate) << c.what;
+    EXPECT_EQ(fieldText(stored.setupTime), c.setupTime) << c.what;
+    EXPECT_EQ(stored.reportSwitch, c.reportSwitch) << c.what;
+    EXPECT_EQ(fieldText(caller.setupDate), c.setupDate) << c.what;
+    EXPECT_EQ(caller.reportSwitch, c.reportSwitch) << c.what;
+    EXPECT_EQ(console(), "") << c.what;
+  }
+}
+
 TEST_F(CallerFileTest, BusyFileSkipsCommandsAndStatistics) {
   run_->caller = findOrCreateCaller(run_->callerLookup(), {});
   CallerFileHolder holder(dir_ / kCallerFileName);
