@@ -32,7 +32,9 @@ void runRefusal(ServerRun& run, CallerDecision decision) {
   if (decision == CallerDecision::NoRequestTime) run.console.print("\nEvent kein Request...\n");
   Refusal refusal = refusalOf(decision);
   run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
-  if (!writeRefusalNotice(run, run.cfg.*refusal.notice)) fatalEnd(run);
+  if (run.netmail.year < 1900) prepareReport(run);
+  ReportPacket packet{run.io(), run.macros, run.netmail, run.packetPath, run.packetName};
+  if (!writeRefusalNotice(packet, run.cfg.*refusal.notice)) fatalEnd(run);
   // The response list names the packet only once it is complete. Without a list to open
   // (none named) the notice stays unlisted, and no line says so; a list written only in
   // part ends the run as in the request run.

@@ -75,9 +75,9 @@ std::string callerAddressWithPoint(const SessionInfo& session, const NetmailHead
 namespace {
 
 // A packet that could not be written completely is removed, so that nothing names it.
-bool packetFailed(ServerRun& run, const std::string& path) {
-  run.files.remove(path);
-  run.reportFileError(FileError::Packet, path);
+bool packetFailed(const RunIo& io, const std::string& path) {
+  io.files.remove(path);
+  io.reportFileError(FileError::Packet, path);
   return false;
 }
 
@@ -93,27 +93,27 @@ bool writeReport(ServerRun& run) {
     return true;
   }
   if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
-    return packetFailed(run, run.packetPath);
+    return packetFailed(run.io(), run.packetPath);
   PacketText text(run.files, run.packetPath);
   for (const std::string& fragment : run.report.fragments) text.write(fragment);
-  if (!text.finish(TearLine::Report)) return packetFailed(run, run.packetPath);
+  if (!text.finish(TearLine::Report)) return packetFailed(run.io(), run.packetPath);
   return true;
 }
 
-bool writeRefusalNotice(ServerRun& run, const std::string& templatePath) {
-  if (run.netmail.year < 1900) prepareReport(run);
-  if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
-    return packetFailed(run, run.packetPath);
-  PacketText text(run.files, run.packetPath);
-  bool opened = readTemplate(run.files, run.macros, templatePath,
+bool writeRefusalNotice(const ReportPacket& packet, const std::string& templatePath) {
+  const RunIo& io = packet.io;
+  if (!writePacketHead(io.files, packet.netmail, packet.path, packet.name, kReportSubject))
+    return packetFailed(io, packet.path);
+  PacketText text(io.files, packet.path);
+  bool opened = readTemplate(io.files, packet.macros, templatePath,
                              [&](const std::string& line) { text.write(line); });
   if (!opened) {
     text.close();
-    run.files.remove(run.packetPath);
-    run.reportFileError(FileError::Template, templatePath);
+    io.files.remove(packet.path);
+    io.reportFileError(FileError::Template, templatePath);
     return false;
   }
-  if (!text.finish(TearLine::Refusal)) return packetFailed(run, run.packetPath);
+  if (!text.finish(TearLine::Refusal)) return packetFailed(io, packet.path);
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/caller_record.h"
+#include "server/macros.h"
+#include "server/run_io.h"
 
 namespace ks {
 
@@ -30,9 +32,19 @@ void prepareReport(ServerRun& run);
 // The caller's first address with its point (when not 0): preparation shortens the address
 // the session holds to zone:net/node and keeps the point apart.
 std::string callerAddressWithPoint(const SessionInfo& session, const NetmailHeader& netmail);
-// Writes the refusal notice into the run's packet; false, after the console and log lines,
-// when the packet cannot be written completely (it is removed then).
-bool writeRefusalNotice(ServerRun& run, const std::string& templatePath);
+// The packet of the report or the refusal notice, its path and eight-character name,
+// written with the prepared netmail header; its templates expand the macros.
+struct ReportPacket {
+  RunIo io;
+  const MacroTable& macros;
+  const NetmailHeader& netmail;
+  const std::string& path;
+  const std::string& name;
+};
+
+// Writes the refusal notice into the packet; false, after the console and log lines, when
+// the packet cannot be written completely (it is removed then).
+bool writeRefusalNotice(const ReportPacket& packet, const std::string& templatePath);
 
 // Whether the report goes out: the caller wants it, or the not-found template forced it.
 bool reportWanted(const CallerRecord& caller, const NetmailHeader& netmail);
