@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "server/new_file.h"
-#include "server/server_run.h"
 #include "server/tic_file.h"
 
 namespace ks {
@@ -49,8 +48,8 @@ std::string listText(const BbsListBuffer& list) {
   return text;
 }
 
-void reportBbsFailure(ServerRun& run, const std::string& path) {
-  reportNotCreated(run.console, run.log, run.files.shown(path), "BBS-File", LogClass::NoBbsList);
+void reportBbsFailure(const RunIo& io, const std::string& path) {
+  reportNotCreated(io.console, io.log, io.files.shown(path), "BBS-File", LogClass::NoBbsList);
 }
 
 }  // namespace
@@ -66,20 +65,21 @@ void addBbsListResponseLine(ResponseList& responses, const CallerRecord& caller,
   responses.add(Listing::Temporary, files.absolute(bbsListPathFor(packetPath)));
 }
 
-void writeBbsList(ServerRun& run) {
-  if (run.caller.bbsSwitch != kSwitchOn) return;
-  std::string wanted = bbsListPathFor(run.packetPath);
-  std::string listed = run.files.absolute(wanted);
+void writeBbsList(const RunIo& io, const CallerRecord& caller, const std::string& packetPath,
+                  const BbsListBuffer& list, ResponseList& responses) {
+  if (caller.bbsSwitch != kSwitchOn) return;
+  std::string wanted = bbsListPathFor(packetPath);
+  std::string listed = io.files.absolute(wanted);
   std::string path;
   FILE* file = createNewFile(
-      run.files, [&](int attempt) { return candidateName(wanted, attempt); }, path);
-  if (!file || !finishNewFile(run.files, file, path, listText(run.bbsList))) {
-    reportBbsFailure(run, path);
-    run.responses.remove(listed);
+      io.files, [&](int attempt) { return candidateName(wanted, attempt); }, path);
+  if (!file || !finishNewFile(io.files, file, path, listText(list))) {
+    reportBbsFailure(io, path);
+    responses.remove(listed);
     return;
   }
-  run.log.write(run.files.shown(path), LogClass::SentBbsList);
-  run.responses.rename(listed, run.files.absolute(path));
+  io.log.write(io.files.shown(path), LogClass::SentBbsList);
+  responses.rename(listed, io.files.absolute(path));
 }
 
 }  // namespace ks

@@ -5,11 +5,11 @@
 
 #include "common/caller_record.h"
 #include "platform/files.h"
+#include "server/output_buffers.h"
 #include "server/response_list.h"
+#include "server/run_io.h"
 
 namespace ks {
-
-struct ServerRun;
 
 // The list's path: the packet's path with ".bbs" in place of ".pkt".
 std::string bbsListPathFor(const std::string& packetPath);
@@ -19,10 +19,11 @@ std::string bbsListPathFor(const std::string& packetPath);
 void addBbsListResponseLine(ResponseList& responses, const CallerRecord& caller,
                             const plat::FileTable& files, const std::string& packetPath);
 
-// Writes the list from the run's BbsListBuffer when the caller wants it; empty when
-// nothing was delivered. Should the list's name be taken, the list gets the first free
-// name ending in 1, 2, ... and its response line follows. When the list cannot be
-// written its response line is dropped.
-void writeBbsList(ServerRun& run);
+// Writes the list beside the report's packet when the caller wants it; empty when nothing
+// was delivered. Should the list's name be taken, the list gets the first free name ending
+// in 1, 2, ... and its response line follows. When the list cannot be written its response
+// line is dropped.
+void writeBbsList(const RunIo& io, const CallerRecord& caller, const std::string& packetPath,
+                  const BbsListBuffer& list, ResponseList& responses);
 
 }  // namespace ks

@@ -17,6 +17,9 @@ TEST(BbsListPath, IsThePacketPathEndingInBbs) {
 
 class BbsListTest : public RunFixture {
  protected:
+  void writeList() {
+    writeBbsList(run_->io(), run_->caller, run_->packetPath, run_->bbsList, run_->responses);
+  }
   void SetUp() override {
     RunFixture::SetUp();
     prepare();
@@ -48,7 +51,7 @@ TEST_F(BbsListTest, ListsEveryDeliveredFileWithItsDescription) {
                     "deutscher Anleitung und Beispielen");
   run_->bbsList.add("LEER.TXT", "");
   run_->bbsList.add("X.ZIP", std::string(39, 'a') + " " + std::string(10, 'b'));
-  writeBbsList(*run_);
+  writeList();
 
   EXPECT_EQ(read("OUT/10123456.bbs"),
             "TOOL.ZIP     Werkzeug\r\n"
@@ -69,7 +72,7 @@ TEST_F(BbsListTest, ListsEveryDeliveredFileWithItsDescription) {
 TEST_F(BbsListTest, RunWithoutDeliveriesSendsAnEmptyList) {
   run_->cfg.mailerKind = 9;
   startResponses();
-  writeBbsList(*run_);
+  writeList();
   EXPECT_TRUE(kstest::fileExists(out("10123456.bbs")));
   EXPECT_EQ(read("OUT/10123456.bbs"), "");
   EXPECT_EQ(responses().back(), "-" + out("10123456.bbs") + "\n");
@@ -79,7 +82,7 @@ TEST_F(BbsListTest, CallerWithoutTheListGetsNeitherFileNorLine) {
   run_->caller.bbsSwitch = kSwitchOff;
   startResponses();
   run_->bbsList.add("TOOL.ZIP", "Werkzeug");
-  writeBbsList(*run_);
+  writeList();
   EXPECT_EQ(responses(), std::vector<std::string>{"@T:\\OUT\\10123456.pkt\n"});
   EXPECT_FALSE(kstest::fileExists(out("10123456.bbs")));
 }
@@ -90,7 +93,7 @@ TEST_F(BbsListTest, TakenNameGivesTheNextFreeOneInTheSameLine) {
   startResponses();
   run_->responses.add(Listing::Temporary, "T:\\OUT\\other.tic");
   run_->bbsList.add("TOOL.ZIP", "Werkzeug");
-  writeBbsList(*run_);
+  writeList();
   EXPECT_EQ(read("OUT/10123456.bbs"), "another run's list");
   EXPECT_EQ(read("OUT/10123452.bbs"), "TOOL.ZIP     Werkzeug\r\n");
   EXPECT_EQ(responses(), (std::vector<std::string>{"@T:\\OUT\\10123456.pkt\n",
@@ -103,7 +106,7 @@ TEST_F(BbsListTest, UnwritableDirectoryIsReportedAndTheRunGoesOn) {
   startResponses();
   run_->bbsList.add("TOOL.ZIP", "Werkzeug");
   std::string path = dir_ / "MISSING/10123456.bbs";
-  EXPECT_EQ(exitCodeOf([&] { writeBbsList(*run_); }), -1);
+  EXPECT_EQ(exitCodeOf([&] { writeList(); }), -1);
   EXPECT_EQ(console(), "Kann das BBS-File (" + path + ") nicht erstellen!");
   EXPECT_EQ(log().substr(0, 2), "! ");
   EXPECT_NE(log().find(" - (Can't open BBS-File    )  " + path + "\n"), std::string::npos);
@@ -116,7 +119,7 @@ TEST_F(BbsListTest, HalfWrittenListIsRemovedAndNotSent) {
   for (int i = 0; i < 20; ++i) run_->bbsList.add("TOOL.ZIP", "Werkzeug");
   {
     kstest::FileSizeLimit limit(200);
-    writeBbsList(*run_);
+    writeList();
   }
   std::string path = out("10123456.bbs");
   EXPECT_FALSE(kstest::fileExists(path));

@@ -257,7 +257,7 @@ bool answerRequests(ServerRun& run) {
   if (!addFooter(reportText, run.cfg.ksFooter)) return false;
   addRequestStatistics(run, run.totals.totalBytes);
   if (!writeReport(run)) return false;
-  writeBbsList(run);
+  writeBbsList(run.io(), run.caller, run.packetPath, run.bbsList, run.responses);
   ListWrite written = run.responses.append(run.files, run.session.responseList, run.cfg.mailerKind,
                                            reportWanted(run.caller, run.netmail));
   if (written != ListWrite::NotOpened) run.console.print("\n");
