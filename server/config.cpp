@@ -148,7 +148,7 @@ void ConfigReader::openLog() {
 void ConfigReader::openRequestFiles() {
   setText(cfg_.requestFiles);
   while (!run_.log.openRequestFiles(cfg_.requestFiles)) {
-    run_.fileError("33", cfg_.requestFiles);
+    run_.io().fileError("33", cfg_.requestFiles);
     ++requestFilesFailures_;
     if (requestFilesFailures_ >= kRequestFilesAttempts) {
       run_.log.write("33 (KW: RequestFiles)", LogClass::FileError);
@@ -163,7 +163,7 @@ void ConfigReader::includeMagic() {
   FILE* file = run_.files.open(value_, "r");
   if (!file) {
     run_.log.write(" 33", LogClass::FileError);
-    run_.fileError(" 33", value_);
+    run_.io().fileError(" 33", value_);
     return;
   }
   std::string written;
@@ -301,7 +301,7 @@ bool ConfigReader::read() {
   cfg_.limitsU = cfg_.limitsK = cfg_.limitsP = ClassLimits{};
   FILE* file = run_.files.open(cfg_.configFileName, "r");
   if (!file) {
-    run_.reportFileError(FileError::Config, cfg_.configFileName);
+    run_.io().reportFileError(FileError::Config, cfg_.configFileName);
     return false;
   }
   for (number_ = 0; plat::readLine(file, written_, kConfigLineLength); ++number_) {

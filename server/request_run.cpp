@@ -34,7 +34,7 @@ bool readRequestList(ServerRun& run, RequestLines& lines) {
   const std::string& path = run.session.requestList;
   FILE* file = run.files.open(path, "r");
   if (!file) {
-    run.reportFileError(FileError::RequestList, path);
+    run.io().reportFileError(FileError::RequestList, path);
     return false;
   }
   lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
@@ -217,7 +217,7 @@ bool answerRequests(ServerRun& run) {
 
   IndexSet hd = openIndexSet(run, false);
   if (!hd.main) {
-    run.reportFileError(FileError::MainIndex, hd.mainName, " keine HD-Files?");
+    run.io().reportFileError(FileError::MainIndex, hd.mainName, " keine HD-Files?");
     return false;
   }
   if (!startResponseList(run.files, run.session.responseList))
@@ -244,7 +244,7 @@ bool answerRequests(ServerRun& run) {
   try {
     searchIndexes(run, entries, hd);
   } catch (const MissingIndex& missing) {
-    run.reportFileError(missing.number, missing.path);
+    run.io().reportFileError(missing.number, missing.path);
     return false;
   }
 

@@ -85,13 +85,6 @@ struct ServerRun {
   NamedRequestOutput namedRequestOutput() {
     return NamedRequestOutput{console, log, extraRefusals, cfg.textPwError};
   }
-  void fileError(const std::string& shownNumber, const std::string& path) {
-    io().fileError(shownNumber, path);
-  }
-  void reportFileError(FileError number, const std::string& path,
-                       const std::string& logText = std::string()) {
-    io().reportFileError(number, path, logText);
-  }
 };
 
 // Ends the run after an error that makes it impossible: exit code 15.

@@ -153,7 +153,7 @@ bool readSession(ServerRun& run) {
   SessionInfo& s = run.session;
   FILE* file = run.files.open(run.cfg.srifPath, "r");
   if (!file) {
-    run.reportFileError(FileError::Srif, run.cfg.srifPath);
+    run.io().reportFileError(FileError::Srif, run.cfg.srifPath);
     return false;
   }
   SrifReader reader(run);
