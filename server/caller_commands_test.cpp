@@ -126,7 +126,8 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
   EXPECT_EQ(records()[1].kbTotal, 12);
 }
 
-// At the fixed time of the run; an earlier call made the record of 2:246/13 on 24.12.2025.
+// At the fixed time of the run; an earlier call made the record of 2:246/13 on
+// 24.12.2025 at 18:00.
 TEST_F(CallerFileTest, RecordIsFoundOrMadeWithTheDefaultsAtTheTimeOfTheCall) {
   struct Case {
     const char* what;
@@ -140,19 +141,17 @@ TEST_F(CallerFileTest, RecordIsFoundOrMadeWithTheDefaultsAtTheTimeOfTheCall) {
   } cases[] = {
       {"first call: the defaults", false, "2:246/13", {"%REPORT ON"}, 1, "02.03.2026", "10:00:00",
        kSwitchOff},
-      {"found, unchanged", true, "2:246/13", {}, 1, "24.12.2025", "18:30:05", kSwitchOff},
+      {"found, unchanged", true, "2:246/13", {}, 1, "24.12.2025", "18:00:00", kSwitchOff},
       {"found, changed now", true, "2:246/13", {"%REPORT ON"}, 1, "02.03.2026", "10:00:00",
        kSwitchOn},
       {"a point is a caller of its own", true, "2:246/13.5", {}, 2, "02.03.2026", "10:00:00",
        kSwitchOff},
   };
-  std::tm earlier{};
-  earlier.tm_year = 2025 - 1900;
+  std::tm earlier = fixedTime();
+  earlier.tm_year -= 1;
   earlier.tm_mon = 11;
   earlier.tm_mday = 24;
   earlier.tm_hour = 18;
-  earlier.tm_min = 30;
-  earlier.tm_sec = 5;
   for (const Case& c : cases) {
     std::remove((dir_ / kCallerFileName).c_str());
     fresh();
