@@ -72,7 +72,8 @@ void applyCrazyHour(const ReportText& out, const TimeWindows& w,
   setMacroValue(out.macros, kChFiles, rightAligned8(files));
   setMacroValue(out.macros, kChMinut, rightAligned8(minutes));
   setMacroValue(out.macros, kChKilob, rightAligned8(kilobytes));
-  if (!out.addTemplate(crazyTemplate)) out.io.reportFileError(FileError::CrazyTemplate, crazyTemplate);
+  if (!out.addTemplate(crazyTemplate))
+    out.io.reportFileError(FileError::CrazyTemplate, crazyTemplate);
   s.fileLimit = files;
   s.minuteLimit = minutes;
   s.kilobyteLimit = kilobytes;

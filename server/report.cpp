@@ -44,8 +44,8 @@ void prepareReport(ServerRun& run) {
   h.minute = now.tm_min;
   h.second = now.tm_sec;
   // Only a protected session has proved the address the SRIF names.
-  h.packetPassword = protectedSession(s) ? lookupPacketPassword(run.io(), run.cfg.passwordFile, s.password,
-                                                                  s.callerAddress)
+  h.packetPassword = protectedSession(s) ? lookupPacketPassword(run.io(), run.cfg.passwordFile,
+                                                                  s.password, s.callerAddress)
                                            : std::string();
   h.toName = s.callerName;
   h.fromName = run.cfg.sysop;

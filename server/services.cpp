@@ -52,7 +52,8 @@ bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
     return true;
   }
   std::string packet;
-  if (!writeServiceNetmail(run.netmailOutput(), kRequestMailSubject, mail.path, packet)) return false;
+  if (!writeServiceNetmail(run.netmailOutput(), kRequestMailSubject, mail.path, packet))
+    return false;
   listPacket(run, packet);
   run.log.write(run.files.shown(packet), LogClass::SentRequestMail);
   run.report.add(sizedLine("Entfaellt", 0, "Mail-Request -> " + mail.name));
