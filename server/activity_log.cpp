@@ -83,25 +83,21 @@ std::string fileErrorLogText(FileError number) {
   return format("%2d", static_cast<int>(number));
 }
 
-bool ActivityLog::open(const std::string& path) {
-  close();
-  log_ = files_.open(path, "a");
-  logPath_ = path;
-  logFailed_ = false;
-  return log_ != nullptr;
+bool ActivityLog::openLog(LogFile& log, const std::string& path) {
+  files_.close(log.file);
+  log.file = files_.open(path, "a");
+  log.path = path;
+  log.failed = false;
+  return log.file != nullptr;
 }
 
-void ActivityLog::close() { files_.close(log_); }
+bool ActivityLog::open(const std::string& path) { return openLog(log_, path); }
 
-bool ActivityLog::openRequestFiles(const std::string& path) {
-  closeRequestFiles();
-  requestFiles_ = files_.open(path, "a");
-  requestFilesPath_ = path;
-  requestFilesFailed_ = false;
-  return requestFiles_ != nullptr;
-}
+void ActivityLog::close() { files_.close(log_.file); }
 
-void ActivityLog::closeRequestFiles() { files_.close(requestFiles_); }
+bool ActivityLog::openRequestFiles(const std::string& path) { return openLog(requestFiles_, path); }
+
+void ActivityLog::closeRequestFiles() { files_.close(requestFiles_.file); }
 
 std::string ActivityLog::formatLine(const std::string& text, LogClass messageClass,
                                     const std::string& date, const std::string& time) const {
@@ -127,27 +123,26 @@ std::string ActivityLog::formatLine(const std::string& text, LogClass messageCla
 }
 
 void ActivityLog::write(const std::string& text, LogClass messageClass) {
-  if (!log_) return;
-  std::string line = formatLine(text, messageClass, shortDateText(now_), timeText(now_));
-  put(log_, line, logPath_, logFailed_);
+  if (!log_.file) return;
+  put(log_, formatLine(text, messageClass, shortDateText(now_), timeText(now_)));
 }
 
 void ActivityLog::writeRequestFile(const std::string& text) {
-  if (!requestFiles_) return;
+  if (!requestFiles_.file) return;
   std::string path = text;
   std::string line =
       formatTime(now_, "%d.%m.%Y %H:%M:%S") + " " + replaceControlBytes(path) + "\n";
-  put(requestFiles_, line, requestFilesPath_, requestFilesFailed_);
+  put(requestFiles_, line);
 }
 
-void ActivityLog::put(FILE* file, const std::string& line, const std::string& path,
-                      bool& failed) {
-  bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-  if (std::fflush(file) == 0 && written) return;
+void ActivityLog::put(LogFile& log, const std::string& line) {
+  bool written = std::fwrite(line.data(), 1, line.size(), log.file) == line.size();
+  if (std::fflush(log.file) == 0 && written) return;
   // The run goes on without its log: a log failure must not stop the delivery.
-  if (failed || !console_) return;
-  failed = true;
-  console_->print("\nErr: Ich kann die Datei %s nicht schreiben !?!\n", files_.shown(path).c_str());
+  if (log.failed || !console_) return;
+  log.failed = true;
+  console_->print("\nErr: Ich kann die Datei %s nicht schreiben !?!\n",
+                  files_.shown(log.path).c_str());
 }
 
 }  // namespace ks

@@ -44,10 +44,10 @@ class ActivityLog {
   void close();
 
   bool openRequestFiles(const std::string& path);
-  bool requestFilesActive() const { return requestFiles_ != nullptr; }
+  bool requestFilesActive() const { return requestFiles_.file != nullptr; }
   void closeRequestFiles();
   // After the file table closed everything.
-  void forgetFiles() { log_ = requestFiles_ = nullptr; }
+  void forgetFiles() { log_.file = requestFiles_.file = nullptr; }
 
   // One line of the given class; classes not in the table write nothing.
   void write(const std::string& text, LogClass messageClass);
@@ -65,16 +65,20 @@ class ActivityLog {
   int baud = 0;
 
  private:
+  // One of the logs, opened for appending.
+  struct LogFile {
+    FILE* file = nullptr;
+    std::string path;
+    bool failed = false;  // a line could not be written; said once
+  };
+  bool openLog(LogFile& log, const std::string& path);
   // Writes a line to one of the logs; the first line a log cannot take is said once.
-  void put(FILE* file, const std::string& line, const std::string& path, bool& failed);
+  void put(LogFile& log, const std::string& line);
 
   plat::FileTable& files_;
   const std::tm& now_;
   plat::Console* console_;
-  FILE* log_ = nullptr;
-  FILE* requestFiles_ = nullptr;
-  std::string logPath_, requestFilesPath_;
-  bool logFailed_ = false, requestFilesFailed_ = false;
+  LogFile log_, requestFiles_;
 };
 
 }  // namespace ks
