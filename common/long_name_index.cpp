@@ -382,16 +382,11 @@ void LongNameReader::rewind() {
 }
 
 bool LongNameReader::next(std::string& name, uint8_t& flags) {
+  uint8_t recordFlags;
   const char* data;
   size_t length;
-  if (!next(data, length, flags)) return false;
+  if (!nextRecord(recordFlags) || !currentName(data, length)) return false;
   name.assign(data, length);
-  return true;
-}
-
-bool LongNameReader::next(const char*& name, size_t& length, uint8_t& flags) {
-  uint8_t recordFlags;
-  if (!nextRecord(recordFlags) || !currentName(name, length)) return false;
   flags = recordFlags;
   return true;
 }

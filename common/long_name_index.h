@@ -132,8 +132,6 @@ class LongNameReader {
   // Sequential reading of the name records and names, from record 0 on.
   void rewind();
   bool next(std::string& name, uint8_t& flags);
-  // The same without a copy: name points into the reader's buffer until the next call.
-  bool next(const char*& name, size_t& length, uint8_t& flags);
   // The next record's flags alone; false when the record cannot be read. currentName then
   // reads its name, only where it is needed.
   bool nextRecord(uint8_t& flags);

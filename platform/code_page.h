@@ -43,6 +43,9 @@ inline constexpr CaseTable kLower = makeLower();
 // names are folded byte by byte in the hot loops of the index builder and the search.
 inline unsigned char upperChar(unsigned char c) { return detail::kUpper[c]; }
 inline unsigned char lowerChar(unsigned char c) { return detail::kLower[c]; }
+inline bool sameLetter(char a, char b) {
+  return upperChar(static_cast<unsigned char>(a)) == upperChar(static_cast<unsigned char>(b));
+}
 std::string upperCopy(std::string text);
 
 // Control bytes (below 0x20, and 0x7F): line ends, escape sequences, zero bytes. Text from

@@ -4,12 +4,6 @@
 
 namespace plat {
 
-namespace {
-bool sameLetter(char a, char b) {
-  return upperChar(static_cast<unsigned char>(a)) == upperChar(static_cast<unsigned char>(b));
-}
-}  // namespace
-
 bool namePatternMatches(const std::string& pattern, const std::string& name) {
   size_t p = 0, n = 0;
   // Where the last "*" was and the name position it currently stands for.

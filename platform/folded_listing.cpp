@@ -20,10 +20,7 @@ uint32_t foldedHash(const std::string& name) {
 
 bool equalFolded(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upperChar(static_cast<unsigned char>(a[i])) != upperChar(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), sameLetter);
 }
 
 }  // namespace

@@ -16,16 +16,7 @@ constexpr size_t kNamePartLength = 8;
 
 constexpr size_t kFilterBits = size_t(1) << 16;
 
-// upperCharDe as a table, for the hot loop.
-struct UpperTable {
-  unsigned char upper[256];
-  UpperTable() {
-    for (int c = 0; c < 256; ++c) upper[c] = upperCharDe(static_cast<unsigned char>(c));
-  }
-};
-const UpperTable kUpper;
-
-inline char upperOf(char c) { return static_cast<char>(kUpper.upper[static_cast<unsigned char>(c)]); }
+inline char upperOf(char c) { return static_cast<char>(upperCharDe(static_cast<unsigned char>(c))); }
 
 // Characters at the start of a 12-character form that stand there exactly as in the name.
 size_t fixedPrefixLength(const std::string& form) {
