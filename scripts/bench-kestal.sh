@@ -150,6 +150,7 @@ printf '@ESFILES Files\n' >"$work/foot.txt"
 echo "== realistic base: $areas areas x $per_area files, lower-case names on disk"
 real="$work/real"
 make_base "$real" "$areas" "$per_area" files
+sync  # the new files written back before anything is timed
 srif "$real"
 cat "$real"/areas/*/files.bbs >/dev/null
 read -r ks_ms ks_kb < <(cd "$real" && best_of "$ksutil" -H)
