@@ -61,6 +61,49 @@ int unicodeToCp850(unsigned codePoint) {
   return 0;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that begins with the byte, 0 when none begins with it.
+int sequenceLength(unsigned char c) {
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) return 2;
+  if ((c & 0xF0) == 0xE0) return 3;
+  if ((c & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+}  // namespace
+
+std::string utf8ToCp850(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int length = sequenceLength(c);
+    if (length == 0 || i + length > text.size()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    unsigned code = length == 1 ? c : c & (0x7F >> length);
+    bool whole = true;
+    for (int k = 1; k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) whole = false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!whole) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    int byte = unicodeToCp850(code);
+    out += byte == 0 && code != 0 ? '?' : static_cast<char>(byte);
+    i += length;
+  }
+  return out;
+}
+
 bool hasControlByte(const std::string& text) {
   for (char c : text)
     if (isControlByte(static_cast<unsigned char>(c))) return true;

@@ -55,6 +55,9 @@ inline bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool hasControlByte(const std::string& text);
 
 std::string cp850ToUtf8(const std::string& text);
+// UTF-8 text in code page 850: a character the code page lacks, or a byte that is not
+// UTF-8, becomes "?".
+std::string utf8ToCp850(const std::string& text);
 // The code page 850 byte of a Unicode code point; 0 when the code page has none.
 int unicodeToCp850(unsigned codePoint);
 

@@ -32,5 +32,21 @@ TEST(Cp850, UnicodeCharactersFindTheirByte) {
   EXPECT_EQ(unicodeToCp850(0x20AC), 0);    // the euro sign is not in the code page
 }
 
+TEST(Cp850, Utf8TextBecomesCodePageText) {
+  const std::string all = "Pr\x81" "fe \x84\x94\x81\x8E\x99\x9A\xE1 \xC4\xC9\xBB\xB3 \xEF\xFF";
+  EXPECT_EQ(utf8ToCp850(cp850ToUtf8(all)), all);
+  struct Case {
+    const char* utf8;
+    const char* cp850;
+  } cases[] = {
+      {"\xE2\x82\xAC 5", "? 5"},          // a character the code page lacks
+      {"a\xC3", "a?"},                   // a sequence cut at the end
+      {"\xC3(x", "?(x"},                 // a sequence broken inside
+      {"\xFF\x80z", "??z"},               // bytes no sequence begins with
+      {"\xF0\x9F\x98\x80!", "?!"},        // four bytes, outside the code page
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8ToCp850(c.utf8), c.cp850) << c.utf8;
+}
+
 }  // namespace
 }  // namespace plat

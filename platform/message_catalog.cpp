@@ -1,0 +1,114 @@
+#include "platform/message_catalog.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/code_page.h"
+
+namespace plat {
+
+namespace {
+
+constexpr uint32_t kMagic = 0x950412DE;
+constexpr uint32_t kSwappedMagic = 0xDE120495;
+constexpr size_t kHeaderSize = 28;
+
+// Reads the 32-bit words of a .mo file in the byte order its magic number shows.
+class MoReader {
+ public:
+  explicit MoReader(const std::string& bytes) : bytes_(bytes) {}
+
+  bool readMagic() {
+    if (bytes_.size() < kHeaderSize) return false;
+    uint32_t magic = word(0, false);
+    if (magic == kMagic) return true;
+    if (magic != kSwappedMagic) return false;
+    swapped_ = true;
+    return true;
+  }
+  uint32_t at(size_t offset) const { return word(offset, swapped_); }
+  // The string that a length/offset pair at the offset describes; nothing when it lies
+  // outside the file.
+  std::optional<std::string> string(size_t pair) const {
+    if (pair > bytes_.size() || bytes_.size() - pair < 8) return std::nullopt;
+    uint32_t length = at(pair), offset = at(pair + 4);
+    if (offset > bytes_.size() || bytes_.size() - offset < length) return std::nullopt;
+    return bytes_.substr(offset, length);
+  }
+
+ private:
+  uint32_t word(size_t offset, bool swapped) const {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint32_t byte = static_cast<unsigned char>(bytes_[offset + (swapped ? 3 - i : i)]);
+      value |= byte << (8 * i);
+    }
+    return value;
+  }
+
+  const std::string& bytes_;
+  bool swapped_ = false;
+};
+
+// A text of the catalog up to its first zero byte: the singular of a plural entry.
+std::string firstForm(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
+
+std::optional<MessageCatalog> MessageCatalog::fromBytes(const std::string& bytes) {
+  MoReader mo(bytes);
+  if (!mo.readMagic() || (mo.at(4) >> 16) > 1) return std::nullopt;
+  uint32_t count = mo.at(8), originals = mo.at(12), translations = mo.at(16);
+  MessageCatalog catalog;
+  for (uint32_t i = 0; i < count; ++i) {
+    auto original = mo.string(originals + 8ull * i);
+    auto translation = mo.string(translations + 8ull * i);
+    if (!original || !translation) return std::nullopt;
+    // The header (empty original) and texts with a context are not the programs' texts.
+    if (original->empty() || original->find('\x04') != std::string::npos) continue;
+    catalog.add(utf8ToCp850(firstForm(*original)), utf8ToCp850(firstForm(*translation)));
+  }
+  return catalog;
+}
+
+std::optional<MessageCatalog> MessageCatalog::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return fromBytes(bytes);
+}
+
+void MessageCatalog::add(const std::string& original, const std::string& translation) {
+  // An untranslated entry, or one that would read the arguments otherwise, keeps the text.
+  if (translation.empty() || formatConversions(original) != formatConversions(translation))
+    return;
+  translations_[original] = translation;
+}
+
+const char* MessageCatalog::find(const char* text) const {
+  auto found = translations_.find(text);
+  return found == translations_.end() ? nullptr : found->second.c_str();
+}
+
+std::string formatConversions(const std::string& format) {
+  std::string conversions;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    size_t end = i + 1;
+    while (end < format.size() && std::strchr("-+ #0123456789.*hlLqjzt", format[end])) ++end;
+    if (end == format.size()) break;
+    if (format[end] == '%' && end == i + 1) {  // "%%" reads no argument
+      i = end;
+      continue;
+    }
+    conversions += format.substr(i, end + 1 - i);
+    conversions += ' ';
+    i = end;
+  }
+  return conversions;
+}
+
+}  // namespace plat

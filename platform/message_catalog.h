@@ -1,0 +1,32 @@
+// A message catalog in the form the gettext tools compile (.mo): the translations of the
+// programs' texts into one language. The texts inside the programs are code page 850; a
+// catalog holds UTF-8, so both sides are converted once when it is read.
+#pragma once
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace plat {
+
+class MessageCatalog {
+ public:
+  // The catalog in the bytes of a .mo file; nothing when they are not one.
+  static std::optional<MessageCatalog> fromBytes(const std::string& bytes);
+  // The catalog in the file; nothing when it cannot be read or is not one.
+  static std::optional<MessageCatalog> load(const std::string& path);
+
+  // The translation of the text, or null when the catalog has none.
+  const char* find(const char* text) const;
+  size_t size() const { return translations_.size(); }
+
+ private:
+  void add(const std::string& original, const std::string& translation);
+
+  std::unordered_map<std::string, std::string> translations_;
+};
+
+// The conversions of a printf format ("%-12s", "%d" ...) in their order: a
+// translation with other conversions would read its arguments wrongly.
+std::string formatConversions(const std::string& format);
+
+}  // namespace plat

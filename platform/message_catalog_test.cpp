@@ -1,0 +1,57 @@
+#include "platform/message_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/run_command.h"
+#include "tests/temp_dir.h"
+
+namespace plat {
+namespace {
+
+// The catalog that gettext's msgfmt compiles from the .po text (UTF-8).
+std::optional<MessageCatalog> compiled(const std::string& po) {
+  kstest::TempDir dir;
+  kstest::writeFile(dir / "x.po", po);
+  auto result = kstest::runCommand("msgfmt -o '" + (dir / "x.mo") + "' '" + (dir / "x.po") + "' 2>&1");
+  EXPECT_EQ(result.code, 0) << result.out;
+  return MessageCatalog::load(dir / "x.mo");
+}
+
+const char* kHeader =
+    "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+
+TEST(MessageCatalog, TranslatesCodePageTextsThroughUtf8) {
+  auto catalog = compiled(std::string(kHeader) +
+                          "msgid \"Prüfe Zeile %d\"\nmsgstr \"Checking line %d\"\n\n"
+                          "msgid \"Fehlt\"\nmsgstr \"Größe\"\n\n"
+                          "msgid \"Sende\"\nmsgstr \"\"\n");
+  ASSERT_TRUE(catalog);
+  EXPECT_STREQ(catalog->find("Pr\x81" "fe Zeile %d"), "Checking line %d");
+  EXPECT_STREQ(catalog->find("Fehlt"), "Gr\x94\xE1" "e");  // the translation in code page 850
+  EXPECT_EQ(catalog->find("Sende"), nullptr);              // untranslated: the text stays
+  EXPECT_EQ(catalog->find("Unbekannt"), nullptr);
+}
+
+TEST(MessageCatalog, ATranslationWithOtherConversionsIsNotUsed) {
+  auto catalog = compiled(std::string(kHeader) +
+                          "msgid \"%-12s fehlt\"\nmsgstr \"%-12s missing\"\n\n"
+                          "msgid \"Datei %s\"\nmsgstr \"File\"\n\n"
+                          "msgid \"%d Fehler\"\nmsgstr \"%s errors\"\n");
+  ASSERT_TRUE(catalog);
+  EXPECT_STREQ(catalog->find("%-12s fehlt"), "%-12s missing");
+  EXPECT_EQ(catalog->find("Datei %s"), nullptr);
+  EXPECT_EQ(catalog->find("%d Fehler"), nullptr);
+}
+
+TEST(MessageCatalog, WhatIsNotACatalogIsRefused) {
+  EXPECT_FALSE(MessageCatalog::fromBytes(""));
+  EXPECT_FALSE(MessageCatalog::fromBytes(std::string(28, 'x')));
+  // A catalog whose table points past its end.
+  std::string bytes("\xDE\x12\x04\x95" "\0\0\0\0" "\x05\0\0\0" "\x1C\0\0\0" "\x1C\0\0\0"
+                    "\0\0\0\0" "\0\0\0\0", 28);
+  EXPECT_FALSE(MessageCatalog::fromBytes(bytes));
+  EXPECT_FALSE(MessageCatalog::load("/nonexistent/kestal.mo"));
+}
+
+}  // namespace
+}  // namespace plat

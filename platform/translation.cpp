@@ -1,0 +1,128 @@
+#include "platform/translation.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/environment.h"
+
+#ifndef KESTAL_LOCALEDIR
+#define KESTAL_LOCALEDIR "/usr/share/locale"
+#endif
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kDomain = "kestal.mo";
+
+struct Language {
+  std::optional<MessageCatalog> owned;
+  const MessageCatalog* active = nullptr;
+};
+
+Language& language() {
+  static Language current;
+  return current;
+}
+
+bool isGerman(const std::string& name) {
+  return name.empty() || name == "C" || name == "POSIX" || name.compare(0, 2, "de") == 0;
+}
+
+// "en_GB.UTF-8@euro" -> "en_GB"
+std::string withoutCodeset(const std::string& locale) {
+  return locale.substr(0, locale.find_first_of(".@"));
+}
+
+// The catalog of the language or, for "en_GB", of "en".
+std::optional<MessageCatalog> findCatalog(const std::string& name,
+                                          const std::vector<std::string>& directories) {
+  std::vector<std::string> candidates{name};
+  if (name.find('_') != std::string::npos) candidates.push_back(name.substr(0, name.find('_')));
+  for (const std::string& candidate : candidates)
+    for (const std::string& dir : directories) {
+      auto catalog = MessageCatalog::load(dir + "/" + candidate + "/LC_MESSAGES/" + kDomain);
+      if (catalog) return catalog;
+    }
+  return std::nullopt;
+}
+
+std::string programDirectory() {
+  std::string path(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", &path[0], path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return std::string();
+  path.resize(static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+}  // namespace
+
+const char* tr(const char* german) {
+  const MessageCatalog* catalog = language().active;
+  if (!catalog) return german;
+  const char* translation = catalog->find(german);
+  return translation ? translation : german;
+}
+
+std::vector<std::string> localeLanguages(
+    const std::function<std::string(const char*)>& environment) {
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = environment(name);
+    if (!locale.empty()) break;
+  }
+  locale = withoutCodeset(locale);
+  if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+  std::vector<std::string> languages;
+  std::string list = environment("LANGUAGE");
+  for (size_t begin = 0; begin <= list.size();) {
+    size_t end = list.find(':', begin);
+    if (end == std::string::npos) end = list.size();
+    std::string entry = withoutCodeset(list.substr(begin, end - begin));
+    if (!entry.empty()) languages.push_back(entry);
+    begin = end + 1;
+  }
+  if (languages.empty()) languages.push_back(locale);
+  return languages;
+}
+
+std::vector<std::string> localeLanguages() {
+  return localeLanguages([](const char* name) { return environmentValue(name); });
+}
+
+std::vector<std::string> catalogDirectories() {
+  std::vector<std::string> dirs;
+  std::string own = programDirectory();
+  if (!own.empty()) dirs.push_back(own + "/../share/locale");
+  dirs.push_back(KESTAL_LOCALEDIR);
+  return dirs;
+}
+
+bool useLanguage(const std::string& name, const std::vector<std::string>& directories) {
+  Language& current = language();
+  current.active = nullptr;
+  current.owned.reset();
+  if (isGerman(name)) return true;
+  current.owned = findCatalog(name, directories);
+  if (current.owned) current.active = &*current.owned;
+  return current.active != nullptr;
+}
+
+void useLanguages(const std::vector<std::string>& languages,
+                  const std::vector<std::string>& directories) {
+  for (const std::string& name : languages)
+    if (useLanguage(name, directories)) return;
+  useLanguage(std::string(), directories);
+}
+
+bool languageKnown(const std::string& name, const std::vector<std::string>& directories) {
+  return isGerman(name) || findCatalog(name, directories).has_value();
+}
+
+void useCatalog(const MessageCatalog* catalog) {
+  language().owned.reset();
+  language().active = catalog;
+}
+
+}  // namespace plat

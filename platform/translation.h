@@ -1,0 +1,45 @@
+// The language the programs speak. Their texts are written in German, code page 850;
+// German is built in and needs no catalog. Another language comes from the message
+// catalog "kestal.mo" of that language (gettext's layout: <dir>/<lang>/LC_MESSAGES/), so a
+// new language needs a catalog and no code. Like gettext, the language is the process's.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/message_catalog.h"
+
+namespace plat {
+
+// The text in the language of the process: the translation of the catalog in use, or the
+// German text itself. A translated format has the same conversions as the German one.
+const char* tr(const char* german) __attribute__((format_arg(1)));
+inline std::string tr(const std::string& german) { return tr(german.c_str()); }
+// Marks a text for translation where it is defined (a table); tr() translates it at use.
+constexpr const char* trMark(const char* german) { return german; }
+
+// The languages the locale asks for, in the order gettext takes them: none in the C and
+// POSIX locale, else LANGUAGE (a colon-separated list), else the language of LC_ALL,
+// LC_MESSAGES or LANG, the first of them set. "en_GB.UTF-8@euro" gives "en_GB".
+std::vector<std::string> localeLanguages(
+    const std::function<std::string(const char*)>& environment);
+std::vector<std::string> localeLanguages();
+
+// Where the catalogs are looked for: the share/locale directory beside the program's own
+// directory (a build tree or any install prefix), then the one of the installation.
+std::vector<std::string> catalogDirectories();
+
+// Speaks the language: "de", "C", "POSIX" or empty give German; "en_GB" takes the
+// catalog of en_GB, else of en. False, and German, when no catalog of it is found.
+bool useLanguage(const std::string& language,
+                 const std::vector<std::string>& directories = catalogDirectories());
+// Speaks the first language of the list that is German or has a catalog.
+void useLanguages(const std::vector<std::string>& languages,
+                  const std::vector<std::string>& directories = catalogDirectories());
+// Whether the language is German or has a catalog in the directories.
+bool languageKnown(const std::string& language,
+                   const std::vector<std::string>& directories = catalogDirectories());
+// Speaks the catalog's language (tests, and a catalog read otherwise); null gives German.
+void useCatalog(const MessageCatalog* catalog);
+
+}  // namespace plat
