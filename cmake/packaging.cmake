@@ -20,7 +20,7 @@ receives: it sends files from the system's file areas and CD collections, magic
 names and services, within limits per caller class, and reports to the caller by
 netmail. The package holds the server kestal, the index builder ksutil, the caller
 database editor kestaled and the area-list converters PB2KST2 and CON2KST2, with
-manual pages and a sample configuration. Its texts are German.")
+manual pages and a sample configuration. Its texts are German or English.")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
