@@ -1,24 +1,25 @@
 #include "convert/concord.h"
 
 #include "convert/area_list.h"
+#include "platform/translation.h"
 
 namespace ks {
 
 namespace {
 
 const ConverterTexts kTexts = {
-    "CON2KST2 - Converting Util Concord to Kestal",
-    "\n"
-    " Use: CON2KST2 <Ausgabedatei> <Concorde-Path>\n"
-    "\n\n"
-    " <Ausgabeidatei> = Geben Sie hier die Ausgabedatei an\n"
-    " <Concord-Path>  = Vollst\x84ndige Pathangabe zum Concordsystemverz.\n"
-    "                   Alternativ k\x94nnen Sie auch in die Variable:\n"
-    "                   \xEFSET CONCORD=X:\\PATH\xEF benutzen.\n"
-    " Beispiel:\n"
-    "\n"
-    "           CON2KST2 C:\\KESTAL\\AREAS.TXT C:\\CONCORD\n"
-    "\n",
+    plat::trMark("CON2KST2 - Converting Util Concord to Kestal"),
+    plat::trMark("\n"
+                 " Use: CON2KST2 <Ausgabedatei> <Concorde-Path>\n"
+                 "\n\n"
+                 " <Ausgabeidatei> = Geben Sie hier die Ausgabedatei an\n"
+                 " <Concord-Path>  = Vollst\x84ndige Pathangabe zum Concordsystemverz.\n"
+                 "                   Alternativ k\x94nnen Sie auch in die Variable:\n"
+                 "                   \xEFSET CONCORD=X:\\PATH\xEF benutzen.\n"
+                 " Beispiel:\n"
+                 "\n"
+                 "           CON2KST2 C:\\KESTAL\\AREAS.TXT C:\\CONCORD\n"
+                 "\n"),
     "CONCORD",
     "FAREAS.DAT",
     kConcordRecordSize,
@@ -41,13 +42,14 @@ void convert(ConverterRun& run) {
     ConcordRecord kind = decodeConcordArea(record.data(), area);
     if (kind == ConcordRecord::NoDirectory) continue;
     if (kind == ConcordRecord::Damaged) {
-      run.console.write("  Satz " + std::to_string(number) +
-                        ": Textl\x84nge reicht \x81"
-                        "ber das Satzende, nicht umgesetzt\033[K\n");
+      run.console.print(plat::tr("  Satz %ld: Textl\x84nge reicht \x81"
+                                 "ber das Satzende, nicht umgesetzt"),
+                        number);
+      run.console.write("\033[K\n");
       continue;
     }
     run.write(areaListLine(false, area.directory, area.listName));
-    run.console.write(progressLine("  Process HD: ", number, area.name));
+    run.console.write(progressLine(plat::tr("  Process HD: "), number, area.name));
   }
 }
 

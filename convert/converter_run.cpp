@@ -3,6 +3,7 @@
 #include "convert/area_list.h"
 #include "platform/environment.h"
 #include "platform/file_replacement.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -19,9 +20,8 @@ bool ConverterRun::readRecord(std::vector<unsigned char>& record) {
 
 namespace {
 
-// Ends the run with the message; 2 is the code of every failure but a missing source.
-int stop(ConverterRun& run, const std::string& message, int code = 2) {
-  run.console.write(message);
+// Ends the run after its message; 2 is the code of every failure but a missing source.
+int stop(ConverterRun& run, int code = 2) {
   run.files.closeAll();
   run.console.flush();
   return code;
@@ -38,10 +38,10 @@ bool wholeRecords(ConverterRun& run, size_t recordSize) {
 
 int runConverter(const std::vector<std::string>& args, const ConverterTexts& texts,
                  ConverterRun& run, void (*convert)(ConverterRun& run)) {
-  run.console.write(std::string("\033[2J\n") + texts.banner + "\n");
+  run.console.write(std::string("\033[2J\n") + plat::tr(texts.banner) + "\n");
   size_t count = args.empty() ? 0 : args.size() - 1;
   if (count == 0) {
-    run.console.write(texts.usage);
+    run.console.write(plat::tr(texts.usage));
     run.console.flush();
     return 0;
   }
@@ -50,7 +50,7 @@ int runConverter(const std::vector<std::string>& args, const ConverterTexts& tex
   if (count == 1) {
     run.systemDirectory = plat::environmentValue(texts.environmentVariable);
     if (run.systemDirectory.empty()) {
-      run.console.write(texts.usage);
+      run.console.write(plat::tr(texts.usage));
       run.console.flush();
       return 0;
     }
@@ -61,31 +61,40 @@ int runConverter(const std::vector<std::string>& args, const ConverterTexts& tex
   // The new area list replaces the old one only when it is complete.
   plat::FileReplacement areaList(run.files);
   run.areaList = areaList.create(run.outputName);
-  if (!run.areaList)
-    return stop(run, " Kann die Ausgabedatei " + run.outputName + " nicht anlegen !\n\n");
+  if (!run.areaList) {
+    run.console.print(plat::tr(" Kann die Ausgabedatei %s nicht anlegen !\n\n"),
+                      run.outputName.c_str());
+    return stop(run);
+  }
   run.sourcePath = run.systemDirectory + texts.sourceName;
   run.source = run.files.open(run.sourcePath, "rb");
-  if (!run.source)
-    return stop(run,
-                std::string(" Konnte ") + texts.sourceName + " im Verz: " + run.systemDirectory +
-                    " nicht finden !\n\n",
-                1);
-  if (!wholeRecords(run, texts.recordSize))
-    return stop(run, std::string(" ") + texts.sourceName +
-                         " besteht nicht aus ganzen S\x84tzen zu " +
-                         std::to_string(texts.recordSize) + " Bytes, nichts umgesetzt !\n\n");
+  if (!run.source) {
+    run.console.print(plat::tr(" Konnte %s im Verz: %s nicht finden !\n\n"), texts.sourceName,
+                      run.systemDirectory.c_str());
+    return stop(run, 1);
+  }
+  if (!wholeRecords(run, texts.recordSize)) {
+    run.console.print(
+        plat::tr(" %s besteht nicht aus ganzen S\x84tzen zu %zu Bytes, nichts umgesetzt !\n\n"),
+        texts.sourceName, texts.recordSize);
+    return stop(run);
+  }
   run.console.write("\n");
 
   convert(run);
 
   run.files.close(run.source);
-  if (run.readFailed)
-    return stop(run, std::string(" Fehler beim Lesen von ") + texts.sourceName + " !\n\n");
+  if (run.readFailed) {
+    run.console.print(plat::tr(" Fehler beim Lesen von %s !\n\n"), texts.sourceName);
+    return stop(run);
+  }
   run.write(areaListEnd());
   run.areaList = nullptr;
-  if (run.writeFailed || !areaList.finish() || !areaList.commit())
-    return stop(run, " Fehler beim Schreiben von " + run.outputName + " !\n\n");
-  run.console.write("\n\nDone.\n\n");
+  if (run.writeFailed || !areaList.finish() || !areaList.commit()) {
+    run.console.print(plat::tr(" Fehler beim Schreiben von %s !\n\n"), run.outputName.c_str());
+    return stop(run);
+  }
+  run.console.write(plat::tr("\n\nDone.\n\n"));
   run.console.flush();
   return 0;
 }

@@ -10,6 +10,7 @@
 
 namespace ks {
 
+// banner and usage are German texts marked with plat::trMark.
 struct ConverterTexts {
   const char* banner;
   const char* usage;

@@ -91,6 +91,23 @@ const std::string kConUsage =
     " Beispiel:\n\n"
     "           CON2KST2 C:\\KESTAL\\AREAS.TXT C:\\CONCORD\n\n";
 
+const std::string kPbEnglishUsage =
+    "\n Use: PB2KST2 <Output-File> <ProBoard-Path>\n\n\n"
+    " <Output-File>   = Name of the output file (the area list)\n"
+    " <ProBoard-Path> = Full path of the ProBoard system directory.\n"
+    "                   Instead you can also set the variable:\n"
+    "                   \xEFSET PB=X:\\PATH\xEF\n"
+    " Example:\n\n"
+    "           PB2KST2 C:\\KESTAL\\AREAS.TXT C:\\PB\n\n";
+const std::string kConEnglishUsage =
+    "\n Use: CON2KST2 <Output-File> <Concord-Path>\n\n\n"
+    " <Output-File>   = Name of the output file (the area list)\n"
+    " <Concord-Path>  = Full path of the Concord system directory.\n"
+    "                   Instead you can also set the variable:\n"
+    "                   \xEFSET CONCORD=X:\\PATH\xEF\n"
+    " Example:\n\n"
+    "           CON2KST2 C:\\KESTAL\\AREAS.TXT C:\\CONCORD\n\n";
+
 TEST(ConverterProcess, UsageWithoutArgumentOrDirectory) {
   TempDir dir;
   struct Case {
@@ -254,6 +271,50 @@ TEST(ConverterProcess, TheAreaListKeepsItsLinkModeAndOwner) {
   struct stat st;
   ASSERT_EQ(stat((dir / "pipe").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// An English locale: usage, messages and progress in English.
+TEST(ConverterProcess, EnglishRuns) {
+  TempDir dir;
+  mkdir((dir / "pb").c_str(), 0755);
+  mkdir((dir / "bad").c_str(), 0755);
+  std::string damaged = concordRecord("Bad", "C:\\BAD", "");
+  damaged[311] = static_cast<char>(80);
+  writeFile(dir / "FAREAS.DAT", concordRecord("Utils", "C:\\U", "U.BBS") + damaged);
+  writeFile(dir / "pb/FILECFG.PRO", proBoardRecord("Disc", "D:\\F.BBS", "D:\\", 1));
+  writeFile(dir / "bad/FILECFG.PRO", "xyz");
+  const std::string d = dir.path();
+  struct Case {
+    const char* program;
+    std::string args;
+    const char* before;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"PB2KST2", "", "true", 0, kPbStart + kPbEnglishUsage},
+      {"CON2KST2", "", "true", 0, kConStart + kConEnglishUsage},
+      {"PB2KST2", "areas.txt " + d + "/nopb", "true", 1,
+       kPbStart + " Could not find FILECFG.PRO in dir: " + d + "/nopb\\ !\n\n"},
+      {"PB2KST2", "nodir/areas.txt " + d, "true", 2,
+       kPbStart + " Cannot create output file nodir/areas.txt !\n\n"},
+      {"PB2KST2", "areas.txt " + d + "/bad", "true", 2,
+       kPbStart +
+           " FILECFG.PRO is not made of whole records of 266 bytes, nothing converted !\n\n"},
+      {"PB2KST2", "areas.txt " + d + "/pb", "ulimit -f 0", 2,
+       kPbStart + "\n\n" + progress("CD", 1, "Disc") + " Error writing areas.txt !\n\n"},
+      {"PB2KST2", "areas.txt " + d + "/pb", "true", 0,
+       kPbStart + "\n\n" + progress("CD", 1, "Disc") + "\n\nDone.\n\n"},
+      {"CON2KST2", "areas.txt " + d, "true", 0,
+       kConStart + "\n" + progress("HD", 1, "Utils") +
+           "  Record 2: text length reaches past the record end, not converted\033[K\n"
+           "\n\nDone.\n\n"},
+  };
+  for (const Case& c : cases) {
+    CommandResult r =
+        run(dir, c.program, c.args, "LANGUAGE= LC_ALL= LC_CTYPE=C LANG=en_US.UTF-8", c.before);
+    EXPECT_EQ(r.code, c.code) << c.program << " " << c.args;
+    EXPECT_EQ(r.out, c.out) << c.program << " " << c.args;
+  }
 }
 
 }  // namespace

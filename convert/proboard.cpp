@@ -3,24 +3,25 @@
 #include <cstdio>
 
 #include "convert/area_list.h"
+#include "platform/translation.h"
 
 namespace ks {
 
 namespace {
 
 const ConverterTexts kTexts = {
-    "PB2KST2 - Converting Util ProBoard to Kestal",
-    "\n"
-    " Use: PB2KST2 <Ausgabedatei> <ProBoard-Path>\n"
-    "\n\n"
-    " <Ausgabeidatei> = Geben Sie hier die Ausgabedatei an\n"
-    " <ProBoard-Path> = Vollst\x84ndige Pathangabe zum Proboardsystemverz.\n"
-    "                   Alternativ k\x94nnen Sie auch in die Variable:\n"
-    "                   \xEFSET PB=X:\\PATH\xEF angeben.\n"
-    " Beispiel:\n"
-    "\n"
-    "           PB2KST2 C:\\KESTAL\\AREAS.TXT C:\\PB\n"
-    "\n",
+    plat::trMark("PB2KST2 - Converting Util ProBoard to Kestal"),
+    plat::trMark("\n"
+                 " Use: PB2KST2 <Ausgabedatei> <ProBoard-Path>\n"
+                 "\n\n"
+                 " <Ausgabeidatei> = Geben Sie hier die Ausgabedatei an\n"
+                 " <ProBoard-Path> = Vollst\x84ndige Pathangabe zum Proboardsystemverz.\n"
+                 "                   Alternativ k\x94nnen Sie auch in die Variable:\n"
+                 "                   \xEFSET PB=X:\\PATH\xEF angeben.\n"
+                 " Beispiel:\n"
+                 "\n"
+                 "           PB2KST2 C:\\KESTAL\\AREAS.TXT C:\\PB\n"
+                 "\n"),
     "PB",
     "FILECFG.PRO",
     kProBoardRecordSize,
@@ -41,7 +42,8 @@ void convertPass(ConverterRun& run, bool cd) {
     ProBoardArea area = decodeProBoardArea(record.data());
     if (area.kind != (cd ? 1 : 0) || area.directory.empty()) continue;
     run.write(areaListLine(cd, area.directory, area.listName));
-    run.console.write(progressLine(cd ? "  Process CD: " : "  Process HD: ", number, area.name));
+    const char* pass = cd ? plat::tr("  Process CD: ") : plat::tr("  Process HD: ");
+    run.console.write(progressLine(pass, number, area.name));
   }
 }
 

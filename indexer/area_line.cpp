@@ -1,6 +1,7 @@
 #include "indexer/area_line.h"
 
 #include "common/text.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -82,15 +83,15 @@ const char* areaLineErrorText(AreaLineError error) {
     case AreaLineError::None:
       return "";
     case AreaLineError::NoListFile:
-      return "keine Dateiliste";
+      return plat::trMark("keine Dateiliste");
     case AreaLineError::NoClosingQuote:
-      return "schliessendes \" fehlt";
+      return plat::trMark("schliessendes \" fehlt");
     case AreaLineError::DirectoryTooLong:
-      return "Verzeichnis l\x84nger als 99 Zeichen";
+      return plat::trMark("Verzeichnis l\x84nger als 99 Zeichen");
     case AreaLineError::PasswordTooLong:
-      return "Passwort l\x84nger als 19 Zeichen";
+      return plat::trMark("Passwort l\x84nger als 19 Zeichen");
     case AreaLineError::ListNameTooLong:
-      return "Dateiliste l\x84nger als 127 Zeichen";
+      return plat::trMark("Dateiliste l\x84nger als 127 Zeichen");
   }
   return "";
 }

@@ -36,7 +36,7 @@ int accessLevelFor(char letter);
 // not fit their fields refuse the line rather than store a different directory or password.
 AreaLineError parseAreaLine(const std::string& line, AreaLine& area);
 
-// Why a line was refused, for the console.
+// Why a line was refused, for the console, in German; plat::tr() gives the language of the run.
 const char* areaLineErrorText(AreaLineError error);
 
 }  // namespace ks

@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/folded_listing.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -226,7 +227,7 @@ bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& c
   } catch (const std::bad_alloc&) {
     files.close(list);
     std::vector<std::string>().swap(lines);
-    console.write("\n\nSpeicherfehler !");
+    console.write(plat::tr("\n\nSpeicherfehler !"));
     return false;
   }
   files.close(list);
@@ -278,7 +279,7 @@ class DirectoryArea {
       if (plat::hasControlByte(subdirectory)) continue;
       std::string text = directoryText + subdirectory + "\\";
       if (text.size() >= kPathField || depth + 1 > kMaxDirectoryDepth) {
-        console_.print("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n",
+        console_.print(plat::tr("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n"),
                        subdirectory.c_str());
         continue;
       }
@@ -321,13 +322,14 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
   extractor.formEntries(lines, [&](std::string& text) {
     if (!extractor.extractEntry(text, entry)) return;
     if (climbsOut(entry.directory) || climbsOut(entry.wholeName)) {
-      console.print("  %s: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n",
-                    (entry.directory + entry.wholeName).c_str());
+      console.print(
+          plat::tr("  %s: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n"),
+          (entry.directory + entry.wholeName).c_str());
       return;
     }
     if (!entry.directory.empty()) entry.directory = areaRelative(area, entry.directory);
     if (entry.directory.size() >= kPathField) {
-      console.print("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n",
+      console.print(plat::tr("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n"),
                     entry.name.c_str());
       return;
     }

@@ -9,6 +9,7 @@
 #include "common/index_files.h"
 #include "platform/file_replacement.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -24,24 +25,13 @@ void writeBanner(plat::Console& console) {
 }
 
 void writeUsage(plat::Console& console) {
-  console.write("\n\nAufruf z.B.: ksUtil -H (Erstellt die HD-Indexdateien)");
-  console.write("\n\nAufruf z.B.: ksUtil -C (Erstellt die CD-Indexdateien)\n\n\n");
+  console.write(plat::tr("\n\nAufruf z.B.: ksUtil -H (Erstellt die HD-Indexdateien)"));
+  console.write(plat::tr("\n\nAufruf z.B.: ksUtil -C (Erstellt die CD-Indexdateien)\n\n\n"));
 }
 
 void cannotOpen(IndexRun& run, const std::string& name) {
-  run.console.print("Err: Ich kann die Datei %s nicht oeffnen !?!\n", run.files.shown(name).c_str());
-}
-
-// Reads the configuration lines, trimmed and upper-cased, handing each non-comment line
-// with its written form to apply.
-template <typename Apply>
-void readConfigLines(FILE* file, Apply apply) {
-  std::string written, line;
-  while (plat::readLine(file, written, kKsutilLineLength)) {
-    trimBoth(tabsToBlanks(written));
-    line = upperCopy(written);
-    if (!line.empty() && line[0] != ';') apply(line, written);
-  }
+  run.console.print(plat::tr("Err: Ich kann die Datei %s nicht oeffnen !?!\n"),
+                    run.files.shown(name).c_str());
 }
 
 bool readSettings(IndexRun& run) {
@@ -59,7 +49,7 @@ bool readSettings(IndexRun& run) {
 }
 
 void cannotWrite(IndexRun& run, const std::string& name) {
-  run.console.print("Err: Ich kann die Datei %s nicht schreiben !?!\n",
+  run.console.print(plat::tr("Err: Ich kann die Datei %s nicht schreiben !?!\n"),
                     run.files.shown(name).c_str());
 }
 
@@ -83,7 +73,7 @@ bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
   for (const auto& item : order) {
     if (!item.first->create(*item.second)) {
       cannotOpen(run, *item.second);
-      run.console.write("     Ist der Pfad angelegt ?\n\n");
+      run.console.write(plat::tr("     Ist der Pfad angelegt ?\n\n"));
       return false;
     }
   }
@@ -139,8 +129,8 @@ void areaPass(IndexRun& run, FILE* config, IndexWriter& writer) {
     AreaLine area;
     AreaLineError error = parseAreaLine(line, area);
     if (error != AreaLineError::None) {
-      run.console.print("Err: Bereichszeile abgewiesen (%s): %s\n", areaLineErrorText(error),
-                        withoutPassword(line).c_str());
+      run.console.print(plat::tr("Err: Bereichszeile abgewiesen (%s): %s\n"),
+                        plat::tr(areaLineErrorText(error)), withoutPassword(line).c_str());
       return;
     }
     processArea(area, run.settings, run.files, run.console, writer);
@@ -164,11 +154,33 @@ int indexRun(IndexRun& run) {
   return 0;
 }
 
+// Speaks the language a LANGUAGE line of the configuration names, which overrides the
+// locale's; read before the first text is shown. Returns the language when it has no
+// catalog, and the locale's language stays until that has been said.
+std::string useConfiguredLanguage(IndexRun& run) {
+  FILE* file = run.files.open(run.configFileName, "r");
+  if (!file) return std::string();  // the settings pass reports it
+  std::string language = configuredLanguage(file);
+  run.files.close(file);
+  if (language.empty()) return std::string();
+  if (!plat::languageKnown(language)) return language;
+  plat::useLanguage(language);
+  return std::string();
+}
+
+void sayUnknownLanguage(IndexRun& run, const std::string& language) {
+  run.console.print(plat::tr("Err: Keine Texte f\x81r die Sprache %s, es bleibt Deutsch\n"),
+                    language.c_str());
+  plat::useLanguage("de");
+}
+
 }  // namespace
 
 int runKsutil(const std::vector<std::string>& args, IndexRun& run) {
-  writeBanner(run.console);
   run.configFileName = ksutilConfigName(args.empty() ? std::string() : args[0]);
+  std::string unknownLanguage = useConfiguredLanguage(run);
+  writeBanner(run.console);
+  if (!unknownLanguage.empty()) sayUnknownLanguage(run, unknownLanguage);
   std::string kind = args.size() == 2 ? upperCopy(args[1]) : std::string();
   if (kind != "-H" && kind != "-C") {
     writeUsage(run.console);

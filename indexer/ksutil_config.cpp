@@ -63,4 +63,21 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
   }
 }
 
+bool languageLine(const std::string& line, std::string& language) {
+  std::string value;
+  if (!keyword(line, "LANGUAGE ", value) || value.empty()) return false;
+  // The language in small letters, the territory after "_" in capitals.
+  size_t territory = value.find('_');
+  std::string head = value.substr(0, territory);
+  language = lowerCaseDe(head) + (territory == std::string::npos ? "" : value.substr(territory));
+  return true;
+}
+
+std::string configuredLanguage(FILE* file) {
+  std::string language;
+  readConfigLines(
+      file, [&](const std::string& line, const std::string&) { languageLine(line, language); });
+  return language;
+}
+
 }  // namespace ks

@@ -1,8 +1,11 @@
 // Settings of an index run and the keyword lines of ksutil.cfg that set them.
 #pragma once
+#include <cstdio>
 #include <string>
 
+#include "common/text.h"
 #include "platform/paths.h"
+#include "platform/text_file.h"
 
 namespace ks {
 
@@ -34,5 +37,24 @@ void applySetting(KsutilSettings& settings, const std::string& line, const std::
 
 // Applies a DRIVE line; false when the line is none.
 bool applyDriveLine(const std::string& line, const std::string& written, plat::DriveMap& drives);
+
+// Reads the configuration lines, trimmed and upper-cased, handing each non-comment line
+// with its written form to apply.
+template <typename Apply>
+void readConfigLines(FILE* file, Apply apply) {
+  std::string written, line;
+  while (plat::readLine(file, written, kKsutilLineLength)) {
+    trimBoth(tabsToBlanks(written));
+    line = upperCopy(written);
+    if (!line.empty() && line[0] != ';') apply(line, written);
+  }
+}
+
+// The language a LANGUAGE line names, in the form of locale names ("LANGUAGE EN_GB"
+// gives "en_GB"); false when the line is none or names none.
+bool languageLine(const std::string& line, std::string& language);
+
+// The language the configuration names, the last LANGUAGE line deciding; empty when none.
+std::string configuredLanguage(FILE* file);
 
 }  // namespace ks

@@ -56,5 +56,41 @@ TEST(KsutilConfig, DriveLinesKeepTheirDirectoryAsWritten) {
   EXPECT_EQ(*drives.find('X'), "/srv/fido");
 }
 
+TEST(KsutilConfig, LanguageLines) {
+  struct Case {
+    const char* line;
+    bool isLanguageLine;
+    const char* language;
+  } cases[] = {{"LANGUAGE EN", true, "en"},       {"LANGUAGE   DE", true, "de"},
+               {"LANGUAGE EN_GB", true, "en_GB"}, {"LANGUAGE PT_BR.UTF-8", true, "pt_BR.UTF-8"},
+               {"LANGUAGE", false, ""},           {"LANGUAGEEN", false, ""},
+               {"LANGUAGES EN", false, ""},       {"HD A C:\\ LANGUAGE", false, ""}};
+  for (const Case& c : cases) {
+    std::string language;
+    EXPECT_EQ(languageLine(c.line, language), c.isLanguageLine) << c.line;
+    EXPECT_EQ(language, c.language) << c.line;
+  }
+}
+
+// The configuration is read with the reader of the settings: trimmed, tabs as blanks,
+// upper-cased, comments left out; the last LANGUAGE line decides.
+TEST(KsutilConfig, ConfiguredLanguage) {
+  struct Case {
+    std::string text;
+    std::string language;
+  } cases[] = {
+      {"HDMAININDEX A.IDX\nHD A C:\\ A.BBS\n", ""},
+      {"; LANGUAGE en\nLANGUAGE\n", ""},
+      {"  language\ten  \r\nHDMAININDEX A.IDX\n", "en"},
+      {"LANGUAGE fr\nHD A C:\\ A.BBS\nLanguage De\n; LANGUAGE en\n", "de"},
+  };
+  for (const Case& c : cases) {
+    FILE* file = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(configuredLanguage(file), c.language) << c.text;
+    std::fclose(file);
+  }
+}
+
 }  // namespace
 }  // namespace ks

@@ -30,13 +30,20 @@ struct Result {
   std::string err;
 };
 
-// Runs ksutil in dir; before is a shell command run first (a ulimit).
-Result runKsutil(const TempDir& dir, const std::string& args, const std::string& before = "true") {
+// Runs ksutil in dir with the locale variables of environment only; before is a shell
+// command run first (a ulimit).
+Result runKsutilIn(const TempDir& dir, const std::string& args, const std::string& environment,
+                   const std::string& before = "true") {
   std::string command = "cd '" + dir.path() + "' && " + before +
-                        " && env LANG=C LC_ALL=C " KESTAL_BIN_DIR "/ksutil " + args +
-                        " 2>stderr.txt";
+                        " && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_CTYPE -u LANG " +
+                        environment + " " KESTAL_BIN_DIR "/ksutil " + args + " 2>stderr.txt";
   kstest::CommandResult ran = kstest::runCommand(command);
   return Result{ran.code, ran.out, readFile(dir / "stderr.txt")};
+}
+
+// Runs ksutil in dir in the C locale; before is a shell command run first (a ulimit).
+Result runKsutil(const TempDir& dir, const std::string& args, const std::string& before = "true") {
+  return runKsutilIn(dir, args, "LANG=C LC_ALL=C", before);
 }
 
 std::string banner() {
@@ -441,6 +448,118 @@ TEST(KsutilProcess, ReplacedIndexFilesKeepLinkModeAndOwner) {
   struct stat st;
   ASSERT_EQ(stat((dir / "idx/HD.PTH").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A small set of areas that shows the texts of an index run: a list read, a name in it
+// refused, a list missing, an area line refused. firstLines stand before the keywords.
+void writeSample(const TempDir& dir, const std::string& firstLines) {
+  mkdir((dir / "idx").c_str(), 0755);
+  writeFile(dir / "files.bbs", "A.ZIP        Alpha\n../SECRET.T  Geheim\n");
+  writeFile(dir / "ksutil.cfg", firstLines + kHdIndexes + "HD A " + dir.path() +
+                                    " files.bbs\nHD K missing missing.bbs\nHD A nolist\n");
+}
+
+const std::string kGermanSampleRun =
+    "files.bbs\n"
+    "  ..\\SECRET.T: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n"
+    "MISSING.BBS ???????\n"
+    "Err: Bereichszeile abgewiesen (keine Dateiliste): HD A NOLIST\n";
+
+const std::string kEnglishUsage =
+    "\n\nUsage e.g.: ksUtil -H (Creates the HD index files)"
+    "\n\nUsage e.g.: ksUtil -C (Creates the CD index files)\n\n\n";
+
+// The banner as a UTF-8 console shows it.
+std::string utf8Banner() {
+  std::string text = banner(), rule(79, '\xC4'), utf8Rule;
+  for (int i = 0; i < 79; ++i) utf8Rule += "\xE2\x94\x80";
+  return text.replace(text.find(rule), rule.size(), utf8Rule);
+}
+
+// English from the locale's language or from the LANGUAGE keyword, which overrides the
+// locale and is read before the first text, the usage included.
+TEST(KsutilProcess, EnglishRunFromTheLocaleOrTheConfiguration) {
+  const std::string english =
+      "files.bbs\n"
+      "  ..\\SECRET.T: name with \"..\" leads out of the directory, not indexed\n"
+      "MISSING.BBS ???????\n"
+      "Err: Area line refused (no file list): HD A NOLIST\n";
+  struct Case {
+    const char* firstLines;
+    const char* environment;
+    bool utf8;
+  } cases[] = {
+      {"", "LANG=en_US.UTF-8 LC_CTYPE=C", false},
+      {"", "LANGUAGE=en:de LANG=de_DE.UTF-8 LC_CTYPE=C.UTF-8", true},
+      {"LANGUAGE en\n", "LC_ALL=C", false},
+      {"; German locale, English run\n  language\tEN  \n", "LANG=de_DE.UTF-8 LC_CTYPE=C", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeSample(dir, c.firstLines);
+    std::string start = c.utf8 ? utf8Banner() : banner();
+    Result r = runKsutilIn(dir, "", c.environment);
+    EXPECT_EQ(r.code, 0) << c.environment;
+    EXPECT_EQ(r.out, start + kEnglishUsage) << c.environment;
+    r = runKsutilIn(dir, "-H", c.environment);
+    EXPECT_EQ(r.code, 0) << c.environment;
+    EXPECT_EQ(r.out, start + english) << c.environment;
+    EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
+  }
+}
+
+TEST(KsutilProcess, EnglishErrors) {
+  TempDir dir;
+  const char* const english = "LANG=en_US.UTF-8 LC_CTYPE=C";
+  Result r = runKsutilIn(dir, "-H", english);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() + "Err: Cannot open file ksutil.cfg !?!\n");
+
+  writeFile(dir / "ksutil.cfg", "LANGUAGE EN\nCDMAININDEX cd.idx\n");
+  r = runKsutilIn(dir, "-H", "LC_ALL=C");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() + "Err: Cannot open file  !?!\n     Does the path exist ?\n\n");
+
+  mkdir((dir / "idx").c_str(), 0755);
+  writeFile(dir / "a.bbs", "A.ZIP        x\n");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A \"C:\\NO QUOTE a.bbs\n" +
+                                    "HD A D a.bbs !" + std::string(20, 'P') + "\nHD A " +
+                                    dir.path() + " a.bbs\n");
+  r = runKsutilIn(dir, "-H", english, "ulimit -f 0");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() +
+                       "Err: Area line refused (closing \" missing): HD A \"C:\\NO QUOTE A.BBS\n"
+                       "Err: Area line refused (password longer than 19 characters): HD A D "
+                       "A.BBS !***\n"
+                       "a.bbs\n"
+                       "Err: Cannot write file idx/HD.IDX !?!\n");
+}
+
+// LANGUAGE de is German whatever the locale; a language without catalog is German too,
+// which a line in the locale's language says.
+TEST(KsutilProcess, GermanFromTheConfigurationAndUnknownLanguages) {
+  struct Case {
+    const char* firstLines;
+    const char* environment;
+    std::string notice;
+  } cases[] = {
+      {"LANGUAGE de\n", "LANG=en_US.UTF-8 LC_CTYPE=C", ""},
+      {"LANGUAGE DE\n", "LANGUAGE=en LANG=de_DE.UTF-8 LC_CTYPE=C", ""},
+      {"LANGUAGE en\nLANGUAGE de\n", "LC_ALL=C", ""},
+      {"LANGUAGE xx\n", "LC_ALL=C", "Err: Keine Texte f\x81r die Sprache xx, es bleibt Deutsch\n"},
+      {"LANGUAGE xx\n", "LANG=en_US.UTF-8 LC_CTYPE=C",
+       "Err: No texts for language xx, German is used\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeSample(dir, c.firstLines);
+    Result r = runKsutilIn(dir, "", c.environment);
+    EXPECT_EQ(r.code, 0) << c.firstLines << c.environment;
+    EXPECT_EQ(r.out, banner() + c.notice + kUsage) << c.firstLines << c.environment;
+    r = runKsutilIn(dir, "-H", c.environment);
+    EXPECT_EQ(r.code, 0) << c.firstLines << c.environment;
+    EXPECT_EQ(r.out, banner() + c.notice + kGermanSampleRun) << c.firstLines << c.environment;
+  }
 }
 
 }  // namespace
