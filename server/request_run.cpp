@@ -255,7 +255,7 @@ bool answerRequests(ServerRun& run) {
     addRefusalSection(reportText, refusals, run.extraRefusals, run.cfg.ksNotFound, run.netmail);
   }
   if (!addFooter(reportText, run.cfg.ksFooter)) return false;
-  addRequestStatistics(run, run.totals.totalBytes);
+  addRequestStatistics(run.callerLookup(), run.totals.totalBytes);
   if (!writeReport(run)) return false;
   writeBbsList(run.io(), run.caller, run.packetPath, run.bbsList, run.responses);
   ListWrite written = run.responses.append(run.files, run.session.responseList, run.cfg.mailerKind,
