@@ -5,16 +5,33 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/names.h"
 #include "server/activity_log.h"
 #include "server/index_search.h"
 #include "server/output_buffers.h"
+#include "server/request_entries.h"
+#include "server/response_list.h"
+#include "server/run_io.h"
+#include "server/server_config.h"
+#include "server/tic_file.h"
 
 namespace ks {
 
-struct ServerRun;
+// Where a file sent to the caller is recorded: the files this call sends already, the
+// totals, the response list, the BBS list, the report and the TIC file.
+struct SentFileOutput {
+  RunIo io;
+  std::set<std::string>& sentFiles;
+  RunTotals& totals;
+  ResponseList& responses;
+  BbsListBuffer& bbsList;
+  ReportBuffer& report;
+  TicOutput tic;
+};
 
 // An index a set cannot deliver without: its file error number and its path.
 struct MissingIndex {
@@ -50,11 +67,14 @@ class FileMainIndex : public MainIndexReader {
   size_t filled_ = 0, at_ = 0;
 };
 
-// Delivers records of the current index set for a server run; throws the set's
-// MissingIndex at the first record to deliver.
+// Delivers records of the current index set to a caller of the given class; throws the
+// set's MissingIndex at the first record to deliver. CD files are copied into TEMPDIR
+// (a clash into a directory of a new name) and listed as the mailer kind allows.
 class AreaDelivery : public IndexDeliverer {
  public:
-  AreaDelivery(ServerRun& run, const IndexSet& set) : run_(run), set_(set) {}
+  AreaDelivery(const SentFileOutput& out, const ServerConfig& cfg, NameGenerator& names,
+               int callerClass, const IndexSet& set)
+      : out_(out), cfg_(cfg), names_(names), callerClass_(callerClass), set_(set) {}
   DeliveryOutcome deliver(const IndexEntry& entry, const std::string& requestPassword) override;
   DeliveryOutcome deliver(const IndexEntry& entry, const std::string& wholeName, bool lookup,
                           const std::string& requestPassword) override;
@@ -74,7 +94,10 @@ class AreaDelivery : public IndexDeliverer {
                            const std::string& native, const std::string& absolute);
   DeliveryOutcome missing(const std::string& shown, const std::string& why);
 
-  ServerRun& run_;
+  SentFileOutput out_;
+  const ServerConfig& cfg_;
+  NameGenerator& names_;
+  int callerClass_;
   const IndexSet& set_;
   std::map<int32_t, std::string> directories_;  // native directory per path entry
 };

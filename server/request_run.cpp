@@ -128,7 +128,7 @@ void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet&
   CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
   {
     FileMainIndex index(hd.main);
-    AreaDelivery delivery(run, hd);
+    AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, hd);
     search.pass(index, delivery, limits, longNamesOf(hd), run.sortedLookup);
     closeIndexSet(run, hd);
   }
@@ -136,7 +136,7 @@ void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet&
   if (!cd.main) return;
   if (search.cdPassNeeded()) {
     FileMainIndex index(cd.main);
-    AreaDelivery delivery(run, cd);
+    AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, cd);
     search.pass(index, delivery, limits, longNamesOf(cd), run.sortedLookup);
   }
   closeIndexSet(run, cd);

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "server/activity_log.h"
 #include "server/caller_commands.h"
+#include "server/delivery.h"
 #include "server/macros.h"
 #include "server/named_requests.h"
 #include "server/output_buffers.h"
@@ -80,6 +81,10 @@ struct ServerRun {
   // Where the TIC files of the run go.
   TicOutput ticOutput() {
     return TicOutput{io(), session, caller, netmail, cfg.pktPath, now, ticCounter, responses};
+  }
+  // Where a file sent to the caller is recorded.
+  SentFileOutput sentFileOutput() {
+    return SentFileOutput{io(), sentFiles, totals, responses, bbsList, report, ticOutput()};
   }
   // Where a named-request stage says what it did.
   NamedRequestOutput namedRequestOutput() {
