@@ -23,14 +23,14 @@ TEST(FileChecksum, IsTheStandardCrc32InUpperCaseHex) {
   };
   for (const Case& c : cases) {
     kstest::writeFile(dir / c.name, c.bytes);
-    EXPECT_EQ(fileChecksum(dir / c.name), c.crc) << c.name;
+    EXPECT_EQ(fileChecksum(dir / c.name), std::optional<std::string>(c.crc)) << c.name;
   }
 }
 
-TEST(FileChecksum, IsEmptyWhenTheFileCannotBeReadToItsEnd) {
+TEST(FileChecksum, IsNoneWhenTheFileCannotBeReadToItsEnd) {
   kstest::TempDir dir;
-  EXPECT_EQ(fileChecksum(dir / "missing"), "");
-  EXPECT_EQ(fileChecksum(dir.path()), "");  // opens, but every read fails
+  EXPECT_EQ(fileChecksum(dir / "missing"), std::nullopt);
+  EXPECT_EQ(fileChecksum(dir.path()), std::nullopt);  // opens, but every read fails
 }
 
 TEST(NameChecksum, IsTheRegisterOfTheUpperCasedTextMadeNonNegative) {
