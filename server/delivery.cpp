@@ -78,14 +78,15 @@ std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
   return target;
 }
 
-std::string AreaDelivery::directPath(int32_t pathNumber, const std::string& directory,
-                                     const std::string& name) {
+std::optional<std::string> AreaDelivery::directPath(int32_t pathNumber,
+                                                    const std::string& directory,
+                                                    const std::string& name) {
   auto known = directories_.find(pathNumber);
   if (known == directories_.end())
     known = directories_.emplace(pathNumber, out_.io.files.native(directory)).first;
-  const std::string& native = known->second;
-  if (native.empty()) return native;
-  return plat::nativeJoin(native, name);
+  const std::optional<std::string>& native = known->second;
+  if (!native) return std::nullopt;
+  return plat::nativeJoin(*native, name);
 }
 
 DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& requestPassword) {
@@ -118,11 +119,12 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
     return missing(files.shown(fullPath), "(Name fuehrt aus dem Verzeichnis)");
 
   // The path is resolved once; everything after uses the native path as it stands.
-  std::string native = direct ? directPath(entry.pathNumber, directory, name)
-                                : files.native(fullPath);
+  std::optional<std::string> resolved = direct ? directPath(entry.pathNumber, directory, name)
+                                               : files.native(fullPath);
+  if (!resolved) return missing(files.shown(fullPath), std::string());
+  const std::string& native = *resolved;
   plat::FileInfo info;
-  if (native.empty() || !plat::readableNative(native, info))
-    return missing(native.empty() ? files.shown(fullPath) : native, std::string());
+  if (!plat::readableNative(native, info)) return missing(native, std::string());
   std::string absolute = plat::absoluteNative(native);
   if (out_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
   bool copied = entry.cdFlag == 1 && !cfg_.tempDir.empty();

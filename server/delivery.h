@@ -85,13 +85,13 @@ class AreaDelivery : public IndexDeliverer {
   DeliveryOutcome deliverNamed(const IndexEntry& entry, const std::string& name, bool direct,
                                const std::string& requestPassword);
   // The native path of the file: the directory of the path entry, resolved once per run
-  // and area, and the name as on disk.
-  std::string directPath(int32_t pathNumber, const std::string& directory,
-                         const std::string& name);
+  // and area, and the name as on disk; none when the directory cannot be resolved.
+  std::optional<std::string> directPath(int32_t pathNumber, const std::string& directory,
+                                        const std::string& name);
   // The path that goes into the response list (a CD file's copy, which is temporary); none
   // when the copy failed.
   std::optional<std::string> responsePath(const IndexEntry& entry, const std::string& name,
-                           const std::string& native, const std::string& absolute);
+                                          const std::string& native, const std::string& absolute);
   DeliveryOutcome missing(const std::string& shown, const std::string& why);
 
   SentFileOutput out_;
@@ -99,7 +99,7 @@ class AreaDelivery : public IndexDeliverer {
   NameGenerator& names_;
   int callerClass_;
   const IndexSet& set_;
-  std::map<int32_t, std::string> directories_;  // native directory per path entry
+  std::map<int32_t, std::optional<std::string>> directories_;  // native directory per path entry
 };
 
 }  // namespace ks

@@ -121,7 +121,8 @@ void writeTic(const TicOutput& out, const std::string& name, const std::string& 
   // Taken only for a caller who wants the CRC line.
   std::optional<std::string> crc;
   if (out.caller.ticCrcSwitch == kSwitchOn) {
-    crc = fileChecksum(io.files.native(fullPath));
+    std::optional<std::string> native = io.files.native(fullPath);
+    if (native) crc = fileChecksum(*native);
     if (!crc) io.console.print("Error opening %s\n !", io.files.shown(fullPath).c_str());
   }
   if (!finishNewFile(io.files, file, path, ticText(out, name, description, crc))) {
