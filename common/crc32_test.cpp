@@ -23,7 +23,7 @@ TEST(FileChecksum, IsTheStandardCrc32InUpperCaseHex) {
   };
   for (const Case& c : cases) {
     kstest::writeFile(dir / c.name, c.bytes);
-    EXPECT_EQ(fileChecksum(dir / c.name), std::optional<std::string>(c.crc)) << c.name;
+    EXPECT_EQ(fileChecksum(dir / c.name), c.crc) << c.name;
   }
 }
 
