@@ -29,16 +29,17 @@ constexpr const char* kNo = "Nein";
 
 const char* yesNo(int16_t value) { return value == kSwitchOn ? kYes : kNo; }
 
-// False, after the console and log lines, when the list cannot be opened.
-bool readRequestList(ServerRun& run, RequestLines& lines) {
-  const std::string& path = run.session.requestList;
-  FILE* file = run.files.open(path, "r");
+// The first maxLines lines of the caller's request list; false, after the console and log
+// lines, when the list cannot be opened.
+bool readRequestList(const RunIo& io, const std::string& path, int maxLines,
+                     RequestLines& lines) {
+  FILE* file = io.files.open(path, "r");
   if (!file) {
-    run.io().reportFileError(FileError::RequestList, path);
+    io.reportFileError(FileError::RequestList, path);
     return false;
   }
-  lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
-  run.files.close(file);
+  lines = readRequestLines(file, static_cast<size_t>(maxLines));
+  io.files.close(file);
   return true;
 }
 
@@ -208,7 +209,8 @@ void createSemaphore(const RunIo& io, const std::string& semaphore) {
 // The request run proper: false when a step failed in a way that ends the run.
 bool answerRequests(ServerRun& run) {
   RequestLines lines;
-  if (!readRequestList(run, lines)) return false;
+  if (!readRequestList(run.io(), run.session.requestList, run.cfg.maxRequestLines, lines))
+    return false;
   std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
   run.caller = findOrCreateCaller(run.callerLookup(), lines.commands);
   setCallerMacros(run.macros, run.caller);
