@@ -5,33 +5,16 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "common/names.h"
 #include "server/activity_log.h"
 #include "server/index_search.h"
-#include "server/output_buffers.h"
-#include "server/request_entries.h"
-#include "server/response_list.h"
-#include "server/run_io.h"
+#include "server/sent_file_output.h"
 #include "server/server_config.h"
-#include "server/tic_file.h"
 
 namespace ks {
-
-// Where a file sent to the caller is recorded: the files this call sends already, the
-// totals, the response list, the BBS list, the report and the TIC file.
-struct SentFileOutput {
-  RunIo io;
-  std::set<std::string>& sentFiles;
-  RunTotals& totals;
-  ResponseList& responses;
-  BbsListBuffer& bbsList;
-  ReportBuffer& report;
-  TicOutput tic;
-};
 
 // An index a set cannot deliver without: its file error number and its path.
 struct MissingIndex {

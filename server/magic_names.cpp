@@ -3,10 +3,10 @@
 #include "common/text.h"
 #include "platform/clock.h"
 #include "platform/dir_pattern.h"
-#include "server/delivery.h"
 #include "server/file_checks.h"
 #include "server/report_lines.h"
 #include "server/response_list.h"
+#include "server/sent_file_output.h"
 #include "server/server_run.h"
 #include "server/tic_file.h"
 
