@@ -15,12 +15,12 @@ namespace {
 constexpr size_t kReadBlock = 1 << 20;
 }  // namespace
 
-std::string fileChecksum(const std::string& nativePath) {
+std::optional<std::string> fileChecksum(const std::string& nativePath) {
   int fd = plat::openForReading(nativePath);
   FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
   if (!file) {
     if (fd >= 0) close(fd);
-    return std::string();
+    return std::nullopt;
   }
   std::vector<unsigned char> block(kReadBlock);
   uLong crc = crc32(0L, Z_NULL, 0);
@@ -30,10 +30,10 @@ std::string fileChecksum(const std::string& nativePath) {
   }
   bool complete = !std::ferror(file);
   std::fclose(file);
-  if (!complete) return std::string();
+  if (!complete) return std::nullopt;
   char text[9];
   std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(crc & 0xFFFFFFFFul));
-  return text;
+  return std::string(text);
 }
 
 uint32_t nameChecksum(const std::string& text) {

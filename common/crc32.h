@@ -3,13 +3,14 @@
 // names unique.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ks {
 
-// CRC-32 of the file at a native path as 8 upper-case hexadecimal digits; empty text when
-// the file cannot be opened or read to its end.
-std::string fileChecksum(const std::string& nativePath);
+// CRC-32 of the file at a native path as 8 upper-case hexadecimal digits; none when the
+// file cannot be opened or read to its end.
+std::optional<std::string> fileChecksum(const std::string& nativePath);
 
 // The CRC register over the text with a-z upper-cased, without the final inversion, read
 // as a signed 32-bit number and made non-negative (0x80000000 stays as it is).

@@ -27,10 +27,10 @@ TEST(FileChecksum, IsTheStandardCrc32InUpperCaseHex) {
   }
 }
 
-TEST(FileChecksum, IsEmptyWhenTheFileCannotBeReadToItsEnd) {
+TEST(FileChecksum, IsNoneWhenTheFileCannotBeReadToItsEnd) {
   kstest::TempDir dir;
-  EXPECT_EQ(fileChecksum(dir / "missing"), "");
-  EXPECT_EQ(fileChecksum(dir.path()), "");  // opens, but every read fails
+  EXPECT_EQ(fileChecksum(dir / "missing"), std::nullopt);
+  EXPECT_EQ(fileChecksum(dir.path()), std::nullopt);  // opens, but every read fails
 }
 
 TEST(NameChecksum, IsTheRegisterOfTheUpperCasedTextMadeNonNegative) {

@@ -140,14 +140,14 @@ void IndexWriter::write(FILE* file, const void* bytes, size_t size) {
 }
 
 std::string derivedLongIndexName(const plat::FileTable& files, const std::string& mainIndexText) {
-  std::string mainIndex = files.native(mainIndexText);
-  return mainIndex.empty() ? std::string() : mainIndex + ".lng";
+  std::optional<std::string> mainIndex = files.native(mainIndexText);
+  return mainIndex ? *mainIndex + ".lng" : std::string();
 }
 
 IndexSetLock::IndexSetLock(plat::FileTable& files, const std::string& mainIndexText,
                            plat::Lock kind) {
-  std::string mainIndex = files.native(mainIndexText);
-  if (!mainIndex.empty()) lock_.acquire(mainIndex + ".lock", kind);
+  std::optional<std::string> mainIndex = files.native(mainIndexText);
+  if (mainIndex) lock_.acquire(*mainIndex + ".lock", kind);
 }
 
 IndexSetLock::~IndexSetLock() = default;

@@ -195,7 +195,7 @@ class DiskNames {
     Directory& directory = directories_[lastUsed_];
     directory.text = text;
     directory.held = true;
-    directory.native = files_.native(text);  // empty: an unmapped drive, nothing to read
+    directory.native = files_.native(text).value_or(std::string());  // empty: nothing to read
     if (!directory.native.empty()) directory.listing.load(directory.native);
     return directory;
   }
@@ -259,7 +259,7 @@ class DirectoryArea {
   }
 
   void index(const std::string& directoryText, int depth) {
-    std::string native = files_.native(directoryText);
+    std::string native = files_.native(directoryText).value_or(std::string());
     std::vector<std::string> names, subdirectories;
     {
       plat::FoldedListing listing;
@@ -311,7 +311,8 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
     DirectoryArea directoryArea(area, files, console, writer, paths);
     directoryArea.describe(extractor, lines,
                            area.listFile.empty() ? std::string()
-                                                 : files.native(diskNames.listFile(area)));
+                                                 : files.native(diskNames.listFile(area))
+                                                       .value_or(std::string()));
     std::vector<std::string>().swap(lines);
     directoryArea.index(area.directory, 0);
     return;

@@ -60,8 +60,9 @@ FILE* FileReplacement::create(const std::string& target, const std::string& temp
   target_ = target;
   finished_ = committed_ = false;
   if (target.empty() || endsInSeparator(target)) return nullptr;
-  std::string real = files_.native(target);
-  if (real.empty() || !followLinks(real)) return nullptr;
+  std::optional<std::string> resolved = files_.native(target);
+  if (!resolved || !followLinks(*resolved)) return nullptr;
+  const std::string& real = *resolved;
   struct stat old;
   bool exists = ::stat(real.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return nullptr;

@@ -69,15 +69,14 @@ bool regularOpenFile(FILE* file, FileInfo& info) {
 
 FileTable::~FileTable() { closeAll(); }
 
-std::string FileTable::native(const std::string& text) const {
+std::optional<std::string> FileTable::native(const std::string& text) const {
   std::string path;
-  if (!resolvePath(text, drives, path, &directories_)) return std::string();
+  if (!resolvePath(text, drives, path, &directories_)) return std::nullopt;
   return path;
 }
 
 std::string FileTable::shown(const std::string& text) const {
-  std::string path = native(text);
-  if (path.empty()) path = text;
+  std::string path = native(text).value_or(text);
   // Names come from outside: no control byte reaches a screen or a log.
   for (char& c : path)
     if (isControlByte(static_cast<unsigned char>(c))) c = ' ';
@@ -85,7 +84,7 @@ std::string FileTable::shown(const std::string& text) const {
 }
 
 std::string FileTable::absolute(const std::string& text) const {
-  return absoluteNative(native(text));
+  return absoluteNative(native(text).value_or(std::string()));
 }
 
 std::string absoluteNative(std::string path) {
@@ -100,8 +99,9 @@ std::string absoluteNative(std::string path) {
 }
 
 FILE* FileTable::open(const std::string& text, const char* mode) {
-  std::string path = native(text);
-  if (path.empty()) return nullptr;
+  std::optional<std::string> resolved = native(text);
+  if (!resolved) return nullptr;
+  const std::string& path = *resolved;
   DirectoryCache::Before before;
   if (creates(mode)) before = directories_.before(path);
   FILE* file = openNative(path, mode);
@@ -112,11 +112,12 @@ FILE* FileTable::open(const std::string& text, const char* mode) {
 }
 
 FILE* FileTable::openNew(const std::string& text, const char* mode) {
-  std::string path = native(text);
-  if (path.empty()) {
+  std::optional<std::string> resolved = native(text);
+  if (!resolved) {
     errno = ENOENT;
     return nullptr;
   }
+  const std::string& path = *resolved;
   int access = std::strchr(mode, '+') ? O_RDWR : O_WRONLY;
   DirectoryCache::Before before = directories_.before(path);
   int fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -134,8 +135,9 @@ FILE* FileTable::openNew(const std::string& text, const char* mode) {
 
 FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    std::string path = native(text);
-    if (path.empty()) return nullptr;
+    std::optional<std::string> resolved = native(text);
+    if (!resolved) return nullptr;
+    const std::string& path = *resolved;
     DirectoryCache::Before before;
     if (creates(mode)) before = directories_.before(path);
     FILE* file = openNative(path, mode);
@@ -187,8 +189,9 @@ int FileTable::closeAll() {
 }
 
 bool FileTable::remove(const std::string& text) {
-  std::string path = native(text);
-  if (path.empty()) return false;
+  std::optional<std::string> resolved = native(text);
+  if (!resolved) return false;
+  const std::string& path = *resolved;
   DirectoryCache::Before before = directories_.before(path);
   if (::unlink(path.c_str()) != 0) return false;
   directories_.removed(path, before);
@@ -196,8 +199,9 @@ bool FileTable::remove(const std::string& text) {
 }
 
 bool FileTable::rename(const std::string& from, const std::string& to) {
-  std::string a = native(from), b = native(to);
-  if (a.empty() || b.empty()) return false;
+  std::optional<std::string> fromPath = native(from), toPath = native(to);
+  if (!fromPath || !toPath) return false;
+  const std::string &a = *fromPath, &b = *toPath;
   DirectoryCache::Before beforeFrom = directories_.before(a), beforeTo = directories_.before(b);
   if (std::rename(a.c_str(), b.c_str()) != 0) return false;
   directories_.removed(a, beforeFrom);
@@ -209,8 +213,9 @@ bool FileTable::rename(const std::string& from, const std::string& to) {
 }
 
 bool FileTable::copy(const std::string& from, const std::string& to) {
-  std::string a = native(from), b = native(to);
-  if (a.empty() || b.empty()) return false;
+  std::optional<std::string> fromPath = native(from), toPath = native(to);
+  if (!fromPath || !toPath) return false;
+  const std::string &a = *fromPath, &b = *toPath;
   DirectoryCache::Before before = directories_.before(b);
   bool ok = copyFile(a, b);
   struct stat st;
@@ -219,8 +224,9 @@ bool FileTable::copy(const std::string& from, const std::string& to) {
 }
 
 bool FileTable::makeDirectory(const std::string& text) {
-  std::string path = native(text);
-  if (path.empty()) return false;
+  std::optional<std::string> resolved = native(text);
+  if (!resolved) return false;
+  const std::string& path = *resolved;
   DirectoryCache::Before before = directories_.before(path);
   if (::mkdir(path.c_str(), 0777) != 0) return false;
   directories_.added(path, before);
@@ -228,8 +234,8 @@ bool FileTable::makeDirectory(const std::string& text) {
 }
 
 bool FileTable::removeDirectory(const std::string& text) {
-  std::string path = native(text);
-  return !path.empty() && ::rmdir(path.c_str()) == 0;
+  std::optional<std::string> path = native(text);
+  return path && ::rmdir(path->c_str()) == 0;
 }
 
 std::string nativeJoin(const std::string& directory, const std::string& name) {
@@ -266,17 +272,18 @@ bool mayUse(const std::string& path, int mode) {
 }
 
 bool FileTable::stat(const std::string& text, FileInfo& info) const {
-  std::string path = native(text);
+  std::optional<std::string> path = native(text);
   struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  if (!path || ::stat(path->c_str(), &st) != 0) return false;
   fill(st, info);
   return true;
 }
 
 std::vector<DirEntry> FileTable::list(const std::string& directoryText) const {
   std::vector<DirEntry> entries;
-  std::string path = native(directoryText);
-  if (path.empty()) return entries;
+  std::optional<std::string> resolved = native(directoryText);
+  if (!resolved) return entries;
+  const std::string& path = *resolved;
   DIR* dir = opendir(path.c_str());
   if (!dir) return entries;
   while (struct dirent* entry = readdir(dir)) {

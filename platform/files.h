@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ class FileTable {
 
   DriveMap drives;
 
-  // Native form of a path text; empty when it cannot be resolved (unmapped drive).
-  std::string native(const std::string& text) const;
+  // Native form of a path text (never empty); none when it cannot be resolved (an empty
+  // text, an unmapped drive).
+  std::optional<std::string> native(const std::string& text) const;
   // Path as messages show it: native when it resolves, otherwise as written; control
   // bytes shown as blanks.
   std::string shown(const std::string& text) const;

@@ -119,7 +119,7 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
   run_->session.callerName = "Hans Muster";
   setMacroValue(run_->macros, kYourAka, "2:246/13");
   run_->caller = findOrCreateCaller(run_->callerLookup(), {});
-  addRequestStatistics(*run_, 12345);
+  addRequestStatistics(run_->callerLookup(), 12345);
   ASSERT_EQ(records().size(), 2u);
   EXPECT_EQ(records()[0].requestsTotal, 0);
   EXPECT_EQ(records()[1].requestsTotal, 1);
@@ -191,7 +191,7 @@ TEST_F(CallerFileTest, BusyFileSkipsCommandsAndStatistics) {
   run_->caller = findOrCreateCaller(run_->callerLookup(), {"%BBS OFF"});
   EXPECT_EQ(console(), "Datei kestal.usr kann nicht angelegt werden\n");
   EXPECT_EQ(run_->caller.bbsSwitch, kSwitchOn);  // defaults for this call
-  addRequestStatistics(*run_, 1000);
+  addRequestStatistics(run_->callerLookup(), 1000);
   EXPECT_NE(console().find("Derzeit keine Statistikerg\x84nzung m\x94glich\n"), std::string::npos);
   holder.release();
   ASSERT_EQ(records().size(), 1u);

@@ -22,17 +22,17 @@ class FilesProbe : public PathProbe {
   explicit FilesProbe(const plat::FileTable& files) : files_(files) {}
   PathState probe(const std::string& path) const override {
     PathState state;
-    std::string native = files_.native(path);
-    if (native.empty()) return state;
+    std::optional<std::string> native = files_.native(path);
+    if (!native) return state;
     state.resolved = true;
     plat::FileInfo info;
     if (!files_.stat(path, info)) return state;
     state.exists = true;
     state.directory = info.isDirectory;
     state.regular = info.isRegular;
-    state.readable = plat::mayUse(native, plat::kMayRead);
-    state.writable = plat::mayUse(native, plat::kMayWrite);
-    state.executable = plat::mayUse(native, plat::kMayExecute);
+    state.readable = plat::mayUse(*native, plat::kMayRead);
+    state.writable = plat::mayUse(*native, plat::kMayWrite);
+    state.executable = plat::mayUse(*native, plat::kMayExecute);
     return state;
   }
   std::string shown(const std::string& path) const override { return files_.shown(path); }

@@ -6,9 +6,6 @@
 #include "server/file_checks.h"
 #include "server/new_file.h"
 #include "server/report_lines.h"
-#include "server/response_list.h"
-#include "server/server_run.h"
-#include "server/tic_file.h"
 
 namespace ks {
 
@@ -52,7 +49,7 @@ bool FileMainIndex::read(uint32_t record, IndexEntry& entry) {
 }
 
 DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::string& why) {
-  reportMissingFile(run_.console, run_.log, shown, why);
+  reportMissingFile(out_.io.console, out_.io.log, shown, why);
   return DeliveryOutcome::Missing;
 }
 
@@ -60,9 +57,9 @@ std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
                                                       const std::string& name,
                                                       const std::string& native,
                                                       const std::string& absolute) {
-  const ServerConfig& cfg = run_.cfg;
-  if (entry.cdFlag != 1 || cfg.tempDir.empty()) return absolute;
-  std::string directory = run_.files.absolute(cfg.tempDir);
+  if (entry.cdFlag != 1 || cfg_.tempDir.empty()) return absolute;
+  plat::FileTable& files = out_.io.files;
+  std::string directory = files.absolute(cfg_.tempDir);
   std::string target = directory + "/" + name;
   plat::PlaceResult placed = plat::copyIntoPlace(native, target);
   if (placed == plat::PlaceResult::Exists) {
@@ -70,25 +67,26 @@ std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
     // goes into a directory of its own, under the same name.
     for (int attempt = 0; attempt < kNewFileAttempts && placed == plat::PlaceResult::Exists;
          ++attempt) {
-      std::string own = directory + "/" + run_.names.candidateName(attempt);
-      if (!run_.files.makeDirectory(own)) continue;
+      std::string own = directory + "/" + names_.candidateName(attempt);
+      if (!files.makeDirectory(own)) continue;
       target = own + "/" + name;
       placed = plat::copyIntoPlace(native, target);
-      if (placed != plat::PlaceResult::Placed) run_.files.removeDirectory(own);
+      if (placed != plat::PlaceResult::Placed) files.removeDirectory(own);
     }
   }
   if (placed != plat::PlaceResult::Placed) return std::nullopt;
   return target;
 }
 
-std::string AreaDelivery::directPath(int32_t pathNumber, const std::string& directory,
-                                     const std::string& name) {
+std::optional<std::string> AreaDelivery::directPath(int32_t pathNumber,
+                                                    const std::string& directory,
+                                                    const std::string& name) {
   auto known = directories_.find(pathNumber);
   if (known == directories_.end())
-    known = directories_.emplace(pathNumber, run_.files.native(directory)).first;
-  const std::string& native = known->second;
-  if (native.empty()) return native;
-  return plat::nativeJoin(native, name);
+    known = directories_.emplace(pathNumber, out_.io.files.native(directory)).first;
+  const std::optional<std::string>& native = known->second;
+  if (!native) return std::nullopt;
+  return plat::nativeJoin(*native, name);
 }
 
 DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& requestPassword) {
@@ -102,12 +100,13 @@ DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string
 
 DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::string& name,
                                            bool direct, const std::string& requestPassword) {
+  plat::FileTable& files = out_.io.files;
   std::string shownName = name;
-  run_.console.print("\nFile     %s", replaceControlBytes(shownName).c_str());
+  out_.io.console.print("\nFile     %s", replaceControlBytes(shownName).c_str());
   if (set_.missing) throw *set_.missing;
   PathEntry area{};
   bool haveArea = readPathEntry(set_.path, entry.pathNumber, area);
-  if (haveArea && area.accessLevel > run_.session.callerClass) return DeliveryOutcome::NoAccess;
+  if (haveArea && area.accessLevel > callerClass_) return DeliveryOutcome::NoAccess;
   std::string areaPassword = fieldText(area.password, kPasswordField);
   trimBoth(areaPassword);
   if (haveArea && !passwordAccepted(areaPassword, requestPassword))
@@ -115,34 +114,36 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   std::string description = readDescription(set_.desc, entry);
   std::string directory = fieldText(area.path, kPathField);
   std::string fullPath = directory + name;
-  if (!haveArea) return missing(run_.files.shown(fullPath), std::string());
+  if (!haveArea) return missing(files.shown(fullPath), std::string());
   if (climbsOut(name))
-    return missing(run_.files.shown(fullPath), "(Name fuehrt aus dem Verzeichnis)");
+    return missing(files.shown(fullPath), "(Name fuehrt aus dem Verzeichnis)");
 
   // The path is resolved once; everything after uses the native path as it stands.
-  std::string native = direct ? directPath(entry.pathNumber, directory, name)
-                                : run_.files.native(fullPath);
+  std::optional<std::string> resolved = direct ? directPath(entry.pathNumber, directory, name)
+                                               : files.native(fullPath);
+  if (!resolved) return missing(files.shown(fullPath), std::string());
+  const std::string& native = *resolved;
   plat::FileInfo info;
-  if (native.empty() || !plat::readableNative(native, info))
-    return missing(native.empty() ? run_.files.shown(fullPath) : native, std::string());
+  if (!plat::readableNative(native, info)) return missing(native, std::string());
   std::string absolute = plat::absoluteNative(native);
-  if (run_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
-  bool copied = entry.cdFlag == 1 && !run_.cfg.tempDir.empty();
-  std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
-  if (const char* why = whyNotListable(run_.cfg.mailerKind, listed)) return missing(native, why);
+  if (out_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
+  bool copied = entry.cdFlag == 1 && !cfg_.tempDir.empty();
+  std::string listed = copied ? files.absolute(cfg_.tempDir) + "/" + name : absolute;
+  if (const char* why = whyNotListable(cfg_.mailerKind, listed)) return missing(native, why);
   std::optional<std::string> listedPath = responsePath(entry, name, native, absolute);
   if (!listedPath) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
 
-  run_.sentFiles.insert(absolute);
-  run_.totals.totalBytes += info.size;
-  run_.totals.limitBytes += info.size;
-  run_.log.sentSize = info.size;
-  run_.log.write(native, LogClass::Sent);
-  run_.responses.add(copied ? Listing::Temporary : Listing::Kept, *listedPath);
-  if (run_.log.requestFilesActive()) run_.log.writeRequestFile(absolute);
-  run_.bbsList.add(name, description);
-  writeTic(run_.ticOutput(), name, description, native);
-  addDescribedFileLines(run_.report, name, info.size, description);
+  out_.sentFiles.insert(absolute);
+  out_.totals.totalBytes += info.size;
+  out_.totals.limitBytes += info.size;
+  ActivityLog& log = out_.io.log;
+  log.sentSize = info.size;
+  log.write(native, LogClass::Sent);
+  out_.responses.add(copied ? Listing::Temporary : Listing::Kept, *listedPath);
+  if (log.requestFilesActive()) log.writeRequestFile(absolute);
+  out_.bbsList.add(name, description);
+  writeTic(out_.tic, name, description, native);
+  addDescribedFileLines(out_.report, name, info.size, description);
   return DeliveryOutcome::Delivered;
 }
 

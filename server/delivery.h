@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/names.h"
 #include "server/activity_log.h"
 #include "server/index_search.h"
-#include "server/output_buffers.h"
+#include "server/sent_file_output.h"
+#include "server/server_config.h"
 
 namespace ks {
-
-struct ServerRun;
 
 // An index a set cannot deliver without: its file error number and its path.
 struct MissingIndex {
@@ -50,11 +50,14 @@ class FileMainIndex : public MainIndexReader {
   size_t filled_ = 0, at_ = 0;
 };
 
-// Delivers records of the current index set for a server run; throws the set's
-// MissingIndex at the first record to deliver.
+// Delivers records of the current index set to a caller of the given class; throws the
+// set's MissingIndex at the first record to deliver. CD files are copied into TEMPDIR
+// (a clash into a directory of a new name) and listed as the mailer kind allows.
 class AreaDelivery : public IndexDeliverer {
  public:
-  AreaDelivery(ServerRun& run, const IndexSet& set) : run_(run), set_(set) {}
+  AreaDelivery(const SentFileOutput& out, const ServerConfig& cfg, NameGenerator& names,
+               int callerClass, const IndexSet& set)
+      : out_(out), cfg_(cfg), names_(names), callerClass_(callerClass), set_(set) {}
   DeliveryOutcome deliver(const IndexEntry& entry, const std::string& requestPassword) override;
   DeliveryOutcome deliver(const IndexEntry& entry, const std::string& wholeName, bool lookup,
                           const std::string& requestPassword) override;
@@ -65,18 +68,21 @@ class AreaDelivery : public IndexDeliverer {
   DeliveryOutcome deliverNamed(const IndexEntry& entry, const std::string& name, bool direct,
                                const std::string& requestPassword);
   // The native path of the file: the directory of the path entry, resolved once per run
-  // and area, and the name as on disk.
-  std::string directPath(int32_t pathNumber, const std::string& directory,
-                         const std::string& name);
+  // and area, and the name as on disk; none when the directory cannot be resolved.
+  std::optional<std::string> directPath(int32_t pathNumber, const std::string& directory,
+                                        const std::string& name);
   // The path that goes into the response list (a CD file's copy, which is temporary); none
   // when the copy failed.
   std::optional<std::string> responsePath(const IndexEntry& entry, const std::string& name,
-                           const std::string& native, const std::string& absolute);
+                                          const std::string& native, const std::string& absolute);
   DeliveryOutcome missing(const std::string& shown, const std::string& why);
 
-  ServerRun& run_;
+  SentFileOutput out_;
+  const ServerConfig& cfg_;
+  NameGenerator& names_;
+  int callerClass_;
   const IndexSet& set_;
-  std::map<int32_t, std::string> directories_;  // native directory per path entry
+  std::map<int32_t, std::optional<std::string>> directories_;  // native directory per path entry
 };
 
 }  // namespace ks

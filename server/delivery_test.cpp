@@ -39,7 +39,8 @@ class DeliveryTest : public RunFixture {
     ASSERT_TRUE(readIndexEntry(set_.main, entry_));
   }
   DeliveryOutcome deliver(const std::string& requestPassword) {
-    AreaDelivery delivery(*run_, set_);
+    AreaDelivery delivery(run_->sentFileOutput(), run_->cfg, run_->names,
+                          run_->session.callerClass, set_);
     return delivery.deliver(entry_, requestPassword);
   }
   IndexSet set_;

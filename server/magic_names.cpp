@@ -3,10 +3,10 @@
 #include "common/text.h"
 #include "platform/clock.h"
 #include "platform/dir_pattern.h"
-#include "server/delivery.h"
 #include "server/file_checks.h"
 #include "server/report_lines.h"
 #include "server/response_list.h"
+#include "server/sent_file_output.h"
 #include "server/server_run.h"
 #include "server/tic_file.h"
 
@@ -25,35 +25,36 @@ std::string fileNameOf(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-bool onNoRequestList(const ServerRun& run, const std::string& name) {
+bool onNoRequestList(const ServerConfig& cfg, const std::string& name) {
   std::string upper = upperCopy(name);
-  for (const std::string& entry : run.cfg.noRequest)
+  for (const std::string& entry : cfg.noRequest)
     if (entry == upper) return true;
   return false;
 }
 
 // Lists, logs and records one file sent for a magic name; false when the call sends
 // that file already.
-bool sendOne(ServerRun& run, const MagicEntry& magic, const std::string& name,
+bool sendOne(const SentFileOutput& out, const MagicEntry& magic, const std::string& name,
              const std::string& fullPath, int64_t size) {
-  std::string listed = run.files.absolute(fullPath);
-  if (!run.sentFiles.insert(listed).second) return false;
-  run.responses.add(Listing::Kept, listed);
-  if (run.log.requestFilesActive()) run.log.writeRequestFile(listed);
-  run.totals.totalBytes += size;
-  run.log.sentSize = size;
-  run.log.write(run.files.shown(fullPath), LogClass::SentMagic);
+  std::string listed = out.io.files.absolute(fullPath);
+  if (!out.sentFiles.insert(listed).second) return false;
+  out.responses.add(Listing::Kept, listed);
+  ActivityLog& log = out.io.log;
+  if (log.requestFilesActive()) log.writeRequestFile(listed);
+  out.totals.totalBytes += size;
+  log.sentSize = size;
+  log.write(out.io.files.shown(fullPath), LogClass::SentMagic);
   // The caller's TIC processor looks for the file under the name it arrives with.
   const std::string sent = fileNameOf(listed);
   if (!magic.description.empty()) {
-    run.bbsList.add(sent, magic.description);
-    writeTic(run.ticOutput(), sent, magic.description, fullPath);
-    addDescribedFileLines(run.report, name, size, magic.description);
+    out.bbsList.add(sent, magic.description);
+    writeTic(out.tic, sent, magic.description, fullPath);
+    addDescribedFileLines(out.report, name, size, magic.description);
     return true;
   }
-  run.report.add(sizedLine(name, size, std::string(kMagicRequest) + " -> " + magic.name));
-  run.bbsList.add(sent, kMagicRequest);
-  writeTic(run.ticOutput(), sent, kMagicRequest, fullPath);
+  out.report.add(sizedLine(name, size, std::string(kMagicRequest) + " -> " + magic.name));
+  out.bbsList.add(sent, kMagicRequest);
+  writeTic(out.tic, sent, kMagicRequest, fullPath);
   return true;
 }
 
@@ -87,23 +88,27 @@ struct MagicOutcome {
   int sent = 0;
 };
 
-MagicOutcome sendMagicFile(ServerRun& run, const MagicEntry& magic) {
+MagicOutcome sendMagicFile(const SentFileOutput& out, const ServerConfig& cfg,
+                           const MagicEntry& magic) {
   MagicOutcome outcome;
+  const RunIo& io = out.io;
   plat::FileInfo info;
-  if (!readableFile(run.files, magic.path, info)) {
-    reportMissingFile(run.console, run.log, run.files.shown(magic.path));
+  if (!readableFile(io.files, magic.path, info)) {
+    reportMissingFile(io.console, io.log, io.files.shown(magic.path));
     outcome.missing = true;
-  } else if (const char* why = whyNotListable(run.cfg.mailerKind, run.files.absolute(magic.path))) {
-    reportMissingFile(run.console, run.log, run.files.shown(magic.path), why);
+  } else if (const char* why = whyNotListable(cfg.mailerKind, io.files.absolute(magic.path))) {
+    reportMissingFile(io.console, io.log, io.files.shown(magic.path), why);
     outcome.missing = true;
   } else {
-    outcome.sent = sendOne(run, magic, fileNameOf(magic.path), magic.path, info.size) ? 1 : 0;
+    outcome.sent = sendOne(out, magic, fileNameOf(magic.path), magic.path, info.size) ? 1 : 0;
   }
   return outcome;
 }
 
-MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
+MagicOutcome sendMagicPattern(const SentFileOutput& out, const ServerConfig& cfg,
+                              const MagicEntry& magic) {
   MagicOutcome outcome;
+  const RunIo& io = out.io;
   std::string pattern = magic.path;
   bool newest = !pattern.empty() && pattern[0] == kNewestMark;
   if (newest) pattern.erase(0, 1);
@@ -114,12 +119,12 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
   int64_t bestKey = 0;
   plat::DirEntry best;
   bool haveBest = false;
-  for (const plat::DirEntry& found : plat::matchingFiles(run.files, directory, fileNameOf(pattern))) {
+  for (const plat::DirEntry& found : plat::matchingFiles(io.files, directory, fileNameOf(pattern))) {
     // A file not to be requested ends the pattern: what was sent stays sent.
-    if (onNoRequestList(run, found.name)) return outcome;
+    if (onNoRequestList(cfg, found.name)) return outcome;
     std::string fullPath = directory + found.name;
-    if (const char* why = whyNotListable(run.cfg.mailerKind, run.files.absolute(fullPath))) {
-      reportMissingFile(run.console, run.log, run.files.shown(fullPath), why);
+    if (const char* why = whyNotListable(cfg.mailerKind, io.files.absolute(fullPath))) {
+      reportMissingFile(io.console, io.log, io.files.shown(fullPath), why);
       continue;
     }
     ++matched;
@@ -131,14 +136,14 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
         haveBest = true;
       }
     } else {
-      if (sendOne(run, magic, found.name, fullPath, found.info.size)) ++outcome.sent;
+      if (sendOne(out, magic, found.name, fullPath, found.info.size)) ++outcome.sent;
     }
   }
   if (matched == 0) {
-    reportMissingFile(run.console, run.log, run.files.shown(pattern));
+    reportMissingFile(io.console, io.log, io.files.shown(pattern));
     outcome.missing = true;
   } else if (newest) {
-    outcome.sent = sendOne(run, magic, best.name, directory + best.name, best.info.size) ? 1 : 0;
+    outcome.sent = sendOne(out, magic, best.name, directory + best.name, best.info.size) ? 1 : 0;
   }
   return outcome;
 }
@@ -146,10 +151,12 @@ MagicOutcome sendMagicPattern(ServerRun& run, const MagicEntry& magic) {
 }  // namespace
 
 void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
+  const SentFileOutput out = run.sentFileOutput();
   for (const std::string& written : run.cfg.magic) {
     MagicEntry magic = parseMagicEntry(written);
     answerNamedRequests(run.namedRequestOutput(), magic, "\nMagic    ", entries, [&] {
-      MagicOutcome outcome = magic.pattern ? sendMagicPattern(run, magic) : sendMagicFile(run, magic);
+      MagicOutcome outcome =
+          magic.pattern ? sendMagicPattern(out, run.cfg, magic) : sendMagicFile(out, run.cfg, magic);
       if (outcome.missing) {
         run.extraRefusals.push_back(extraRefusalLine(magic.name, kMagicMissing));
         run.console.print("\nMagic ?? %s", magic.name.c_str());

@@ -127,7 +127,7 @@ TEST_F(PacketTest, ServiceNetmailsGetPacketsOfTheirOwn) {
   ASSERT_NE(first, second);
   for (const std::string& path : {first, second}) {
     std::string name = path.substr(path.size() - 12, 8);
-    std::string p = kstest::readFile(run_->files.native(path));
+    std::string p = kstest::readFile(*run_->files.native(path));
     EXPECT_NE(p.find("\x01MSGID: 2:246/1 " + name + "\r"), std::string::npos);
     EXPECT_NE(p.find(std::string("Info...\0", 8)), std::string::npos);
     std::string end = "Zeile 1\r\nZeile 2\r\n--- Kestal/2 V1.12l\r\r\n" + std::string(3, '\0');

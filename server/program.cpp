@@ -59,10 +59,12 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
 }  // namespace
 
 void startCall(ServerRun& run) {
-  if (!readSession(run)) fatalEnd(run);
+  if (!readSession(run.io(), run.cfg, run.session, run.macros)) fatalEnd(run);
   CallerDecision decision = decideCaller(run.session, run.cfg, run.now, run.windows);
   if (decision != CallerDecision::Admit) runRefusal(run, decision);
-  admitCaller(run);
+  admitCaller(run.session, run.cfg, run.macros);
+  if (checkCrazyHour(run.cfg.crazyHour, run.now, run.windows))
+    run.log.write("CrazyHour Limits veraendert", LogClass::Event);
 }
 
 void writeBanner(plat::Console& console) {

@@ -11,7 +11,7 @@ namespace ks {
 int runKestal(const std::vector<std::string>& args, ServerRun& run);
 
 // The start of a call: reads the SRIF, then refuses the caller (the refusal run) or admits
-// it with its class and limits.
+// it with its class and limits, then applies the CrazyHour limits.
 void startCall(ServerRun& run);
 
 // Writes the console banner: clear screen, the blue title line and the rule below it.

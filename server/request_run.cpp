@@ -29,16 +29,17 @@ constexpr const char* kNo = "Nein";
 
 const char* yesNo(int16_t value) { return value == kSwitchOn ? kYes : kNo; }
 
-// False, after the console and log lines, when the list cannot be opened.
-bool readRequestList(ServerRun& run, RequestLines& lines) {
-  const std::string& path = run.session.requestList;
-  FILE* file = run.files.open(path, "r");
+// The first maxLines lines of the caller's request list; false, after the console and log
+// lines, when the list cannot be opened.
+bool readRequestList(const RunIo& io, const std::string& path, int maxLines,
+                     RequestLines& lines) {
+  FILE* file = io.files.open(path, "r");
   if (!file) {
-    run.io().reportFileError(FileError::RequestList, path);
+    io.reportFileError(FileError::RequestList, path);
     return false;
   }
-  lines = readRequestLines(file, static_cast<size_t>(run.cfg.maxRequestLines));
-  run.files.close(file);
+  lines = readRequestLines(file, static_cast<size_t>(maxLines));
+  io.files.close(file);
   return true;
 }
 
@@ -50,9 +51,7 @@ std::string reportText(const char (&field)[N]) {
   return replaceControlBytes(text);
 }
 
-void setCallerMacros(ServerRun& run) {
-  const CallerRecord& c = run.caller;
-  MacroTable& m = run.macros;
+void setCallerMacros(MacroTable& m, const CallerRecord& c) {
   setMacroValue(m, kUDatumUserSetup, reportText(c.setupDate));
   setMacroValue(m, kUUhrUserSetup, reportText(c.setupTime));
   setMacroValue(m, kUDatumLetztReq, reportText(c.lastRequestDate));
@@ -80,40 +79,39 @@ void refuseExcessLines(ServerRun& run, size_t refused) {
 
 // The long-name index of a set, when it is there and fits the main index; a set without
 // one is answered as the three files alone allow.
-void openLongNames(ServerRun& run, IndexSet& set, const std::string& configured) {
-  set.longName = configured.empty() ? derivedLongIndexName(run.files, set.mainName) : configured;
+void openLongNames(plat::FileTable& files, IndexSet& set, const std::string& configured) {
+  set.longName = configured.empty() ? derivedLongIndexName(files, set.mainName) : configured;
   plat::FileInfo info;
-  if (set.longName.empty() || !run.files.stat(set.mainName, info)) return;
-  set.longFile = run.files.open(set.longName, "rb");
+  if (set.longName.empty() || !files.stat(set.mainName, info)) return;
+  set.longFile = files.open(set.longName, "rb");
   if (set.longFile && !set.longNames.open(set.longFile, uint64_t(info.size) / kIndexEntrySize))
-    run.files.close(set.longFile);
+    files.close(set.longFile);
 }
 
 // Opens the three index files of one kind; the main index is nullptr when it is missing.
-IndexSet openIndexSet(ServerRun& run, bool cd) {
-  const ServerConfig& cfg = run.cfg;
+IndexSet openIndexSet(plat::FileTable& files, const ServerConfig& cfg, bool cd) {
   IndexSet set;
   set.mainName = cd ? cfg.cdMainIndex : cfg.hdMainIndex;
   set.descName = cd ? cfg.cdMainDescIndex : cfg.hdMainDescIndex;
   set.pathName = cd ? cfg.cdMainPathIndex : cfg.hdMainPathIndex;
   // ksutil renames a new set into place under this lock: the three files opened together
   // are one set, old or new, and stay open for the pass.
-  IndexSetLock lock(run.files, set.mainName, plat::Lock::Shared);
-  set.main = run.files.open(set.mainName, "rb");
+  IndexSetLock lock(files, set.mainName, plat::Lock::Shared);
+  set.main = files.open(set.mainName, "rb");
   if (!set.main) return set;
-  set.desc = run.files.open(set.descName, "rb");
-  set.path = run.files.open(set.pathName, "rb");
+  set.desc = files.open(set.descName, "rb");
+  set.path = files.open(set.pathName, "rb");
   if (!set.path) set.missing = MissingIndex{FileError::PathIndex, set.pathName};
   else if (!set.desc) set.missing = MissingIndex{FileError::DescIndex, set.descName};
-  openLongNames(run, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
+  openLongNames(files, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
   return set;
 }
 
-void closeIndexSet(ServerRun& run, IndexSet& set) {
-  run.files.close(set.main);
-  run.files.close(set.desc);
-  run.files.close(set.path);
-  run.files.close(set.longFile);
+void closeIndexSet(plat::FileTable& files, IndexSet& set) {
+  files.close(set.main);
+  files.close(set.desc);
+  files.close(set.path);
+  files.close(set.longFile);
 }
 
 LongNameReader* longNamesOf(IndexSet& set) {
@@ -128,18 +126,18 @@ void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet&
   CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
   {
     FileMainIndex index(hd.main);
-    AreaDelivery delivery(run, hd);
+    AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, hd);
     search.pass(index, delivery, limits, longNamesOf(hd), run.sortedLookup);
-    closeIndexSet(run, hd);
+    closeIndexSet(run.files, hd);
   }
-  IndexSet cd = openIndexSet(run, true);
+  IndexSet cd = openIndexSet(run.files, run.cfg, true);
   if (!cd.main) return;
   if (search.cdPassNeeded()) {
     FileMainIndex index(cd.main);
-    AreaDelivery delivery(run, cd);
+    AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, cd);
     search.pass(index, delivery, limits, longNamesOf(cd), run.sortedLookup);
   }
-  closeIndexSet(run, cd);
+  closeIndexSet(run.files, cd);
 }
 
 // The not-found program and the list it is given.
@@ -149,11 +147,11 @@ struct NotFoundProgram {
 };
 
 // A file of the not-found handling that cannot be made: that part of it is left out.
-void cannotCreate(ServerRun& run, const char* keyword, const std::string& name) {
-  std::string shown = run.files.shown(name);
-  run.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, %s entfaellt !\n",
+void cannotCreate(const RunIo& io, const char* keyword, const std::string& name) {
+  std::string shown = io.files.shown(name);
+  io.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, %s entfaellt !\n",
                     shown.c_str(), keyword);
-  run.log.write(std::string(keyword) + " " + shown, LogClass::FileError);
+  io.log.write(std::string(keyword) + " " + shown, LogClass::FileError);
 }
 
 // Calls of the same task may run at the same time: each gets a list of its own, named
@@ -171,14 +169,14 @@ NotFoundProgram openNotFoundList(ServerRun& run) {
   program.list = createNewFile(
       run.files, [&](int attempt) { return configured + "." + run.names.candidateName(attempt); },
       program.listName);
-  if (!program.list) cannotCreate(run, "FILEPROBEXTERN", program.listName);
+  if (!program.list) cannotCreate(run.io(), "FILEPROBEXTERN", program.listName);
   return program;
 }
 
 void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
   if (!program.list) return;  // without its list the program has nothing to work on
   if (!run.files.close(program.list)) {
-    cannotCreate(run, "FILEPROBEXTERN", program.listName);
+    cannotCreate(run.io(), "FILEPROBEXTERN", program.listName);
     return;
   }
   std::string command = program.command;
@@ -201,21 +199,23 @@ void setTotalMacros(ServerRun& run, size_t refused) {
   setMacroValue(run.macros, kEsMinut, std::to_string(minutes));
 }
 
-void createSemaphore(ServerRun& run) {
-  if (run.cfg.fileProbSem.empty()) return;
-  FILE* file = run.files.open(run.cfg.fileProbSem, "w");
-  if (!file || !run.files.close(file)) cannotCreate(run, "FILEPROBSEM", run.cfg.fileProbSem);
+// The FILEPROBSEM semaphore, an empty file, when one is configured.
+void createSemaphore(const RunIo& io, const std::string& semaphore) {
+  if (semaphore.empty()) return;
+  FILE* file = io.files.open(semaphore, "w");
+  if (!file || !io.files.close(file)) cannotCreate(io, "FILEPROBSEM", semaphore);
 }
 
 // The request run proper: false when a step failed in a way that ends the run.
 bool answerRequests(ServerRun& run) {
   RequestLines lines;
-  if (!readRequestList(run, lines)) return false;
+  if (!readRequestList(run.io(), run.session.requestList, run.cfg.maxRequestLines, lines))
+    return false;
   std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
   run.caller = findOrCreateCaller(run.callerLookup(), lines.commands);
-  setCallerMacros(run);
+  setCallerMacros(run.macros, run.caller);
 
-  IndexSet hd = openIndexSet(run, false);
+  IndexSet hd = openIndexSet(run.files, run.cfg, false);
   if (!hd.main) {
     run.io().reportFileError(FileError::MainIndex, hd.mainName, " keine HD-Files?");
     return false;
@@ -251,11 +251,11 @@ bool answerRequests(ServerRun& run) {
   std::vector<std::string> refusals = listRefusals(run.cfg, run.console, run.log, entries, notFound.list);
   setTotalMacros(run, refusals.size() + run.extraRefusals.size());
   if (!refusals.empty() || !run.extraRefusals.empty()) {
-    createSemaphore(run);
+    createSemaphore(run.io(), run.cfg.fileProbSem);
     addRefusalSection(reportText, refusals, run.extraRefusals, run.cfg.ksNotFound, run.netmail);
   }
   if (!addFooter(reportText, run.cfg.ksFooter)) return false;
-  addRequestStatistics(run, run.totals.totalBytes);
+  addRequestStatistics(run.callerLookup(), run.totals.totalBytes);
   if (!writeReport(run)) return false;
   writeBbsList(run.io(), run.caller, run.packetPath, run.bbsList, run.responses);
   ListWrite written = run.responses.append(run.files, run.session.responseList, run.cfg.mailerKind,

@@ -21,6 +21,7 @@
 #include "server/request_entries.h"
 #include "server/response_list.h"
 #include "server/run_io.h"
+#include "server/sent_file_output.h"
 #include "server/server_config.h"
 #include "server/session.h"
 #include "server/tic_file.h"
@@ -80,6 +81,10 @@ struct ServerRun {
   // Where the TIC files of the run go.
   TicOutput ticOutput() {
     return TicOutput{io(), session, caller, netmail, cfg.pktPath, now, ticCounter, responses};
+  }
+  // Where a file sent to the caller is recorded.
+  SentFileOutput sentFileOutput() {
+    return SentFileOutput{io(), sentFiles, totals, responses, bbsList, report, ticOutput()};
   }
   // Where a named-request stage says what it did.
   NamedRequestOutput namedRequestOutput() {

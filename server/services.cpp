@@ -22,8 +22,8 @@ constexpr const char* kSendMailSubject = "Info...";
 constexpr const char* kNotExecutable = "(kein ausfuehrbares Programm)";
 
 // Lists a netmail packet made for this call.
-void listPacket(ServerRun& run, const std::string& packet) {
-  run.responses.add(Listing::Temporary, run.files.absolute(packet));
+void listPacket(ResponseList& responses, const plat::FileTable& files, const std::string& packet) {
+  responses.add(Listing::Temporary, files.absolute(packet));
 }
 
 void startService(ServerRun& run, const NamedEntry& service) {
@@ -54,7 +54,7 @@ bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
   std::string packet;
   if (!writeServiceNetmail(run.netmailOutput(), kRequestMailSubject, mail.path, packet))
     return false;
-  listPacket(run, packet);
+  listPacket(run.responses, run.files, packet);
   run.log.write(run.files.shown(packet), LogClass::SentRequestMail);
   run.report.add(sizedLine("Entfaellt", 0, "Mail-Request -> " + mail.name));
   return true;
@@ -128,7 +128,7 @@ bool sendFixedMails(ServerRun& run) {
     }
     std::string packet;
     if (!writeServiceNetmail(run.netmailOutput(), kSendMailSubject, path, packet)) return false;
-    listPacket(run, packet);
+    listPacket(run.responses, run.files, packet);
     run.log.write(run.files.shown(packet), LogClass::SentSendMail);
   }
   return true;

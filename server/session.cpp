@@ -6,7 +6,8 @@
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "server/macros.h"
-#include "server/server_run.h"
+#include "server/run_io.h"
+#include "server/server_config.h"
 #include "server/time_windows.h"
 
 namespace ks {
@@ -40,14 +41,16 @@ std::string limitText(int value) {
 
 class SrifReader {
  public:
-  explicit SrifReader(ServerRun& run) : run_(run), s_(run.session) {}
+  SrifReader(const ServerConfig& cfg, SessionInfo& session, MacroTable& macros)
+      : cfg_(cfg), s_(session), macros_(macros) {}
   void handle(const std::string& written);
 
  private:
   bool keyword(const char* name);
 
-  ServerRun& run_;
+  const ServerConfig& cfg_;
   SessionInfo& s_;
+  MacroTable& macros_;
   std::string upper_, written_, value_, upperValue_;
 };
 
@@ -68,7 +71,7 @@ void SrifReader::handle(const std::string& line) {
   trimBoth(written_);
   if (written_.empty()) return;
   upper_ = upperCopy(written_);
-  const ServerConfig& cfg = run_.cfg;
+  const ServerConfig& cfg = cfg_;
   if (keyword("SYSOP")) {
     s_.callerName = value_;
     cutTo(s_.callerName, kNameCapacity);
@@ -80,7 +83,7 @@ void SrifReader::handle(const std::string& line) {
     s_.haveAka = true;
     s_.callerAddress = parseFtnAddress(value_).text;
     cutTo(s_.callerAddress, kAddressCapacity);
-    setMacroValue(run_.macros, kYourAka, s_.callerAddress);
+    setMacroValue(macros_, kYourAka, s_.callerAddress);
     std::string address = upperCopy(s_.callerAddress);
     if (anyAkaMatches(cfg.twitAka, address)) s_.twitCaller = true;
     if (!s_.goodCaller && anyAkaMatches(cfg.goodAka, address)) s_.goodCaller = true;
@@ -97,11 +100,11 @@ void SrifReader::handle(const std::string& line) {
     s_.responseList = value_;
     cutTo(s_.responseList, kPathCapacity);
   } else if (keyword("REMOTESTATUS")) {
-    setMacroValue(run_.macros, kRemStat, value_);
+    setMacroValue(macros_, kRemStat, value_);
     s_.remoteStatus = upperValue_;
     cutTo(s_.remoteStatus, kStatusCapacity);
   } else if (keyword("SYSTEMSTATUS")) {
-    setMacroValue(run_.macros, kSysStat, value_);
+    setMacroValue(macros_, kSysStat, value_);
     s_.systemStatus = upperValue_;
     cutTo(s_.systemStatus, kStatusCapacity);
   } else if (keyword("MAILER")) {
@@ -149,23 +152,22 @@ void classifyCaller(SessionInfo& s, const ServerConfig& cfg) {
   s.kilobyteLimit = limits.kilobytes;
 }
 
-bool readSession(ServerRun& run) {
-  SessionInfo& s = run.session;
-  FILE* file = run.files.open(run.cfg.srifPath, "r");
+bool readSession(const RunIo& io, const ServerConfig& cfg, SessionInfo& s, MacroTable& macros) {
+  FILE* file = io.files.open(cfg.srifPath, "r");
   if (!file) {
-    run.io().reportFileError(FileError::Srif, run.cfg.srifPath);
+    io.reportFileError(FileError::Srif, cfg.srifPath);
     return false;
   }
-  SrifReader reader(run);
+  SrifReader reader(cfg, s, macros);
   std::string line;
   // The caller chooses its own name: the rest of a long line must not become a line.
   while (plat::readLineCut(file, line, kSrifLineLength)) reader.handle(line);
-  run.files.close(file);
+  io.files.close(file);
   // Anyone can claim a good caller's name in a session without a password.
   if (s.goodNameClaimed && protectedSession(s)) s.goodCaller = true;
 
-  run.log.write(s.callerName + " " + s.callerAddress, LogClass::Caller);
-  if (!s.callerMailer.empty()) run.log.write(s.callerMailer, LogClass::Mailer);
+  io.log.write(s.callerName + " " + s.callerAddress, LogClass::Caller);
+  if (!s.callerMailer.empty()) io.log.write(s.callerMailer, LogClass::Mailer);
   return true;
 }
 
@@ -179,14 +181,11 @@ CallerDecision decideCaller(const SessionInfo& s, const ServerConfig& cfg, const
   return CallerDecision::Admit;
 }
 
-void admitCaller(ServerRun& run) {
-  SessionInfo& s = run.session;
-  classifyCaller(s, run.cfg);
-  setMacroValue(run.macros, kLiFiles, limitText(s.fileLimit));
-  setMacroValue(run.macros, kLiMinut, limitText(s.minuteLimit));
-  setMacroValue(run.macros, kLiKilob, limitText(s.kilobyteLimit));
-  if (checkCrazyHour(run.cfg.crazyHour, run.now, run.windows))
-    run.log.write("CrazyHour Limits veraendert", LogClass::Event);
+void admitCaller(SessionInfo& s, const ServerConfig& cfg, MacroTable& macros) {
+  classifyCaller(s, cfg);
+  setMacroValue(macros, kLiFiles, limitText(s.fileLimit));
+  setMacroValue(macros, kLiMinut, limitText(s.minuteLimit));
+  setMacroValue(macros, kLiKilob, limitText(s.kilobyteLimit));
 }
 
 }  // namespace ks

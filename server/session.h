@@ -8,8 +8,9 @@
 
 namespace ks {
 
+struct MacroTable;
+struct RunIo;
 struct ServerConfig;
-struct ServerRun;
 
 constexpr size_t kSrifLineLength = 99;
 
@@ -43,16 +44,17 @@ bool akaMatches(const std::string& pattern, const std::string& address);
 // What the caller checks decide.
 enum class CallerDecision { Admit, Twit, Slow, NoRequestTime };
 
-// Reads the SRIF and logs the caller; false, after the console and log lines, when the
-// SRIF cannot be opened.
-bool readSession(ServerRun& run);
+// Reads the SRIF named in the configuration into the session and the caller's macros, and
+// logs the caller; false, after the console and log lines, when the SRIF cannot be opened.
+bool readSession(const RunIo& io, const ServerConfig& cfg, SessionInfo& session,
+                 MacroTable& macros);
 // Refuses twits (unless good callers), then slow callers, then anyone but a good caller
 // in a no-request time.
 // The time of day of now goes into the windows.
 CallerDecision decideCaller(const SessionInfo& session, const ServerConfig& cfg,
                             const std::tm& now, TimeWindows& windows);
-// Class, limits and CrazyHour of an admitted caller.
-void admitCaller(ServerRun& run);
+// Class and limits of an admitted caller, and the macros of the limits.
+void admitCaller(SessionInfo& session, const ServerConfig& cfg, MacroTable& macros);
 
 // Sets caller class and the three limits from the statuses and the good-caller flag.
 void classifyCaller(SessionInfo& session, const ServerConfig& cfg);

@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "common/dates.h"
-#include "server/caller_commands.h"
-#include "server/server_run.h"
+#include "platform/console.h"
 
 namespace ks {
 
@@ -32,16 +31,16 @@ void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& 
   setFieldText(record.lastRequestTime, now);
 }
 
-void addRequestStatistics(ServerRun& run, int64_t bytes) {
-  CallerFile file(run.files);
+void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
+  CallerFile file(caller.files);
   if (!file.openForUpdate()) {
-    run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+    caller.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
     return;
   }
-  std::string name = recordName(run.session.callerName);
-  std::string aka = recordAka(run.macros.values[kYourAka]);
-  std::string today = todayText(run.now);
-  std::string now = timeText(run.now);
+  std::string name = recordName(caller.name);
+  std::string aka = recordAka(caller.aka);
+  std::string today = todayText(caller.now);
+  std::string now = timeText(caller.now);
   bool written = true;
   // Every record of the caller, not only the one the run found: a call that found
   // kestal.usr taken for a moment appends a record of its own, so a caller may have two.
@@ -54,7 +53,7 @@ void addRequestStatistics(ServerRun& run, int64_t bytes) {
     written = file.writeRecord(number, record) && written;
   }
   if (!file.close() || !written)
-    run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+    caller.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
 }
 
 }  // namespace ks

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "common/caller_record.h"
+#include "server/caller_commands.h"
 
 namespace ks {
-
-struct ServerRun;
 
 // Adds one request of the given bytes to a record on the given day and time.
 void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& today,
                         const std::string& now);
 
-// Adds the run to every record of the caller; the run's caller record stays as it is.
-void addRequestStatistics(ServerRun& run, int64_t bytes);
+// Adds the run to every record of the caller at the time of the run; the run's caller
+// record stays as it is.
+void addRequestStatistics(const CallerLookup& caller, int64_t bytes);
 
 }  // namespace ks

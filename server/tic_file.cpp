@@ -1,6 +1,7 @@
 #include "server/tic_file.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "common/copyright.h"
 #include "common/crc32.h"
@@ -45,8 +46,9 @@ void addLine(std::string& text, const std::string& line) {
   text += "\r\n";
 }
 
+// The text of a TIC file; the CRC line when the checksum was taken.
 std::string ticText(const TicOutput& out, const std::string& name,
-                    const std::string& description, const std::string& crc) {
+                    const std::string& description, const std::optional<std::string>& crc) {
   const CallerRecord& caller = out.caller;
   const std::string& our = out.netmail.ourAddress;
   // The caller's whole address: a point refuses a file sent to its boss node.
@@ -68,7 +70,7 @@ std::string ticText(const TicOutput& out, const std::string& name,
   if (caller.ticLdescSwitch == kSwitchOn) {
     for (const std::string& piece : pieces) addLine(text, "Ldesc " + piece);
   }
-  if (caller.ticCrcSwitch == kSwitchOn && !crc.empty()) addLine(text, "CRC " + crc);
+  if (crc) addLine(text, "CRC " + *crc);
   addLine(text, std::string("Created by ") + kTicVersion + " " + kCopyrightNotice);
   if (caller.ticPathSwitch == kSwitchOn) {
     addLine(text, "Path " + our + " @" + formatTime(out.now, "%Y%m%d.%H%M%S") + " " + kTicVersion);
@@ -116,10 +118,12 @@ void writeTic(const TicOutput& out, const std::string& name, const std::string& 
     reportTicFailure(io, path);
     return;
   }
-  std::string crc;
+  // Taken only for a caller who wants the CRC line.
+  std::optional<std::string> crc;
   if (out.caller.ticCrcSwitch == kSwitchOn) {
-    crc = fileChecksum(io.files.native(fullPath));
-    if (crc.empty()) io.console.print("Error opening %s\n !", io.files.shown(fullPath).c_str());
+    std::optional<std::string> native = io.files.native(fullPath);
+    if (native) crc = fileChecksum(*native);
+    if (!crc) io.console.print("Error opening %s\n !", io.files.shown(fullPath).c_str());
   }
   if (!finishNewFile(io.files, file, path, ticText(out, name, description, crc))) {
     reportTicFailure(io, path);
