@@ -8,6 +8,7 @@
 #include "editor/field_editor.h"
 #include "editor/list_selector.h"
 #include "platform/clock.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -55,16 +56,16 @@ void EditorRun::drawListFrame() {
   screen_.box(2, 1, 4, 79, 0, 3);
   screen_.textAt(3, 2, std::string(78, ' '));
   char count[32];
-  std::snprintf(count, sizeof count, "Anzahl User: %-5i", static_cast<int>(list_.size()) - 1);
+  std::snprintf(count, sizeof count, plat::tr("Anzahl User: %-5i"),
+                static_cast<int>(list_.size()) - 1);
   screen_.textAt(3, 3, count);
   std::tm now = plat::localNow();
   screen_.textAt(3, 60, todayText(now) + " " + timeText(now));
   screen_.colour(15, 3);
-  screen_.centred(
-      3, order_ == SortOrder::Alphabetical ? "Sort-Alpha-Ausgabe" : "Sort-LetztRequest-Ausgabe");
+  screen_.centred(3, order_ == SortOrder::Alphabetical ? plat::tr("Sort-Alpha-Ausgabe")
+                                                       : plat::tr("Sort-LetztRequest-Ausgabe"));
   screen_.colour(14, 1);
-  screen_.textAt(
-      5, 1, "  UserName                            AKA                     Letzt.Req  Req.Az ");
+  screen_.textAt(5, 1, plat::tr(kListHeading));
   screen_.box(6, 1, 23, 79, 0, 1);
   screen_.status(5);
 }
@@ -116,14 +117,14 @@ void EditorRun::deleteChosen(int number) {
   screen_.textAt(24, 1, std::string(kScreenWidth, ' '));
   if (!readRecord(number)) return;
   std::string name = fieldText(record_.callerName);
-  screen_.textAt(24, 1, "L\x94sche User: " + name);
+  screen_.textAt(24, 1, plat::tr("L\x94sche User: ") + name);
   // The record the list showed: another editor may have deleted one before it meanwhile.
   const CallerRecord& listed = listed_[static_cast<size_t>(number - 1)];
   if (!deleteRecord(files_, path_, tempPath_, number, listed)) {
     failWith(kDeleteFailure);
     return;
   }
-  screen_.textAt(24, 1, "Gel\x94scht: " + name + " | Weiter mit Taste...");
+  screen_.textAt(24, 1, plat::tr("Gel\x94scht: ") + name + plat::tr(" | Weiter mit Taste..."));
   screen_.flush();
   waitForKey();
   screen_.colour(0, 3);
@@ -194,7 +195,7 @@ void EditorRun::leaveProgram() {
   files_.closeAll();
   screen_.box(10, 20, 12, 60, 0, 7);
   screen_.colour(15, 1);
-  closingText_ = "     Thank's for using KestalEd/2     ";
+  closingText_ = plat::tr(kLeaveText);
   screen_.centred(11, closingText_);
   screen_.colour(7, 0);
   screen_.text("\n\n\n");
@@ -206,8 +207,8 @@ void EditorRun::failWith(const FileFailure& failure) {
   files_.closeAll();
   screen_.box(10, 15, 12, 65, 0, 7);
   screen_.colour(15, 1);
-  closingText_ = failure.message;
-  screen_.centred(11, failure.message);
+  closingText_ = plat::tr(failure.message);
+  screen_.centred(11, closingText_);
   screen_.colour(7, 0);
   screen_.text("\n\n\n");
   screen_.flush();

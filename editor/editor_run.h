@@ -13,10 +13,17 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/translation.h"
 
 namespace ks {
 
 enum class EditMode { New = 1, Delete = 2, Edit = 3 };
+
+// The heading above the caller list: its words stand over the list's columns.
+constexpr const char* kListHeading = plat::trMark(
+    "  UserName                            AKA                     Letzt.Req  Req.Az ");
+// The text of the box the program ends with.
+constexpr const char* kLeaveText = plat::trMark("     Thank's for using KestalEd/2     ");
 
 class EditorRun {
  public:

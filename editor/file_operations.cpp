@@ -2,13 +2,15 @@
 
 #include "common/caller_record.h"
 #include "platform/file_replacement.h"
+#include "platform/translation.h"
 
 namespace ks {
 
-const FileFailure kReadFailure{" Ich kann die Datein kestal.usr nicht finden!", 255};
-const FileFailure kAppendFailure{" Datei kestal.usr kann nicht angelegt werden ", 255};
-const FileFailure kRewriteFailure{" Datei kestal.usr nicht gefunden ? ", 255};
-const FileFailure kDeleteFailure{" User kann derzeit nicht gel\x94scht werden!", 244};
+const FileFailure kReadFailure{plat::trMark(" Ich kann die Datein kestal.usr nicht finden!"), 255};
+const FileFailure kAppendFailure{plat::trMark(" Datei kestal.usr kann nicht angelegt werden "),
+                                 255};
+const FileFailure kRewriteFailure{plat::trMark(" Datei kestal.usr nicht gefunden ? "), 255};
+const FileFailure kDeleteFailure{plat::trMark(" User kann derzeit nicht gel\x94scht werden!"), 244};
 
 namespace {
 

@@ -30,7 +30,10 @@ const std::string kAltX = "\033x", kTab = "\t", kReturn = "\r";
 // One kestaled process on a pseudo-terminal of 80x25.
 class Editor {
  public:
-  Editor(const TempDir& dir, const std::string& lang = "C", const char* ticPassword = nullptr) {
+  // The locale: LANG and LC_ALL set to lang; or, with a character set, LANG set to lang and
+  // LC_CTYPE to the character set, as on a sysop's terminal.
+  Editor(const TempDir& dir, const std::string& lang = "C", const char* ticPassword = nullptr,
+         const char* characterSet = nullptr) {
     struct winsize size {
       25, 80, 0, 0
     };
@@ -45,8 +48,15 @@ class Editor {
       if (login_tty(slave) != 0) _exit(125);
       for (int fd = 3; fd < 1024; ++fd) close(fd);  // no lock of the test leaks into the editor
       if (chdir(dir.path().c_str()) != 0) _exit(126);
+      unsetenv("LANGUAGE");
+      unsetenv("LC_MESSAGES");
       setenv("LANG", lang.c_str(), 1);
-      setenv("LC_ALL", lang.c_str(), 1);
+      if (characterSet) {
+        unsetenv("LC_ALL");
+        setenv("LC_CTYPE", characterSet, 1);
+      } else {
+        setenv("LC_ALL", lang.c_str(), 1);
+      }
       if (ticPassword)
         setenv("KESTALED_TICPASSWORD", ticPassword, 1);
       else
@@ -429,6 +439,61 @@ TEST(KestaledProcess, Utf8TerminalShowsBoxesAndUmlautsAndTypesThem) {
   ASSERT_EQ(file.size(), kCallerRecordSize);
   EXPECT_EQ(file.substr(0, 7), std::string("J\x81rgen\0", 7));
   EXPECT_EQ(file.substr(156, 9), std::string(8, ' ') + '\0');  // no TIC password set
+}
+
+// The editor's German words; an English run shows none of them.
+const char* const kGermanWords[] = {
+    "Abbruch",   "Speichern", "Ende",    "Anzahl", "Ausgabe",   "Letzt",     "User l",    "Neuer",
+    "sche User", "scht:",     "Weiter",  "Taste",  "Datensatz", "Neuanlage", "vorhanden", "Datum",
+    "Uhrzeit",   "Anlage",    "nderung", "letzer", "heute",     "gesamt",    "Passwort",  "Thank's",
+};
+
+// An English sysop's terminal: UTF-8 characters and the language of LANG.
+TEST(KestaledProcess, EnglishLocaleShowsEnglishScreens) {
+  TempDir dir;
+  Editor editor(dir, "en_US.UTF-8", nullptr, "C.UTF-8");
+  ASSERT_TRUE(editor.waitFor("No records yet...| Press any key..."));
+  editor.keys({"x"});
+  ASSERT_TRUE(editor.waitFor("New record:  Esc=Cancel | F10=Save | Alt-X=Quit"));
+  ASSERT_TRUE(editor.waitFor("\xE2\x94\x8C\xE2\x94\x80"));  // the box in UTF-8
+  ASSERT_TRUE(editor.waitFor("Date created/changed    :"));
+  ASSERT_TRUE(editor.waitFor("TIC password            :" + std::string(13, ' ')));
+  ASSERT_TRUE(editor.waitFor("\033[10;28HY"));  // the report switch, on
+  editor.keys({"Jane Doe", kDown, "2:240/9", kF10});
+  ASSERT_TRUE(editor.waitFor("Record saved...| Press any key..."));
+  editor.keys({"x"});
+  ASSERT_TRUE(editor.waitFor("Total users: 1    "));
+  ASSERT_TRUE(editor.waitFor("Sorted by name"));
+  ASSERT_TRUE(editor.waitFor(
+      "  UserName                            AKA                     Last Req.  Reqs   "));
+  ASSERT_TRUE(editor.waitFor(
+      " Alt-X=Quit | Return=Edit | Ins=New user | Del=Delete user | Tab=Switch order "));
+  std::string saved = kstest::readFile(dir / "kestal.usr");
+  ASSERT_EQ(saved.size(), kCallerRecordSize);
+  EXPECT_EQ(saved.substr(126, 12), std::string("\x01\0\x01\0\x01\0\x01\0\x01\0\xFF\xFF", 12));
+
+  editor.keys({kTab});
+  ASSERT_TRUE(editor.waitFor("Sorted by last request"));
+  editor.keys({kReturn});
+  ASSERT_TRUE(editor.waitFor("Esc=Cancel | F10=Save | Alt-X=Quit" + std::string(46, ' ')));
+  ASSERT_TRUE(editor.waitFor("Report netmail          :"));
+  editor.keys({kF10});
+  ASSERT_TRUE(editor.waitFor("Changed record saved...| Press any key..."));
+  editor.keys({"x"});
+  ASSERT_TRUE(editor.waitFor("Total users: 1    "));
+  editor.keys({kDel});
+  ASSERT_TRUE(editor.waitFor("Deleting user: Jane Doe"));
+  ASSERT_TRUE(editor.waitFor("Deleted: Jane Doe | Press any key..."));
+  editor.keys({"x"});
+  ASSERT_TRUE(editor.waitFor("Total users: 0    "));
+  editor.keys({kAltX});
+  EXPECT_EQ(editor.finish(), 1);
+  EXPECT_TRUE(editor.terminalRestored());
+  const std::string& screen = editor.screen();
+  std::string left = "\033[0m\033[?1049l\r\n     Thanks for using KestalEd/2      \r\n";
+  ASSERT_GE(screen.size(), left.size());
+  EXPECT_EQ(screen.substr(screen.size() - left.size()), left);
+  for (const char* word : kGermanWords) EXPECT_EQ(screen.find(word), std::string::npos) << word;
 }
 
 TEST(KestaledProcess, CtrlCLeavesTheTerminalAsItWasFound) {

@@ -4,8 +4,10 @@
 #include "editor/editor_run.h"
 #include "editor/terminal_colours.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 
 int main() {
+  plat::useLanguages(plat::localeLanguages());
   // A full-screen program: its screen is made of escape sequences and shows the chosen
   // entry by its colour, so NO_COLOR does not apply here.
   plat::Console console(stdout, plat::localeIsUtf8());
@@ -21,7 +23,7 @@ int main() {
     closing = run.closingText();
     if (!closing.empty()) closing = "\n" + closing + "\n";
   } catch (const std::bad_alloc&) {
-    closing = "\n\nSpeicherfehler !";
+    closing = plat::tr("\n\nSpeicherfehler !");
   }
   // The operator's screen as it was, and below it the box's text.
   console.write(std::string(ks::kDefaultColours) + ks::kOperatorScreen + closing);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -10,26 +11,26 @@ namespace {
 
 const char* const kLabels[kFormFields + 1] = {
     "",
-    "Username                :",
-    "AKA                     :",
-    "Datum Anlage/\x8E"
-    "nderung   :",
-    "Uhrzeit Anlage/\x8E"
-    "nderung :",
-    "Datum letzer Request    :",
-    "Uhrzeit letzter Request :",
-    "AreaName                :",
-    "Responsefile            :",
-    "BBS-File                :",
-    "TicFile                 :",
-    "Path in Tic             :",
-    "LDesc in Tic            :",
-    "CRC in Tic              :",
-    "Request-KB heute        :",
-    "Request-Anzahl heute    :",
-    "Request-KB gesamt       :",
-    "Request-Anzahl gesamt   :",
-    "Tic-Passwort            :",
+    plat::trMark("Username                :"),
+    plat::trMark("AKA                     :"),
+    plat::trMark("Datum Anlage/\x8E"
+                 "nderung   :"),
+    plat::trMark("Uhrzeit Anlage/\x8E"
+                 "nderung :"),
+    plat::trMark("Datum letzer Request    :"),
+    plat::trMark("Uhrzeit letzter Request :"),
+    plat::trMark("AreaName                :"),
+    plat::trMark("Responsefile            :"),
+    plat::trMark("BBS-File                :"),
+    plat::trMark("TicFile                 :"),
+    plat::trMark("Path in Tic             :"),
+    plat::trMark("LDesc in Tic            :"),
+    plat::trMark("CRC in Tic              :"),
+    plat::trMark("Request-KB heute        :"),
+    plat::trMark("Request-Anzahl heute    :"),
+    plat::trMark("Request-KB gesamt       :"),
+    plat::trMark("Request-Anzahl gesamt   :"),
+    plat::trMark("Tic-Passwort            :"),
 };
 
 // Passwords up to this length get the blank and zero byte behind them on saving.
@@ -41,7 +42,13 @@ std::string padTo(std::string text, size_t width) {
   return text;
 }
 
-std::string switchText(int16_t value) { return value == kSwitchOff ? "N" : "J"; }
+// The letters of the six switches: N is off, any other letter on (J, Y ...).
+constexpr const char* kSwitchOffText = "N";
+constexpr const char* kSwitchOnText = plat::trMark("J");
+
+std::string switchText(int16_t value) {
+  return value == kSwitchOff ? kSwitchOffText : plat::tr(kSwitchOnText);
+}
 
 std::string counterText(int32_t value) {
   char buffer[16];
@@ -50,7 +57,7 @@ std::string counterText(int32_t value) {
 }
 
 int16_t switchValue(const std::string& text) {
-  return text.find('N') != std::string::npos ? kSwitchOff : kSwitchOn;
+  return text.find(kSwitchOffText) != std::string::npos ? kSwitchOff : kSwitchOn;
 }
 
 std::string savedText(std::string text) {
@@ -62,7 +69,7 @@ std::string savedText(std::string text) {
 
 std::string formLabel(int number) {
   if (number < 1 || number > kFormFields) return std::string();
-  return std::string(kLabels[number]) + std::string(number <= 2 ? 40 : 13, ' ');
+  return std::string(plat::tr(kLabels[number])) + std::string(number <= 2 ? 40 : 13, ' ');
 }
 
 int formRow(int number) { return number + 2; }
@@ -89,8 +96,8 @@ void setFormToNewDefaults(RecordForm& form, CallerRecord& record,
   const size_t widths[] = {35, 24, 10, 8, 10, 8};
   for (int i = 0; i < 6; ++i) form.field(1 + i) = std::string(widths[i], ' ');
   form.field(7) = padTo("REQUEST", 24);
-  for (int i = 8; i <= 12; ++i) form.field(i) = "J";
-  form.field(13) = "N";
+  for (int i = 8; i <= 12; ++i) form.field(i) = plat::tr(kSwitchOnText);
+  form.field(13) = kSwitchOffText;
   for (int i = 14; i <= 17; ++i) form.field(i) = std::string(14, ' ');
   form.field(18) = padTo(defaultTicPassword, 8);
 }

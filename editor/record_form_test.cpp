@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tests/in_english.h"
+
 namespace ks {
 namespace {
 
@@ -114,6 +116,32 @@ TEST(RecordForm, LongPasswordsAndTextsStayWithinTheirFields) {
   saveFormToRecord(form, record);
   EXPECT_EQ(std::string(record.callerAka, 25), std::string(24, 'A') + '\0');
   EXPECT_EQ(fieldText(record.ticPassword), std::string(49, 'Q'));
+}
+
+using kstest::InEnglish;
+
+// In English the switches show Y for on; the letter the operator types decides as in
+// German: N (or n) is off, any other letter on, so J and Y both mean yes.
+TEST_F(InEnglish, SwitchesShowYesAndTakeTheLettersOfBothLanguages) {
+  RecordForm form;
+  CallerRecord record;
+  setFormToNewDefaults(form, record, "");
+  for (int i = 8; i <= 12; ++i) EXPECT_EQ(form.field(i), "Y") << i;
+  EXPECT_EQ(form.field(13), "N");
+  EXPECT_EQ(formLabel(8), "Report netmail          :" + std::string(13, ' '));
+
+  struct Case {
+    const char* typed;
+    int16_t saved;
+  } cases[] = {{"Y", kSwitchOn}, {"y", kSwitchOn},  {"J", kSwitchOn},
+               {"j", kSwitchOn}, {"N", kSwitchOff}, {"n", kSwitchOff}};
+  for (const Case& c : cases) {
+    form.field(8) = c.typed;
+    saveFormToRecord(form, record);
+    EXPECT_EQ(record.reportSwitch, c.saved) << c.typed;
+    fillFormFromRecord(form, record);
+    EXPECT_EQ(form.field(8), c.saved == kSwitchOn ? "Y" : "N") << c.typed;
+  }
 }
 
 }  // namespace

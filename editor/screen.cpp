@@ -4,6 +4,7 @@
 
 #include "common/copyright.h"
 #include "common/text.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -12,12 +13,13 @@ namespace {
 const int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 const char* const kStatusTexts[] = {
-    "Esc=Abbruch | F10=Speichern | Alt-X=Ende",
-    "Datensatz gespeichert...| Weiter mit Taste...",
-    "Noch keine Daten vorhanden...| Weiter mit Taste...",
-    "Neuanlage:   Esc=Abbruch | F10=Speichern | Alt-X=Ende",
-    " Alt-X=Ende | Return=Edit | Ins=Neuer User | Del=User l\x94schen | Tab=SortWechsel ",
-    "Ge\x84nderter Datensatz gespeichert...| Weiter mit Taste...",
+    plat::trMark("Esc=Abbruch | F10=Speichern | Alt-X=Ende"),
+    plat::trMark("Datensatz gespeichert...| Weiter mit Taste..."),
+    plat::trMark("Noch keine Daten vorhanden...| Weiter mit Taste..."),
+    plat::trMark("Neuanlage:   Esc=Abbruch | F10=Speichern | Alt-X=Ende"),
+    plat::trMark(
+        " Alt-X=Ende | Return=Edit | Ins=Neuer User | Del=User l\x94schen | Tab=SortWechsel "),
+    plat::trMark("Ge\x84nderter Datensatz gespeichert...| Weiter mit Taste..."),
 };
 
 std::string padded(std::string text, size_t width) {
@@ -90,7 +92,7 @@ void EditorScreen::title() {
 void EditorScreen::status(int number) {
   if (number < 1 || number > 6) return;
   colour(0, 3);
-  textAt(24, 1, padded(kStatusTexts[number - 1], kScreenWidth));
+  textAt(24, 1, padded(plat::tr(kStatusTexts[number - 1]), kScreenWidth));
   colour(7, 0);
   moveTo(24, 1);
 }
