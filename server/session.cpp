@@ -4,6 +4,7 @@
 
 #include "common/ftn_address.h"
 #include "common/text.h"
+#include "platform/translation.h"
 #include "platform/text_file.h"
 #include "server/macros.h"
 #include "server/server_run.h"
@@ -186,7 +187,7 @@ void admitCaller(ServerRun& run) {
   setMacroValue(run.macros, kLiMinut, limitText(s.minuteLimit));
   setMacroValue(run.macros, kLiKilob, limitText(s.kilobyteLimit));
   if (checkCrazyHour(run.cfg.crazyHour, run.now, run.windows))
-    run.log.write("CrazyHour Limits veraendert", LogClass::Event);
+    run.log.write(plat::tr("CrazyHour Limits veraendert"), LogClass::Event);
 }
 
 }  // namespace ks
