@@ -355,6 +355,8 @@ bool readWith(ServerRun& run, ConfigCheck* check) {
 
 bool readConfiguration(ServerRun& run) { return readWith(run, nullptr); }
 
+bool readConfiguration(ServerRun& run, ConfigCheck& check) { return readWith(run, &check); }
+
 std::string configuredLanguage(plat::FileTable& files, const std::string& configFileName) {
   FILE* file = files.open(configFileName, "r");
   if (!file) return std::string();
@@ -371,7 +373,5 @@ std::string configuredLanguage(plat::FileTable& files, const std::string& config
   files.close(file);
   return language;
 }
-
-bool readConfiguration(ServerRun& run, ConfigCheck& check) { return readWith(run, &check); }
 
 }  // namespace ks

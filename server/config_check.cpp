@@ -151,8 +151,9 @@ bool ConfigCheck::checkPathKeyword(const CheckedLine& l) {
     checkPath(made ? cfg_.tempDir : directoryOf(cfg_.tempDir), Need::DirectoryToWrite);
   } else if (k == "LOGFILE") {
     if (logLine_ != 0)
-      add(formatText(plat::tr("steht schon in Zeile %d, die erste Logdatei bekommt keine End-Zeile"),
-                     logLine_));
+      add(formatText(
+          plat::tr("steht schon in Zeile %d, die erste Logdatei bekommt keine End-Zeile"),
+          logLine_));
     else
       logLine_ = line_;
     checkPath(cfg_.logFile, Need::FileToAppend);
@@ -314,7 +315,8 @@ void ConfigCheck::checkTimeWindow(const std::string& value, bool crazyHour) {
   if (words[3] != "*" && (numberForm(words[3], day) != NumberForm::Number || day < 1 || day > 7))
     add(formatText(plat::tr("Tag %s ist weder * noch 1 bis 7"), words[3].c_str()));
   for (size_t i = 4; i <= 6; ++i)
-    if (!isFactor(words[i])) add(formatText(plat::tr("Faktor %s ist keine Zahl"), words[i].c_str()));
+    if (!isFactor(words[i]))
+      add(formatText(plat::tr("Faktor %s ist keine Zahl"), words[i].c_str()));
 }
 
 void ConfigCheck::checkAddress(const std::string& value) {

@@ -153,8 +153,10 @@ TEST_F(EnglishConfigCheck, FindingsAndTheirReportInEnglish) {
                           "4: CRAZYHOUR: Day 9 is neither * nor 1 to 7",
                           "4: CRAZYHOUR: Factor X is not a number"}));
   fresh();
-  EXPECT_EQ(reportFindings({{2, "MINSPEED: 24OO is not a number"}}, run_->console), kExitConfigFaults);
-  EXPECT_EQ(console(), "\n\nLine 2: MINSPEED: 24OO is not a number\n\n1 error(s) found in kestal.cfg !\n");
+  EXPECT_EQ(reportFindings({{2, "MINSPEED: 24OO is not a number"}}, run_->console),
+            kExitConfigFaults);
+  EXPECT_EQ(console(),
+            "\n\nLine 2: MINSPEED: 24OO is not a number\n\n1 error(s) found in kestal.cfg !\n");
   fresh();
   reportFindings({}, run_->console);
   EXPECT_EQ(console(), "\n\nAll seems ok...\n");
