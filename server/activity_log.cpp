@@ -5,14 +5,12 @@
 
 #include "common/dates.h"
 #include "common/text.h"
+#include "platform/translation.h"
 #include "server/version.h"
 
 namespace ks {
 
-namespace {
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
+std::string formatText(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
   va_list copy;
@@ -29,36 +27,38 @@ std::string format(const char* fmt, ...) {
   return out;
 }
 
+namespace {
+
 // Formats with a plain text argument after date and time.
 const char* textFormat(LogClass messageClass) {
   switch (messageClass) {
     case LogClass::FatalEnd: return "+ %s %s - %s\n\n";
-    case LogClass::Missing: return "! %s %s - (Fehlt) %s\n";
-    case LogClass::Caller: return ": %s %s - Request von %s\n";
+    case LogClass::Missing: return plat::trMark("! %s %s - (Fehlt) %s\n");
+    case LogClass::Caller: return plat::trMark(": %s %s - Request von %s\n");
     case LogClass::Event: return "+ %s %s - %s\n";
-    case LogClass::NotFound: return "? %s %s - (Not found) %s\n";
-    case LogClass::FileError: return "! %s %s - Datei-Fehler-Nr: %s\n";
-    case LogClass::MaxFiles: return "- %s %s - (Max Files) %s\n";
-    case LogClass::MaxKilos: return "- %s %s - (Max Kilos) %s\n";
-    case LogClass::MaxMinutes: return "- %s %s - (Max Minit) %s\n";
-    case LogClass::SentService: return "+ %s %s - (Sende Service) %s\n";
-    case LogClass::PasswordError: return "+ %s %s - (PasswortError) %s\n";
-    case LogClass::NoAccess: return "+ %s %s - (NoAccess) %s\n";
-    case LogClass::OutOfMemory: return "! %s %s - (Speicherfehler) %s\n";
-    case LogClass::NoRequest: return "+ %s %s - (NoRequest) %s\n";
-    case LogClass::Requested: return "+ %s %s - (Frec) %s\n";
-    case LogClass::Mailer: return "+ %s %s - Mailer: %s\n";
-    case LogClass::SentRequestMail: return "+ %s %s - (Sende RequestMail) %s\n";
-    case LogClass::SentSendFile: return "+ %s %s - (Sende SendDatei) %s\n";
-    case LogClass::SentSendMail: return "+ %s %s - (Sende SendMail)  %s\n";
-    case LogClass::NoResponseList: return "! %s %s - (Can't open Responselist) %s\n";
-    case LogClass::NoBbsList: return "! %s %s - (Can't open BBS-File    )  %s\n";
-    case LogClass::SentBbsList: return "+ %s %s - (Sende BBS-File )  %s\n";
-    case LogClass::NoTicFile: return "! %s %s - (Can't open TIC-File    )  %s\n";
-    case LogClass::SentTicFile: return "+ %s %s - (Sende TIC-File )  %s\n";
-    case LogClass::Command: return ": %s %s - (Aufruf) %s";
-    case LogClass::Removed: return "+ %s %s - Remove: %s\n";
-    case LogClass::MaxLines: return "- %s %s - (Max Zeilen) %s\n";
+    case LogClass::NotFound: return plat::trMark("? %s %s - (Not found) %s\n");
+    case LogClass::FileError: return plat::trMark("! %s %s - Datei-Fehler-Nr: %s\n");
+    case LogClass::MaxFiles: return plat::trMark("- %s %s - (Max Files) %s\n");
+    case LogClass::MaxKilos: return plat::trMark("- %s %s - (Max Kilos) %s\n");
+    case LogClass::MaxMinutes: return plat::trMark("- %s %s - (Max Minit) %s\n");
+    case LogClass::SentService: return plat::trMark("+ %s %s - (Sende Service) %s\n");
+    case LogClass::PasswordError: return plat::trMark("+ %s %s - (PasswortError) %s\n");
+    case LogClass::NoAccess: return plat::trMark("+ %s %s - (NoAccess) %s\n");
+    case LogClass::OutOfMemory: return plat::trMark("! %s %s - (Speicherfehler) %s\n");
+    case LogClass::NoRequest: return plat::trMark("+ %s %s - (NoRequest) %s\n");
+    case LogClass::Requested: return plat::trMark("+ %s %s - (Frec) %s\n");
+    case LogClass::Mailer: return plat::trMark("+ %s %s - Mailer: %s\n");
+    case LogClass::SentRequestMail: return plat::trMark("+ %s %s - (Sende RequestMail) %s\n");
+    case LogClass::SentSendFile: return plat::trMark("+ %s %s - (Sende SendDatei) %s\n");
+    case LogClass::SentSendMail: return plat::trMark("+ %s %s - (Sende SendMail)  %s\n");
+    case LogClass::NoResponseList: return plat::trMark("! %s %s - (Can't open Responselist) %s\n");
+    case LogClass::NoBbsList: return plat::trMark("! %s %s - (Can't open BBS-File    )  %s\n");
+    case LogClass::SentBbsList: return plat::trMark("+ %s %s - (Sende BBS-File )  %s\n");
+    case LogClass::NoTicFile: return plat::trMark("! %s %s - (Can't open TIC-File    )  %s\n");
+    case LogClass::SentTicFile: return plat::trMark("+ %s %s - (Sende TIC-File )  %s\n");
+    case LogClass::Command: return plat::trMark(": %s %s - (Aufruf) %s");
+    case LogClass::Removed: return plat::trMark("+ %s %s - Remove: %s\n");
+    case LogClass::MaxLines: return plat::trMark("- %s %s - (Max Zeilen) %s\n");
     default: return nullptr;
   }
 }
@@ -80,7 +80,7 @@ std::string fileErrorConsoleText(FileError number) {
 }
 
 std::string fileErrorLogText(FileError number) {
-  return format("%2d", static_cast<int>(number));
+  return formatText("%2d", static_cast<int>(number));
 }
 
 bool ActivityLog::openLog(LogFile& log, const std::string& path) {
@@ -106,18 +106,18 @@ std::string ActivityLog::formatLine(const std::string& text, LogClass messageCla
   std::string clean = oneLineText(text, messageClass);
   switch (messageClass) {
     case LogClass::Sent:
-      return format("+ %s %s - (Sende %9lld) %s\n", d, t, static_cast<long long>(sentSize),
-                    clean.c_str());
+      return formatText(plat::tr("+ %s %s - (Sende %9lld) %s\n"), d, t,
+                        static_cast<long long>(sentSize), clean.c_str());
     case LogClass::SentMagic:
-      return format("+ %s %s - (Sende Magic %9lld) %s\n", d, t,
-                    static_cast<long long>(sentSize), clean.c_str());
+      return formatText(plat::tr("+ %s %s - (Sende Magic %9lld) %s\n"), d, t,
+                        static_cast<long long>(sentSize), clean.c_str());
     case LogClass::OurAka:
-      return format(": %s %s - OurAka %s Baud %d\n", d, t, ourAka.c_str(), baud);
+      return formatText(": %s %s - OurAka %s Baud %d\n", d, t, ourAka.c_str(), baud);
     case LogClass::End:
-      return format("+ %s %s - %s End\n\n", d, t, kVersionText);
+      return formatText("+ %s %s - %s End\n\n", d, t, kVersionText);
     default: {
       const char* fmt = textFormat(messageClass);
-      return fmt ? format(fmt, d, t, clean.c_str()) : std::string();
+      return fmt ? formatText(plat::tr(fmt), d, t, clean.c_str()) : std::string();
     }
   }
 }
@@ -141,7 +141,7 @@ void ActivityLog::put(LogFile& log, const std::string& line) {
   // The run goes on without its log: a log failure must not stop the delivery.
   if (log.failed || !console_) return;
   log.failed = true;
-  console_->print("\nErr: Ich kann die Datei %s nicht schreiben !?!\n",
+  console_->print(plat::tr("\nErr: Ich kann die Datei %s nicht schreiben !?!\n"),
                   files_.shown(log.path).c_str());
 }
 

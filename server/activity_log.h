@@ -28,6 +28,9 @@ enum class FileError : int {
   CrazyTemplate = 20, ServiceNetmail = 22, RequestFiles = 33
 };
 
+// printf into a string: the log's lines and the other texts made of a translated format.
+std::string formatText(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // The number of a file error as the console shows it after "Err:", and as the log.
 std::string fileErrorConsoleText(FileError number);
 std::string fileErrorLogText(FileError number);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/translation.h"
 #include "tests/run_fixture.h"
 #include "tests/temp_dir.h"
 
@@ -44,6 +45,50 @@ TEST(ActivityLog, LineFormatsOfTheClasses) {
   for (const Case& c : cases)
     EXPECT_EQ(log.formatLine(c.text, static_cast<LogClass>(c.cls), "07.03.99", "14:25:01"), c.line)
         << c.cls;
+}
+
+// An English log keeps the layout: each class's text starts where the German one does.
+class EnglishLog : public ::testing::Test {
+ protected:
+  void TearDown() override { plat::useLanguage("de"); }
+  std::string line(LogClass messageClass, const std::string& text = "TEXT") {
+    return log_.formatLine(text, messageClass, "07.03.99", "14:25:01");
+  }
+  plat::FileTable files_;
+  std::tm now_{};
+  ActivityLog log_{files_, now_};
+};
+
+TEST_F(EnglishLog, EveryTagFitsTheColumnOfTheGermanOne) {
+  log_.sentSize = 512;
+  for (int cls = 1; cls <= 40; ++cls) {
+    plat::useLanguage("de");
+    std::string german = line(static_cast<LogClass>(cls));
+    ASSERT_TRUE(plat::useLanguage("en"));
+    std::string english = line(static_cast<LogClass>(cls));
+    EXPECT_EQ(english.size(), german.size()) << cls << "\n" << german << english;
+    EXPECT_EQ(english.find("TEXT"), german.find("TEXT")) << cls << "\n" << german << english;
+  }
+}
+
+TEST_F(EnglishLog, LinesAsAnEnglishSysopReadsThem) {
+  ASSERT_TRUE(plat::useLanguage("en"));
+  log_.sentSize = 512;
+  struct Case {
+    LogClass cls;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {LogClass::Sent, "/files/a.zip", "+ 07.03.99 14:25:01 - (Sent       512)  /files/a.zip\n"},
+      {LogClass::SentMagic, "M", "+ 07.03.99 14:25:01 - (Sent Magic       512)  M\n"},
+      {LogClass::Caller, "Hans 2:240/1", ": 07.03.99 14:25:01 - Requests by Hans 2:240/1\n"},
+      {LogClass::Missing, "/files/b.zip", "! 07.03.99 14:25:01 - (Gone)  /files/b.zip\n"},
+      {LogClass::FileError, " 8", "! 07.03.99 14:25:01 - File error code:  8\n"},
+      {LogClass::Command, "cmd x\n", ": 07.03.99 14:25:01 - (Exec)   cmd x\n"},
+      {LogClass::MaxLines, "R", "- 07.03.99 14:25:01 - (Max Lines)  R\n"},
+      {LogClass::NotFound, "FOO.ZIP", "? 07.03.99 14:25:01 - (Not found) FOO.ZIP\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(line(c.cls, c.text), c.line) << c.text;
 }
 
 TEST(ActivityLog, WritesNothingWithoutAnOpenLog) {

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 #include "server/config_check.h"
 
 namespace ks {
@@ -28,6 +29,15 @@ void splitTaskField(const std::string& value, std::string& word, std::string& re
   }
   trimBoth(word);
   trimBoth(rest);
+}
+
+// The language of a LANGUAGE value, which the reader upper-cased: "EN_GB" -> "en_GB".
+std::string languageOf(std::string value) {
+  std::string region = value.substr(std::min(value.find('_'), value.size()));
+  value.resize(value.size() - region.size());
+  lowerCaseDe(value);
+  cutTo(value, kListEntryCapacity);
+  return value + region;
 }
 
 // Ends the reading when memory runs out.
@@ -106,7 +116,7 @@ void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,
   try {
     list.push_back(std::move(entry));
   } catch (const std::bad_alloc&) {
-    run_.console.write("\n\nSpeicherfehler !");
+    run_.console.write(plat::tr("\n\nSpeicherfehler !"));
     run_.log.write(name, LogClass::OutOfMemory);
     throw ConfigFailed{};
   }
@@ -154,7 +164,7 @@ void ConfigReader::openRequestFiles() {
       run_.log.write("33 (KW: RequestFiles)", LogClass::FileError);
       return;
     }
-    run_.console.print("Versuch <%i> von <10> --->\n", requestFilesFailures_);
+    run_.console.print(plat::tr("Versuch <%i> von <10> --->\n"), requestFilesFailures_);
     plat::sleepMs(600);
   }
 }
@@ -294,6 +304,7 @@ void ConfigReader::interpret() {
   else if (argument("DELREQUESTLIST")) { if (taskApplies(value_, c.task, true)) c.delRequestList = true; }
   else if (argument("MAXREQLINES")) c.maxRequestLines = std::max(1, readNumber(value_));
   else if (argument("DRIVE")) mapDrive();
+  else if (argument("LANGUAGE")) c.language = languageOf(value_);
 }
 
 bool ConfigReader::read() {
@@ -305,7 +316,7 @@ bool ConfigReader::read() {
     return false;
   }
   for (number_ = 0; plat::readLine(file, written_, kConfigLineLength); ++number_) {
-    if (cfg_.testMode) run_.console.print("\nPr\x81" "fe Zeile %d", number_);
+    if (cfg_.testMode) run_.console.print(plat::tr("\nPr\x81" "fe Zeile %d"), number_);
     trimBoth(tabsToBlanks(written_));
     line_ = upperCopy(written_);
     if (!line_.empty() && line_[0] != ';') {
@@ -345,5 +356,22 @@ bool readWith(ServerRun& run, ConfigCheck* check) {
 bool readConfiguration(ServerRun& run) { return readWith(run, nullptr); }
 
 bool readConfiguration(ServerRun& run, ConfigCheck& check) { return readWith(run, &check); }
+
+std::string configuredLanguage(plat::FileTable& files, const std::string& configFileName) {
+  FILE* file = files.open(configFileName, "r");
+  if (!file) return std::string();
+  std::string language, line;
+  const std::string keyword = "LANGUAGE ";
+  while (plat::readLine(file, line, kConfigLineLength)) {
+    trimBoth(tabsToBlanks(line));
+    upperCaseDe(line);
+    if (line.rfind(keyword, 0) != 0) continue;
+    std::string value = line.substr(keyword.size());
+    trimBoth(value);
+    language = languageOf(value);
+  }
+  files.close(file);
+  return language;
+}
 
 }  // namespace ks

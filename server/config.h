@@ -10,6 +10,10 @@ namespace ks {
 // when the file cannot be opened or memory runs out.
 bool readConfiguration(ServerRun& run);
 
+// The language the configuration file sets with LANGUAGE (its last such line), read
+// before the run says anything; empty when it sets none or cannot be read.
+std::string configuredLanguage(plat::FileTable& files, const std::string& configFileName);
+
 class ConfigCheck;
 // The same for "kestal CFG": every line, as the reader matched it, goes to the check.
 bool readConfiguration(ServerRun& run, ConfigCheck& check);

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 #include "server/config.h"
 #include "server/magic_names.h"
 #include "server/server_run.h"
@@ -124,9 +125,10 @@ void ConfigCheck::line(const CheckedLine& l) {
   line_ = l.number + 1;
   keyword_ = l.keyword;
   if (l.keyword.empty() && !l.bare.empty())
-    add("Schl\x81sselwort " + l.bare + " ohne Wert");
+    add(formatText(plat::tr("Schl\x81sselwort %s ohne Wert"), l.bare.c_str()));
   else if (l.keyword.empty())
-    add("Unbekanntes Schl\x81sselwort " + l.written.substr(0, l.written.find(' ')));
+    add(formatText(plat::tr("Unbekanntes Schl\x81sselwort %s"),
+                   l.written.substr(0, l.written.find(' ')).c_str()));
   else if (!checkPathKeyword(l))
     checkValueKeyword(l);
 }
@@ -149,8 +151,9 @@ bool ConfigCheck::checkPathKeyword(const CheckedLine& l) {
     checkPath(made ? cfg_.tempDir : directoryOf(cfg_.tempDir), Need::DirectoryToWrite);
   } else if (k == "LOGFILE") {
     if (logLine_ != 0)
-      add("steht schon in Zeile " + std::to_string(logLine_) +
-          ", die erste Logdatei bekommt keine End-Zeile");
+      add(formatText(
+          plat::tr("steht schon in Zeile %d, die erste Logdatei bekommt keine End-Zeile"),
+          logLine_));
     else
       logLine_ = line_;
     checkPath(cfg_.logFile, Need::FileToAppend);
@@ -181,17 +184,22 @@ void ConfigCheck::checkValueKeyword(const CheckedLine& l) {
     checkNumber(l.value, true);
   } else if (k == "MAILER") {
     if (!oneOf(l.value, {"BINKLEY", "CANTALOUP", "T-MAIL", "XENIA", "BINKD"}))
-      add(l.value + " ist unbekannt (BINKLEY, CANTALOUP, T-MAIL, XENIA oder BINKD)");
+      add(formatText(plat::tr("%s ist unbekannt (BINKLEY, CANTALOUP, T-MAIL, XENIA oder BINKD)"),
+                     l.value.c_str()));
   } else if (k == "ADDRESS") {
     checkAddress(l.value);
   } else if (k == "NOREQTIME" || k == "CRAZYHOUR") {
     checkTimeWindow(l.value, k == "CRAZYHOUR");
+  } else if (k == "LANGUAGE") {
+    if (!plat::languageKnown(cfg_.language))
+      add(formatText(plat::tr("%s ist unbekannt (kein Sprachkatalog gefunden)"),
+                     cfg_.language.c_str()));
   } else if (k == "DELREQUESTLIST") {
     checkTaskField(l.value, true);
   } else if (k != "USERAREANAME" && k.compare(0, 4, "USER") == 0) {
     // A value beginning with N is no, any other yes: "AUS" would switch it on.
     if (l.value.empty() || std::string("YJN").find(l.value[0]) == std::string::npos)
-      add(l.value + " ist weder Y noch N");
+      add(formatText(plat::tr("%s ist weder Y noch N"), l.value.c_str()));
   }
 }
 
@@ -214,7 +222,7 @@ std::vector<Finding> ConfigCheck::findings() const {
 void ConfigCheck::checkPath(const std::string& path, Need need) {
   PathState state = disk_.probe(path);
   if (!state.resolved) {
-    add("Laufwerk von " + path + " ist keiner DRIVE-Zeile zugeordnet");
+    add(formatText(plat::tr("Laufwerk von %s ist keiner DRIVE-Zeile zugeordnet"), path.c_str()));
   } else if (need == Need::DirectoryToRead || need == Need::DirectoryToWrite) {
     checkDirectory(path, state, need == Need::DirectoryToWrite);
   } else if (need == Need::FileToAppend && !state.exists) {
@@ -225,33 +233,38 @@ void ConfigCheck::checkPath(const std::string& path, Need need) {
 }
 
 void ConfigCheck::checkFile(const std::string& path, const PathState& state, Need need) {
-  std::string shown = disk_.shown(path);
+  std::string shownPath = disk_.shown(path);
+  const char* shown = shownPath.c_str();
   if (!state.exists) {
     if (need == Need::IndexFile)
-      add("Datei " + shown + " fehlt (ksutil " + (keyword_[0] == 'C' ? "-C" : "-H") +
-          " legt sie an)");
+      add(formatText(plat::tr("Datei %s fehlt (ksutil %s legt sie an)"), shown,
+                     keyword_[0] == 'C' ? "-C" : "-H"));
     else if (need == Need::Program)
-      add("Programm " + shown + " fehlt");
+      add(formatText(plat::tr("Programm %s fehlt"), shown));
     else
-      add("Datei " + shown + " fehlt");
+      add(formatText(plat::tr("Datei %s fehlt"), shown));
   } else if (!state.regular) {
-    add(shown + " ist keine Datei");
+    add(formatText(plat::tr("%s ist keine Datei"), shown));
   } else if (need == Need::FileToAppend ? !state.writable : !state.readable) {
-    add("Datei " + shown +
-        (need == Need::FileToAppend ? " ist nicht beschreibbar" : " ist nicht lesbar"));
+    add(formatText(need == Need::FileToAppend ? plat::tr("Datei %s ist nicht beschreibbar")
+                                              : plat::tr("Datei %s ist nicht lesbar"),
+                   shown));
   } else if (need == Need::Program && !state.executable) {
-    add(shown + " ist kein ausf\x81hrbares Programm");
+    add(formatText(plat::tr("%s ist kein ausf\x81hrbares Programm"), shown));
   }
 }
 
 void ConfigCheck::checkDirectory(const std::string& path, const PathState& state, bool write) {
-  std::string shown = disk_.shown(path);
+  std::string shownPath = disk_.shown(path);
+  const char* shown = shownPath.c_str();
   if (!state.exists)
-    add("Verzeichnis " + shown + " fehlt");
+    add(formatText(plat::tr("Verzeichnis %s fehlt"), shown));
   else if (!state.directory)
-    add(shown + " ist kein Verzeichnis");
+    add(formatText(plat::tr("%s ist kein Verzeichnis"), shown));
   else if (!state.executable || (write ? !state.writable : !state.readable))
-    add("Verzeichnis " + shown + (write ? " ist nicht beschreibbar" : " ist nicht lesbar"));
+    add(formatText(write ? plat::tr("Verzeichnis %s ist nicht beschreibbar")
+                         : plat::tr("Verzeichnis %s ist nicht lesbar"),
+                   shown));
 }
 
 void ConfigCheck::checkNumber(const std::string& value, bool taskField) {
@@ -267,18 +280,18 @@ void ConfigCheck::checkNumber(const std::string& value, bool taskField) {
   int64_t parsed = 0;
   NumberForm form = numberForm(number, parsed);
   if (form == NumberForm::NotANumber)
-    add(number + " ist keine Zahl");
+    add(formatText(plat::tr("%s ist keine Zahl"), number.c_str()));
   else if (form == NumberForm::TooLarge)
-    add(number + " ist zu gro\xE1");
+    add(formatText(plat::tr("%s ist zu gro\xE1"), number.c_str()));
   else if (parsed < 0)
-    add(number + " ist kleiner als 0");
+    add(formatText(plat::tr("%s ist kleiner als 0"), number.c_str()));
 }
 
 bool ConfigCheck::checkTaskField(const std::string& word, bool starAnywhere) {
   int64_t task = 0;
   bool star = word == "*" || (starAnywhere && word.find('*') != std::string::npos);
   if (star || (numberForm(word, task) == NumberForm::Number && task >= 0)) return true;
-  add("Taskfeld " + word + " ist weder * noch eine Tasknummer");
+  add(formatText(plat::tr("Taskfeld %s ist weder * noch eine Tasknummer"), word.c_str()));
   return false;
 }
 
@@ -287,38 +300,43 @@ void ConfigCheck::checkTimeWindow(const std::string& value, bool crazyHour) {
   if (words.empty() || !checkTaskField(words[0], true)) return;
   size_t fields = crazyHour ? 6 : 2;
   if (words.size() != fields + 1) {
-    add(std::to_string(words.size() - 1) + " statt " + std::to_string(fields) +
-        " Angaben nach dem Taskfeld");
+    add(formatText(plat::tr("%d statt %d Angaben nach dem Taskfeld"),
+                   static_cast<int>(words.size() - 1), static_cast<int>(fields)));
     return;
   }
   for (size_t i = 1; i <= 2; ++i)
-    if (!isClockTime(words[i])) return add(words[i] + " ist keine Uhrzeit HH:MM");
+    if (!isClockTime(words[i]))
+      return add(formatText(plat::tr("%s ist keine Uhrzeit HH:MM"), words[i].c_str()));
   if (words[2] < words[1])
-    add("Ende " + words[2] + " vor Beginn " + words[1] + ", das Fenster gilt nie");
+    add(formatText(plat::tr("Ende %s vor Beginn %s, das Fenster gilt nie"), words[2].c_str(),
+                   words[1].c_str()));
   if (!crazyHour) return;
   int64_t day = 0;
   if (words[3] != "*" && (numberForm(words[3], day) != NumberForm::Number || day < 1 || day > 7))
-    add("Tag " + words[3] + " ist weder * noch 1 bis 7");
+    add(formatText(plat::tr("Tag %s ist weder * noch 1 bis 7"), words[3].c_str()));
   for (size_t i = 4; i <= 6; ++i)
-    if (!isFactor(words[i])) add("Faktor " + words[i] + " ist keine Zahl");
+    if (!isFactor(words[i]))
+      add(formatText(plat::tr("Faktor %s ist keine Zahl"), words[i].c_str()));
 }
 
 void ConfigCheck::checkAddress(const std::string& value) {
   size_t blank = value.find(' ');
   if (blank == std::string::npos) {
-    add("Taskfeld fehlt, die Zeile gilt nicht (z.B. ADDRESS * " + value + ")");
+    add(formatText(plat::tr("Taskfeld fehlt, die Zeile gilt nicht (z.B. ADDRESS * %s)"),
+                   value.c_str()));
     return;
   }
   if (!checkTaskField(value.substr(0, blank), false)) return;
   std::string address = value.substr(blank + 1);
   trimBoth(address);
-  if (!isAddress(address)) add(address + " ist keine Adresse Zone:Netz/Node");
+  if (!isAddress(address))
+    add(formatText(plat::tr("%s ist keine Adresse Zone:Netz/Node"), address.c_str()));
 }
 
 void ConfigCheck::checkMagic(const std::string& entry) {
   MagicEntry magic = parseMagicEntry(entry);
   if (magic.path.empty()) {
-    add(magic.name + " ohne Ziel");
+    add(formatText(plat::tr("%s ohne Ziel"), magic.name.c_str()));
   } else if (magic.pattern) {
     std::string pattern = magic.path[0] == '#' ? magic.path.substr(1) : magic.path;
     note(directoryOf(pattern), Need::DirectoryToRead);
@@ -330,7 +348,8 @@ void ConfigCheck::checkMagic(const std::string& entry) {
 void ConfigCheck::checkNamed(const std::string& value, Need need) {
   NamedEntry named = parseNamedEntry(value);
   if (named.path.empty())
-    add(named.name + (need == Need::Program ? " ohne Programm" : " ohne Datei"));
+    add(formatText(need == Need::Program ? plat::tr("%s ohne Programm") : plat::tr("%s ohne Datei"),
+                   named.name.c_str()));
   else
     note(named.path, need);
 }
@@ -339,22 +358,23 @@ void ConfigCheck::checkDrive(const std::string& kept) {
   char letter;
   std::string directory;
   if (!plat::parseDriveLine(kept, letter, directory))
-    add(kept + " ist keine Zuordnung (z.B. DRIVE D: /media/cdrom)");
+    add(formatText(plat::tr("%s ist keine Zuordnung (z.B. DRIVE D: /media/cdrom)"), kept.c_str()));
   else
     checkPath(directory, Need::DirectoryToRead);
 }
 
 int reportFindings(const std::vector<Finding>& findings, plat::Console& console) {
   if (findings.empty()) {
-    console.print("\n\nScheinbar alles ok...\n");
+    console.print(plat::tr("\n\nScheinbar alles ok...\n"));
     return 0;
   }
   console.print("\n");
   for (const Finding& finding : findings) {
     std::string text = finding.text;
-    console.print("\nZeile %d: %s", finding.line, replaceControlBytes(text).c_str());
+    console.print(plat::tr("\nZeile %d: %s"), finding.line, replaceControlBytes(text).c_str());
   }
-  console.print("\n\n%d Fehler in der kestal.cfg gefunden !\n", static_cast<int>(findings.size()));
+  console.print(plat::tr("\n\n%d Fehler in der kestal.cfg gefunden !\n"),
+                static_cast<int>(findings.size()));
   return kExitConfigFaults;
 }
 

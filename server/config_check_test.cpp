@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/translation.h"
 #include "server/config.h"
 #include "tests/run_fixture.h"
 
@@ -126,6 +127,39 @@ TEST_F(ConfigCheckTest, NamesWhatIsWrongLineByLine) {
   };
   write("magic.inc", "MAGIC INCLUDED /inc.txt\n");
   for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
+}
+
+// A language without a catalog is named; the run would speak German.
+TEST_F(ConfigCheckTest, NamesAnUnknownLanguage) {
+  EXPECT_EQ(check("LANGUAGE en\nLANGUAGE XX\nLANGUAGE de\nLANGUAGE\nLANGUAGE en_us\n"),
+            (Lines{"2: LANGUAGE: xx ist unbekannt (kein Sprachkatalog gefunden)",
+                   "4: Schl\x81sselwort LANGUAGE ohne Wert"}));
+}
+
+class EnglishConfigCheck : public ConfigCheckTest {
+ protected:
+  void TearDown() override {
+    plat::useLanguage("de");
+    ConfigCheckTest::TearDown();
+  }
+};
+
+TEST_F(EnglishConfigCheck, FindingsAndTheirReportInEnglish) {
+  ASSERT_TRUE(plat::useLanguage("en"));
+  Lines found = check("PKTPTH /out\nMINSPEED 24OO\nLANGUAGE xx\nCRAZYHOUR * 12:00 08:00 9 2 2 x\n");
+  EXPECT_EQ(found, (Lines{"1: Unknown keyword PKTPTH", "2: MINSPEED: 24OO is not a number",
+                          "3: LANGUAGE: xx is unknown (no language catalog found)",
+                          "4: CRAZYHOUR: End 08:00 before start 12:00, the window never applies",
+                          "4: CRAZYHOUR: Day 9 is neither * nor 1 to 7",
+                          "4: CRAZYHOUR: Factor X is not a number"}));
+  fresh();
+  EXPECT_EQ(reportFindings({{2, "MINSPEED: 24OO is not a number"}}, run_->console),
+            kExitConfigFaults);
+  EXPECT_EQ(console(),
+            "\n\nLine 2: MINSPEED: 24OO is not a number\n\n1 error(s) found in kestal.cfg !\n");
+  fresh();
+  reportFindings({}, run_->console);
+  EXPECT_EQ(console(), "\n\nAll seems ok...\n");
 }
 
 TEST_F(ConfigCheckTest, ReportsWithLineNumbersAndEndsWithTheCount) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/translation.h"
+#include "server/program.h"
 #include "tests/run_fixture.h"
 
 namespace ks {
@@ -186,6 +188,59 @@ TEST_F(ConfigTest, LogFileWithTaskAndTempDirAreMadeAtOnce) {
   EXPECT_NE(log.find(" - Kestal V1.12l Gamma Begin\n"), std::string::npos);
   EXPECT_EQ(access((dir_ / "Tmp/4").c_str(), F_OK), 0);
   EXPECT_EQ(cfg().tempDir, "Q:\\X\\4");
+}
+
+class ConfigLanguageTest : public ConfigTest {
+ protected:
+  void TearDown() override {
+    plat::useLanguage("de");
+    ConfigTest::TearDown();
+  }
+};
+
+// The reader upper-cases values; the language is the lower-case code, a region stays.
+TEST_F(ConfigLanguageTest, LanguageIsReadLowerCasedTheLastLineCounts) {
+  struct Case {
+    const char* text;
+    const char* language;
+  } cases[] = {{"LANGUAGE EN\n", "en"},
+               {"language\ten_gb \n", "en_GB"},
+               {"LANGUAGE de\nSYSOP x\nLanguage En\n", "en"},
+               {"SYSOP x\n", ""},
+               {"LANGUAGE\n", ""},
+               {"LANGUAGEEN\n", ""}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(read(c.text), -1) << c.text;
+    EXPECT_EQ(cfg().language, c.language) << c.text;
+    EXPECT_EQ(configuredLanguage(run_->files, "T:\\KESTAL.CFG"), c.language) << c.text;
+  }
+  EXPECT_EQ(configuredLanguage(run_->files, "T:\\NONE.CFG"), "");
+}
+
+// LANGUAGE decides over the locale's language from the first line on; an unknown one
+// speaks German; without it the locale's language stays.
+TEST_F(ConfigLanguageTest, LanguageOverridesTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* text;
+    const char* console;
+  } cases[] = {
+      {"de", "SYSOP x\nLANGUAGE en\n", "\nChecking line 0\nChecking line 1"},
+      {"en", "SYSOP x\nLANGUAGE de\n", "\nPr\x81" "fe Zeile 0\nPr\x81" "fe Zeile 1"},
+      {"en", "SYSOP x\nLANGUAGE xx\n", "\nPr\x81" "fe Zeile 0\nPr\x81" "fe Zeile 1"},
+      {"en", "SYSOP x\n", "\nChecking line 0"},
+      {"de", "SYSOP x\n", "\nPr\x81" "fe Zeile 0"},
+  };
+  for (const Case& c : cases) {
+    write("kestal.cfg", c.text);
+    fresh();
+    run_->cfg.configFileName = "T:\\KESTAL.CFG";
+    run_->cfg.testMode = true;
+    ASSERT_TRUE(plat::useLanguage(c.locale));
+    useConfiguredLanguage(*run_);
+    ASSERT_TRUE(readConfiguration(*run_));
+    EXPECT_EQ(console(), c.console) << c.locale << " " << c.text;
+  }
 }
 
 TEST_F(ConfigTest, MissingConfigurationEndsFatally) {

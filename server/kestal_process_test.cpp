@@ -193,6 +193,20 @@ TEST_F(KestalCall, CrazyHourOnItsDayAndTimeOnly) {
   }
 }
 
+// LANGUAGE en makes the log of a call English whatever the locale (here C).
+TEST_F(KestalCall, LanguageOfTheConfigurationMakesTheLogEnglish) {
+  std::string cfg = kstest::readFile(dir_ / "kestal.cfg");
+  kstest::writeFile(dir_ / "kestal.cfg", "LANGUAGE en\n" + cfg);
+  Result r = callAt("1999-03-07 09:00:00");
+  EXPECT_EQ(r.code, 0);
+  std::string text = log();
+  EXPECT_NE(text.find(": 07.03.99 09:00:00 - Requests by Hans 2:246/13\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("+ 07.03.99 09:00:00 - CrazyHour limits changed\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Request von"), std::string::npos) << text;
+}
+
 TEST_F(KestalCall, DeletesTheRequestListWhenTold) {
   std::string cfg = kstest::readFile(dir_ / "kestal.cfg");
   kstest::writeFile(dir_ / "kestal.cfg", cfg + "DELREQUESTLIST 1\n");
@@ -355,6 +369,86 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
     EXPECT_NE(log.find(" - Kestal V1.12l Gamma Begin\n"), std::string::npos) << c.what;
     EXPECT_NE(log.find(" - Kestal V1.12l Gamma End\n"), std::string::npos) << c.what;
     chmod((dir / "out").c_str(), 0755);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An English locale whose console bytes stay unconverted (LC_CTYPE C), so that the
+// expectations are the program's own bytes.
+const char* const kEnglishLocale =
+    "-u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=en_US.UTF-8 LC_CTYPE=C";
+
+const std::string kEnglishUsage =
+    "\n\nUsage e.g.: Kestal C:\\binkley\\%1 Task\n(where %1 is the mailer's SRIF file and"
+    "\nTask is the task number)\n\n\nor\n\nUsage: Kestal CFG\nto test kestal.cfg\n\n";
+
+TEST(KestalLanguage, UsageFollowsTheLocaleUnlessTheConfigurationSetsIt) {
+  TempDir dir;
+  struct Case {
+    const char* env;
+    const char* cfg;  // nothing written when null
+    std::string out;
+  } cases[] = {
+      {kEnglishLocale, nullptr, banner() + kEnglishUsage},
+      {"-u LC_ALL -u LC_MESSAGES LANGUAGE=en LANG=de_DE.UTF-8 LC_CTYPE=C", nullptr,
+       banner() + kEnglishUsage},
+      {"LANG=C LC_ALL=C", "LANGUAGE en\n", banner() + kEnglishUsage},
+      {kEnglishLocale, "LANGUAGE de\n", banner() + kUsage},
+      {kEnglishLocale, "LANGUAGE xx\n", banner() + kUsage},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir / "kestal.cfg").c_str());
+    if (c.cfg) kstest::writeFile(dir / "kestal.cfg", c.cfg);
+    Result r = runKestal(dir, "", c.env);
+    EXPECT_EQ(r.code, 0) << c.env;
+    EXPECT_EQ(r.out, c.out) << c.env << " " << (c.cfg ? c.cfg : "");
+  }
+}
+
+// The configuration test speaks the language of LANGUAGE from its first line on, though
+// the keyword stands last; console and log, byte for byte.
+TEST(KestalLanguage, ConfigurationTestInTheLanguageOfTheKeyword) {
+  if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime missing";
+  const std::string lines = "LOGFILE kestal.log\nMINSPEED 24OO\nMAGICINCLUDE missing.inc\n";
+  const std::string english =
+      banner() + "\n\nTesting kestal.cfg with task 1\n\n"
+      "\nChecking line 0\nChecking line 1\nChecking line 2"
+      "\nErr: 33. Cannot open the file MISSING.INC !?!\n\nChecking line 3"
+      "\n\nLine 2: MINSPEED: 24OO is not a number"
+      "\nLine 3: MAGICINCLUDE: File MISSING.INC is missing"
+      "\n\n2 error(s) found in kestal.cfg !\n";
+  const std::string german =
+      banner() + "\n\nTeste kestal.cfg mit Task 1\n\n"
+      "\nPr\x81" "fe Zeile 0\nPr\x81" "fe Zeile 1\nPr\x81" "fe Zeile 2"
+      "\nErr: 33. Ich kann die Datei MISSING.INC nicht oeffnen !?!\n\nPr\x81" "fe Zeile 3"
+      "\n\nZeile 2: MINSPEED: 24OO ist keine Zahl"
+      "\nZeile 3: MAGICINCLUDE: Datei MISSING.INC fehlt"
+      "\n\n2 Fehler in der kestal.cfg gefunden !\n";
+  const std::string begin = "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma Begin\n";
+  const std::string end = "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma End\n\n";
+  struct Case {
+    const char* locale;
+    const char* language;
+    std::string out, log;
+  } cases[] = {
+      {"LC_ALL=C", "LANGUAGE en", english,
+       begin + "! 02.03.26 10:00:00 - File error code:  33\n" + end},
+      {kEnglishLocale, "LANGUAGE de", german,
+       begin + "! 02.03.26 10:00:00 - Datei-Fehler-Nr:  33\n" + end},
+      {"LC_ALL=C", "LANGUAGE de", german,
+       begin + "! 02.03.26 10:00:00 - Datei-Fehler-Nr:  33\n" + end},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    kstest::writeFile(dir / "kestal.cfg", lines + c.language + "\n");
+    Result r = runKestal(dir, "CFG",
+                         std::string(c.locale) + " faketime -f '2026-03-02 10:00:00'");
+    EXPECT_EQ(r.code, 1) << c.locale << " " << c.language;
+    EXPECT_EQ(r.out, c.out) << c.locale << " " << c.language;
+    EXPECT_EQ(kstest::readFile(dir / "KESTAL.LOG"), c.log) << c.locale << " " << c.language;
   }
 }
 

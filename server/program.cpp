@@ -1,6 +1,7 @@
 #include "server/program.h"
 
 #include "common/text.h"
+#include "platform/translation.h"
 #include "server/config.h"
 #include "server/config_check.h"
 #include "server/refusal_run.h"
@@ -13,14 +14,14 @@ namespace ks {
 namespace {
 
 void writeUsage(plat::Console& console) {
-  console.print("\n\nAufruf z.B.: Kestal C:\\binkley\\%%1 Task");
-  console.print("\n(dabei ist %%1 die Srif-Datei des Mailers und");
-  console.print("\nTask die jeweilige Tasknummer)\n\n");
-  console.print("\noder\n\nAufruf: Kestal CFG\nzum Test der kestal.cfg\n\n");
+  console.print(plat::tr("\n\nAufruf z.B.: Kestal C:\\binkley\\%%1 Task"));
+  console.print(plat::tr("\n(dabei ist %%1 die Srif-Datei des Mailers und"));
+  console.print(plat::tr("\nTask die jeweilige Tasknummer)\n\n"));
+  console.print(plat::tr("\noder\n\nAufruf: Kestal CFG\nzum Test der kestal.cfg\n\n"));
 }
 
 int configTest(ServerRun& run) {
-  run.console.print("\n\nTeste kestal.cfg mit Task 1\n\n");
+  run.console.print(plat::tr("\n\nTeste kestal.cfg mit Task 1\n\n"));
   run.cfg.task = 1;
   run.names.setTask(1);
   run.cfg.testMode = true;
@@ -51,7 +52,7 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
     run.log.write(shown, LogClass::Removed);
     run.console.print("Remove   %s\n", shown.c_str());
   }
-  run.console.print("\n\nDas war's...\n");
+  run.console.print(plat::tr("\n\nDas war's...\n"));
   run.log.write(std::string(), LogClass::End);
   endProgram(run, 0);
 }
@@ -64,7 +65,7 @@ void startCall(ServerRun& run) {
   if (decision != CallerDecision::Admit) runRefusal(run, decision);
   admitCaller(run.session, run.cfg, run.macros);
   if (checkCrazyHour(run.cfg.crazyHour, run.now, run.windows))
-    run.log.write("CrazyHour Limits veraendert", LogClass::Event);
+    run.log.write(plat::tr("CrazyHour Limits veraendert"), LogClass::Event);
 }
 
 void writeBanner(plat::Console& console) {
@@ -82,20 +83,25 @@ std::string configFileNameFor(std::string programPath) {
   return programPath.substr(0, programPath.find('.') + 1) + "cfg";
 }
 
+void useConfiguredLanguage(ServerRun& run) {
+  std::string language = configuredLanguage(run.files, run.cfg.configFileName);
+  if (!language.empty()) plat::useLanguage(language);
+}
+
 int runKestal(const std::vector<std::string>& args, ServerRun& run) {
   try {
+    if (!args.empty()) run.cfg.configFileName = configFileNameFor(args[0]);
+    useConfiguredLanguage(run);
     writeBanner(run.console);
     size_t count = args.size() > 0 ? args.size() - 1 : 0;
     if (count == 1) {
       if (upperCopy(args[1]) != "CFG") endProgram(run, 0);
-      run.cfg.configFileName = configFileNameFor(args[0]);
       configTest(run);
     }
     if (count != 2) {
       writeUsage(run.console);
       endProgram(run, 0);
     }
-    run.cfg.configFileName = configFileNameFor(args[0]);
     run.cfg.task = 1;
     normalRun(args[1], args[2], run);
   } catch (const ProgramExit& exit) {

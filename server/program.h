@@ -17,6 +17,10 @@ void startCall(ServerRun& run);
 // Writes the console banner: clear screen, the blue title line and the rule below it.
 void writeBanner(plat::Console& console);
 
+// Speaks the language that LANGUAGE of the configuration file sets, whatever the locale
+// says; an unknown one speaks German. Without the keyword the language stays.
+void useConfiguredLanguage(ServerRun& run);
+
 // The configuration file name for the program path.
 std::string configFileNameFor(std::string programPath);
 

@@ -42,6 +42,7 @@ struct ServerConfig {
       textLimKilob, textNoAccess;
   std::string sysop, bbsName;
   std::string logFile, requestFiles;
+  std::string language;  // of LANGUAGE, as "en" or "en_GB"; empty: the locale's
 
   // Numbers and flags.
   int minSpeed = 0;
