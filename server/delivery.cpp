@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/process.h"
+#include "platform/translation.h"
 #include "server/file_checks.h"
 #include "server/new_file.h"
 #include "server/report_lines.h"
@@ -117,7 +118,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   std::string fullPath = directory + name;
   if (!haveArea) return missing(run_.files.shown(fullPath), std::string());
   if (climbsOut(name))
-    return missing(run_.files.shown(fullPath), "(Name fuehrt aus dem Verzeichnis)");
+    return missing(run_.files.shown(fullPath), plat::tr("(Name fuehrt aus dem Verzeichnis)"));
 
   // The path is resolved once; everything after uses the native path as it stands.
   std::string native = direct ? directPath(entry.pathNumber, directory, name)
@@ -131,7 +132,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   std::string listed = copied ? run_.files.absolute(run_.cfg.tempDir) + "/" + name : absolute;
   if (const char* why = whyNotListable(run_.cfg.mailerKind, listed)) return missing(native, why);
   std::optional<std::string> listedPath = responsePath(entry, name, native, absolute);
-  if (!listedPath) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
+  if (!listedPath) return missing(native, plat::tr("(Kopie ins TEMPDIR fehlgeschlagen)"));
 
   run_.sentFiles.insert(absolute);
   run_.totals.totalBytes += info.size;

@@ -1,9 +1,11 @@
 #include "server/run_io.h"
 
+#include "platform/translation.h"
+
 namespace ks {
 
 void RunIo::fileError(const std::string& shownNumber, const std::string& path) const {
-  console.print("\nErr:%s. Ich kann die Datei %s nicht oeffnen !?!\n", shownNumber.c_str(),
+  console.print(plat::tr("\nErr:%s. Ich kann die Datei %s nicht oeffnen !?!\n"), shownNumber.c_str(),
                 files.shown(path).c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/dates.h"
+#include "platform/translation.h"
 #include "server/caller_commands.h"
 #include "server/server_run.h"
 
@@ -35,7 +36,7 @@ void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& 
 void addRequestStatistics(ServerRun& run, int64_t bytes) {
   CallerFile file(run.files);
   if (!file.openForUpdate()) {
-    run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+    run.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
     return;
   }
   std::string name = recordName(run.session.callerName);
@@ -54,7 +55,7 @@ void addRequestStatistics(ServerRun& run, int64_t bytes) {
     written = file.writeRecord(number, record) && written;
   }
   if (!file.close() || !written)
-    run.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+    run.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
 }
 
 }  // namespace ks
