@@ -79,7 +79,7 @@ work_en="$root/build/sample-run-en"
 rm -rf "$work_en"
 cp -r "$root/samples" "$work_en"
 cd "$work_en"
-sed -e 's|^\([A-Z]*TEMPLATE\|KSHEADER\|KSFOOTER\|KSNOTFOUND\) C:\\TEMPLATES\\|\1 C:\\TEMPLATES\\EN\\|' \
+sed -e 's#^\([A-Z]*TEMPLATE\|KSHEADER\|KSFOOTER\|KSNOTFOUND\) C:\\TEMPLATES\\#\1 C:\\TEMPLATES\\EN\\#' \
     -e 's|^TEXTFILENOTFOUND .*|TEXTFILENOTFOUND File not found|' \
     -e 's|^TEXTLIMFILES .*|TEXTLIMFILES File limit reached|' \
     -e 's|^TEXTLIMKILOB .*|TEXTLIMKILOB KB limit reached|' \
