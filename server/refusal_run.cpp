@@ -30,7 +30,8 @@ Refusal refusalOf(CallerDecision decision) {
 }  // namespace
 
 void runRefusal(ServerRun& run, CallerDecision decision) {
-  if (decision == CallerDecision::NoRequestTime) run.console.print(plat::tr("\nEvent kein Request...\n"));
+  if (decision == CallerDecision::NoRequestTime)
+    run.console.print(plat::tr("\nEvent kein Request...\n"));
   Refusal refusal = refusalOf(decision);
   run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
   if (run.netmail.year < 1900) prepareReport(run);

@@ -88,7 +88,8 @@ class RequestRun : public ::testing::Test {
     writeFile(dir_ / "kestal.cfg", config_ + extraConfig);
     writeFile(dir_ / "call.srf", srif_);
     writeFile(dir_ / "call.req", requests);
-    return shell(locale_ + " faketime -f '" + when + "' " KESTAL_BIN_DIR "/kestal call.srf " + task);
+    return shell(locale_ + " faketime -f '" + when + "' " KESTAL_BIN_DIR "/kestal call.srf " +
+                 task);
   }
   std::vector<std::string> response() { return lines(readFile(dir_ / "call.rsp")); }
   std::string abs(const std::string& name) { return dir_ / name; }

@@ -5,8 +5,8 @@
 namespace ks {
 
 void RunIo::fileError(const std::string& shownNumber, const std::string& path) const {
-  console.print(plat::tr("\nErr:%s. Ich kann die Datei %s nicht oeffnen !?!\n"), shownNumber.c_str(),
-                files.shown(path).c_str());
+  console.print(plat::tr("\nErr:%s. Ich kann die Datei %s nicht oeffnen !?!\n"),
+                shownNumber.c_str(), files.shown(path).c_str());
 }
 
 void RunIo::reportFileError(FileError number, const std::string& path,

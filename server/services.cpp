@@ -128,7 +128,8 @@ bool sendFixedMails(ServerRun& run) {
       continue;
     }
     std::string packet;
-    if (!writeServiceNetmail(run.netmailOutput(), plat::tr(kSendMailSubject), path, packet)) return false;
+    if (!writeServiceNetmail(run.netmailOutput(), plat::tr(kSendMailSubject), path, packet))
+      return false;
     listPacket(run, packet);
     run.log.write(run.files.shown(packet), LogClass::SentSendMail);
   }
