@@ -241,6 +241,22 @@ TEST_F(RequestRun, EnglishCallSpeaksEnglishInReportLogAndConsole) {
             "Das war's...\n");
 }
 
+TEST_F(RequestRun, EnglishRefusalNoticeAndLog) {
+  locale_ = "LC_ALL= LANGUAGE= LANG=C LC_MESSAGES=en_US.UTF-8";
+  writeFile(dir_ / "TWIT.TXT", englishTemplate("twit.txt"));
+  kstest::CommandResult r =
+      call("A.ZIP\r\n", "BBSNAME Sample Box\nTWITNAME Hans\nTWITTEMPLATE C:\\TWIT.TXT\n");
+  EXPECT_EQ(r.code, 5) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 1u);
+  std::string packet = readFile(listed[0].substr(1));
+  EXPECT_NE(packet.find(std::string("Sysop Name\0Your file request\0", 29)), std::string::npos);
+  EXPECT_NE(packet.find("\rHello Hans,\r\n\r\nyour system 2:246/13 is on the list of systems that "
+                        "may not\r\nrequest files from Sample Box.\r\n\r\nRegards, Sysop Name\r\n"),
+            std::string::npos);
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find(" - Twit user\n"), std::string::npos);
+}
+
 TEST_F(RequestRun, CallerCommandsAndStatisticsCarryOverFromCallToCall) {
   ASSERT_EQ(call("A.ZIP\n%TICAREA NEU\n%REPORT OFF\n").code, 0);
   ASSERT_EQ(records().size(), 1u);
