@@ -247,10 +247,8 @@ class BinkdPair {
     writeFile(answering("/etc/kestal/ksutil.cfg"),
               underRoot(sourceFile("samples/linux/ksutil.cfg"), root_));
     writeFile(answering("/etc/kestal/passwords.txt"), sourceFile("samples/passwords.txt"));
-    for (const auto& entry :
-         fs::directory_iterator(std::string(KESTAL_SOURCE_DIR) + "/samples/templates"))
-      fs::copy_file(entry.path(),
-                    answering("/etc/kestal/templates/") + entry.path().filename().string());
+    fs::copy(std::string(KESTAL_SOURCE_DIR) + "/samples/templates",
+             answering("/etc/kestal/templates"), fs::copy_options::recursive);
     for (const auto& entry :
          fs::directory_iterator(std::string(KESTAL_SOURCE_DIR) + "/samples/files"))
       fs::copy_file(entry.path(),

@@ -71,3 +71,46 @@ for log in "$work"/log/KESTAL1.LOG "$work"/log/KESTAL2.LOG "$work"/log/REQFILES.
   echo "== log $log"
   cp850 < "$log"
 done
+
+# The same call in English: a scratch copy of its own whose kestal.cfg takes the English
+# templates and refusal texts and says LANGUAGE en. The locale asks for English too, so
+# that the call speaks English on a kestal that does not read the keyword.
+work_en="$root/build/sample-run-en"
+rm -rf "$work_en"
+cp -r "$root/samples" "$work_en"
+cd "$work_en"
+sed -e 's#^\([A-Z]*TEMPLATE\|KSHEADER\|KSFOOTER\|KSNOTFOUND\) C:\\TEMPLATES\\#\1 C:\\TEMPLATES\\EN\\#' \
+    -e 's|^TEXTFILENOTFOUND .*|TEXTFILENOTFOUND File not found|' \
+    -e 's|^TEXTLIMFILES .*|TEXTLIMFILES File limit reached|' \
+    -e 's|^TEXTLIMKILOB .*|TEXTLIMKILOB KB limit reached|' \
+    -e 's|^TEXTLIMMINUT .*|TEXTLIMMINUT Time limit reached|' \
+    -e 's|^TEXTPWERROR .*|TEXTPWERROR Wrong password|' \
+    -e 's|^TEXTNOACCESS .*|TEXTNOACCESS No access|' \
+    -e 's|^TEXTNOREQ .*|TEXTNOREQ Not requestable|' \
+    -e 's|\$Die Liste aller Dateien der Sample-Box$|$The list of all files of the Sample Box|' \
+    "$root/samples/kestal.cfg" > kestal.cfg
+echo "LANGUAGE en" >> kestal.cfg
+english() { env -u LC_ALL -u LANGUAGE LANG=C LC_MESSAGES=en_US.UTF-8 "$@"; }
+echo
+echo "== English: the lines of kestal.cfg that differ from the German sample"
+diff "$root/samples/kestal.cfg" kestal.cfg || true
+"$root/build/bin/ksutil" -H >/dev/null
+echo
+echo "== English: kestal call.srf 1 (the admitted caller's first call)"
+rc=0; english "$kestal" "$work_en/call.srf" 1 | cp850 || rc=$?
+echo "exit code $rc"
+echo
+echo "== English: report netmail"
+packet_text "$(grep '\.pkt$' "$work_en/inbound/00f004d2.rsp" | head -n 1 | cut -c 2-)"
+echo
+echo "== English: kestal twit.srf 2BINKD (the refused caller)"
+rc=0; english "$kestal" "$work_en/twit.srf" 2BINKD | cp850 || rc=$?
+echo "exit code $rc"
+echo
+echo "== English: refusal netmail"
+packet_text "$(cut -c 2- "$work_en/inbound/03e70001.rsp" | head -n 1)"
+echo
+for log in "$work_en"/log/KESTAL1.LOG "$work_en"/log/KESTAL2.LOG; do
+  echo "== English: log $log"
+  cp850 < "$log"
+done

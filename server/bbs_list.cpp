@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/translation.h"
 #include "server/new_file.h"
 #include "server/tic_file.h"
 
@@ -49,7 +50,8 @@ std::string listText(const BbsListBuffer& list) {
 }
 
 void reportBbsFailure(const RunIo& io, const std::string& path) {
-  reportNotCreated(io.console, io.log, io.files.shown(path), "BBS-File", LogClass::NoBbsList);
+  reportNotCreated(io.console, io.log, io.files.shown(path), plat::trMark("BBS-File"),
+                   LogClass::NoBbsList);
 }
 
 }  // namespace

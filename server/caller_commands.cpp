@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/text.h"
+#include "platform/translation.h"
 #include "server/server_config.h"
 
 namespace ks {
@@ -147,7 +148,7 @@ CallerRecord findOrCreateCaller(const CallerLookup& lookup,
   if (!file.openForUpdate()) {
     caller = newCallerRecord(lookup.cfg, name, aka, date, time);
     if (!file.openForAppend() || !file.appendRecord(caller) || !file.close()) {
-      lookup.console.print("Datei kestal.usr kann nicht angelegt werden\n");
+      lookup.console.print(plat::tr("Datei kestal.usr kann nicht angelegt werden\n"));
     }
     return caller;
   }
@@ -168,7 +169,7 @@ CallerRecord findOrCreateCaller(const CallerLookup& lookup,
     written = file.appendRecord(caller);
   }
   if (!file.close() || !written) {
-    lookup.console.print("Datei kestal.usr kann nicht angelegt werden\n");
+    lookup.console.print(plat::tr("Datei kestal.usr kann nicht angelegt werden\n"));
   }
   return caller;
 }

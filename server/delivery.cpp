@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/process.h"
+#include "platform/translation.h"
 #include "server/file_checks.h"
 #include "server/new_file.h"
 #include "server/report_lines.h"
@@ -116,7 +117,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   std::string fullPath = directory + name;
   if (!haveArea) return missing(files.shown(fullPath), std::string());
   if (climbsOut(name))
-    return missing(files.shown(fullPath), "(Name fuehrt aus dem Verzeichnis)");
+    return missing(files.shown(fullPath), plat::tr("(Name fuehrt aus dem Verzeichnis)"));
 
   // The path is resolved once; everything after uses the native path as it stands.
   std::optional<std::string> resolved = direct ? directPath(entry.pathNumber, directory, name)
@@ -131,7 +132,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   std::string listed = copied ? files.absolute(cfg_.tempDir) + "/" + name : absolute;
   if (const char* why = whyNotListable(cfg_.mailerKind, listed)) return missing(native, why);
   std::optional<std::string> listedPath = responsePath(entry, name, native, absolute);
-  if (!listedPath) return missing(native, "(Kopie ins TEMPDIR fehlgeschlagen)");
+  if (!listedPath) return missing(native, plat::tr("(Kopie ins TEMPDIR fehlgeschlagen)"));
 
   out_.sentFiles.insert(absolute);
   out_.totals.totalBytes += info.size;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -18,7 +19,7 @@ void reportMissingFile(plat::Console& console, ActivityLog& log, const std::stri
                        const std::string& why) {
   std::string shown = path;
   replaceControlBytes(shown);  // a name on disk may hold any byte
-  console.print("\nErr:     File %s nicht vorhanden !\n", shown.c_str());
+  console.print(plat::tr("\nErr:     File %s nicht vorhanden !\n"), shown.c_str());
   log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -23,6 +24,10 @@ constexpr int kMacroCount = 38;
 // Values are held up to this length; longer ones are cut.
 constexpr size_t kMacroValueCapacity = 255;
 constexpr size_t kTemplateLineLength = 1023;
+// The values of the caller's switches (@U_RESPONSE ... @U_PASSWORD), four characters wide
+// in every language, so that the templates' columns stay.
+constexpr const char* kYes = plat::trMark("Ja  ");
+constexpr const char* kNo = plat::trMark("Nein");
 
 struct MacroTable {
   std::array<std::string, kMacroCount + 1> names;   // slot 0 unused

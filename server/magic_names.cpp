@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "platform/clock.h"
 #include "platform/dir_pattern.h"
+#include "platform/translation.h"
 #include "server/file_checks.h"
 #include "server/report_lines.h"
 #include "server/response_list.h"
@@ -15,7 +16,7 @@ namespace ks {
 namespace {
 
 constexpr const char* kMagicRequest = "Magic-Request";
-constexpr const char* kMagicMissing = "MagicFile z.Zt. nicht vorhanden";
+constexpr const char* kMagicMissing = plat::trMark("MagicFile z.Zt. nicht vorhanden");
 constexpr char kNewestMark = '#';
 constexpr int kYearBase = 1980 - 100;
 
@@ -158,7 +159,7 @@ void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
       MagicOutcome outcome =
           magic.pattern ? sendMagicPattern(out, run.cfg, magic) : sendMagicFile(out, run.cfg, magic);
       if (outcome.missing) {
-        run.extraRefusals.push_back(extraRefusalLine(magic.name, kMagicMissing));
+        run.extraRefusals.push_back(extraRefusalLine(magic.name, plat::tr(kMagicMissing)));
         run.console.print("\nMagic ?? %s", magic.name.c_str());
       } else {
         run.totals.answeredFiles += outcome.sent;

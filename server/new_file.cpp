@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/translation.h"
+
 namespace ks {
 
 FILE* createNewFile(plat::FileTable& files, const std::function<std::string(int)>& candidate,
@@ -28,7 +30,7 @@ bool finishNewFile(plat::FileTable& files, FILE*& file, const std::string& path,
 void reportNotCreated(plat::Console& console, ActivityLog& log, const std::string& shown,
                       const char* kind, LogClass logClass) {
   log.write(shown, logClass);
-  console.print("Kann das %s (%s) nicht erstellen!", kind, shown.c_str());
+  console.print(plat::tr("Kann das %s (%s) nicht erstellen!"), plat::tr(kind), shown.c_str());
 }
 
 }  // namespace ks

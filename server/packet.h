@@ -5,12 +5,13 @@
 
 #include "common/names.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 #include "server/report.h"
 #include "server/run_io.h"
 
 namespace ks {
 
-constexpr const char* kReportSubject = "Dein Filerequest";
+constexpr const char* kReportSubject = plat::trMark("Dein Filerequest");
 constexpr size_t kPacketHeaderSize = 58;
 constexpr size_t kPackedMessageSize = 34;
 constexpr size_t kNetmailNameLength = 35;

@@ -1,5 +1,6 @@
 #include "server/refusal_run.h"
 
+#include "platform/translation.h"
 #include "server/packet.h"
 #include "server/report.h"
 #include "server/server_run.h"
@@ -18,18 +19,19 @@ struct Refusal {
 Refusal refusalOf(CallerDecision decision) {
   switch (decision) {
     case CallerDecision::Twit:
-      return {&ServerConfig::twitTemplate, "Twituser"};
+      return {&ServerConfig::twitTemplate, plat::trMark("Twituser")};
     case CallerDecision::Slow:
-      return {&ServerConfig::slowTemplate, "Zu niedriege Baudrate"};
+      return {&ServerConfig::slowTemplate, plat::trMark("Zu niedriege Baudrate")};
     default:
-      return {&ServerConfig::noReqTemplate, "Event kein Request"};
+      return {&ServerConfig::noReqTemplate, plat::trMark("Event kein Request")};
   }
 }
 
 }  // namespace
 
 void runRefusal(ServerRun& run, CallerDecision decision) {
-  if (decision == CallerDecision::NoRequestTime) run.console.print("\nEvent kein Request...\n");
+  if (decision == CallerDecision::NoRequestTime)
+    run.console.print(plat::tr("\nEvent kein Request...\n"));
   Refusal refusal = refusalOf(decision);
   run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
   if (run.netmail.year < 1900) prepareReport(run);
@@ -44,7 +46,7 @@ void runRefusal(ServerRun& run, CallerDecision decision) {
   if (written == ListWrite::Failed &&
       !listWriteAccepted(written, run.files.shown(run.session.responseList), run.console, run.log))
     fatalEnd(run);
-  run.log.write(refusal.logText, LogClass::Event);
+  run.log.write(plat::tr(refusal.logText), LogClass::Event);
   run.log.write(std::string(), LogClass::End);
   endProgram(run, kRefusedExit);
 }

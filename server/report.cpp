@@ -1,6 +1,7 @@
 #include "server/report.h"
 
 #include "common/ftn_address.h"
+#include "platform/translation.h"
 #include "server/macros.h"
 #include "server/packet.h"
 #include "server/packet_password.h"
@@ -92,7 +93,8 @@ bool writeReport(ServerRun& run) {
     run.files.remove(run.packetPath);  // the name reserved for it
     return true;
   }
-  if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName, kReportSubject))
+  if (!writePacketHead(run.files, run.netmail, run.packetPath, run.packetName,
+                       plat::tr(kReportSubject)))
     return packetFailed(run.io(), run.packetPath);
   PacketText text(run.files, run.packetPath);
   for (const std::string& fragment : run.report.fragments) text.write(fragment);
@@ -102,7 +104,8 @@ bool writeReport(ServerRun& run) {
 
 bool writeRefusalNotice(const ReportPacket& packet, const std::string& templatePath) {
   const RunIo& io = packet.io;
-  if (!writePacketHead(io.files, packet.netmail, packet.path, packet.name, kReportSubject))
+  if (!writePacketHead(io.files, packet.netmail, packet.path, packet.name,
+                       plat::tr(kReportSubject)))
     return packetFailed(io, packet.path);
   PacketText text(io.files, packet.path);
   bool opened = readTemplate(io.files, packet.macros, templatePath,

@@ -1,5 +1,6 @@
 #include "server/report_frame.h"
 
+#include "platform/translation.h"
 #include "server/macros.h"
 #include "server/request_entries.h"
 
@@ -24,7 +25,7 @@ bool addHeader(const ReportText& out, const std::string& headerPath) {
 
 void addRequestEcho(ReportBuffer& report, ActivityLog& log,
                     const std::vector<std::string>& requests) {
-  report.add(std::string(kBullet) + " Dein Requestauftrag:\n");
+  report.add(std::string(kBullet) + " " + plat::tr("Dein Requestauftrag:") + "\n");
   for (const std::string& line : requests) {
     std::string shown = withoutPassword(line);
     report.add("\n  -->  " + shown);
@@ -33,8 +34,9 @@ void addRequestEcho(ReportBuffer& report, ActivityLog& log,
 }
 
 void addAnsweredHeading(ReportBuffer& report) {
-  report.add(std::string("\n\n") + kBullet + " wurde wie folgt ausgefuehrt:\n\n");
-  report.add("File-Name     Groesse   File-Info\n");
+  report.add(std::string("\n\n") + kBullet + " " + plat::tr("wurde wie folgt ausgefuehrt:") +
+             "\n\n");
+  report.add(std::string(plat::tr(kAnsweredColumns)) + "\n");
   report.add(std::string(12, kRule) + "  " + std::string(8, kRule) + "  " +
              std::string(53, kRule) + "\n");
 }
@@ -44,9 +46,9 @@ void addRefusalSection(const ReportText& out, const std::vector<std::string>& re
                        const std::string& notFoundTemplate, NetmailHeader& netmail) {
   ReportBuffer& report = out.report;
   report.add("\n\n");
-  report.add(std::string(kBullet) +
-             " Der Request folgender Files konnte nicht durchgefuehrt werden:\n\n");
-  report.add("File-Name     Grund\n");
+  report.add(std::string(kBullet) + " " +
+             plat::tr("Der Request folgender Files konnte nicht durchgefuehrt werden:") + "\n\n");
+  report.add(std::string(plat::tr(kRefusedColumns)) + "\n");
   report.add(std::string(12, kRule) + "  " + std::string(63, kRule) + "\n");
   for (const std::string& line : refusals) report.add(line);
   for (const std::string& line : extraRefusals) report.add(line);

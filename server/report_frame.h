@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/translation.h"
 #include "server/activity_log.h"
 #include "server/macros.h"
 #include "server/output_buffers.h"
@@ -11,6 +12,11 @@
 #include "server/run_io.h"
 
 namespace ks {
+
+// The column heads of the table of answered requests and of the refusal section; a
+// translation starts each head in the column of the German one.
+constexpr const char* kAnsweredColumns = plat::trMark("File-Name     Groesse   File-Info");
+constexpr const char* kRefusedColumns = plat::trMark("File-Name     Grund");
 
 // What the report text is written with: the run's files and messages, the macros its
 // templates expand, and the report itself.

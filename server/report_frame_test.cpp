@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/translation.h"
+#include "server/macros.h"
+#include "server/report_lines.h"
 #include "tests/run_fixture.h"
 
 namespace ks {
@@ -52,6 +55,50 @@ TEST_F(RefusalSectionTest, HeaderAndFooterMissingFailTheRun) {
   EXPECT_EQ(read("K.LOG"),
             "! 02.03.26 10:00:00 - Datei-Fehler-Nr:  6\n"
             "! 02.03.26 10:00:00 - Datei-Fehler-Nr: 11\n");
+}
+
+// The columns in which the words of a line start.
+std::vector<size_t> wordStarts(const std::string& line) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) starts.push_back(i);
+  return starts;
+}
+
+// The texts of fixed columns, in English: each is translated and fits where the German one
+// stands, so the report's table and the templates' columns stay.
+TEST(ReportWidths, EnglishTextsFitTheGermanColumns) {
+  struct Case {
+    const char* german;
+    size_t width;     // the column it must fit
+    bool exact;       // padded to the width, as the German one
+    bool sameStarts;  // column heads: each word starts where the German one does
+  } cases[] = {
+      {kRequestListName, 12, false, false}, {kNoFileName, 12, false, false},
+      {kYes, 4, true, false},               {kNo, 4, true, false},
+      {kAnsweredColumns, 79, false, true},  {kRefusedColumns, 79, false, true},
+  };
+  struct English {
+    ~English() { plat::useLanguage("de"); }
+  } backToGerman;
+  ASSERT_TRUE(plat::useLanguage("en"));
+  for (const Case& c : cases) {
+    std::string english = plat::tr(c.german);
+    EXPECT_NE(english, c.german) << "not translated: " << c.german;
+    EXPECT_LE(english.size(), c.width) << english;
+    if (c.exact) {
+      EXPECT_EQ(english.size(), c.width) << english;
+    }
+    if (c.sameStarts) {
+      EXPECT_EQ(wordStarts(english), wordStarts(c.german)) << english;
+    }
+  }
+  // Each head but the last ends before the next one starts, above its rule of 12 and 8.
+  for (const char* heads : {kAnsweredColumns, kRefusedColumns}) {
+    std::string english = plat::tr(heads);
+    EXPECT_LE(english.find(' '), 12u) << english;
+  }
+  EXPECT_LE(std::string(plat::tr(kAnsweredColumns)).substr(14).find(' '), 8u);
 }
 
 }  // namespace

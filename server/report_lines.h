@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/translation.h"
 #include "server/output_buffers.h"
 
 namespace ks {
+
+// Texts of the name column, in its 12 characters in every language: what is refused for
+// the request list as a whole, and what a mail request sends in place of a file.
+constexpr const char* kRequestListName = plat::trMark("Requestliste");
+constexpr const char* kNoFileName = plat::trMark("Entfaellt");
 
 // The name column of the report tables: the name left-aligned in 12 characters; a longer
 // name stays whole and pushes the rest of the line to the right.

@@ -5,6 +5,7 @@
 #include "common/index_files.h"
 #include "common/text.h"
 #include "platform/process.h"
+#include "platform/translation.h"
 #include "server/bbs_list.h"
 #include "server/caller_commands.h"
 #include "server/delivery.h"
@@ -24,10 +25,7 @@ namespace ks {
 
 namespace {
 
-constexpr const char* kYes = "Ja  ";
-constexpr const char* kNo = "Nein";
-
-const char* yesNo(int16_t value) { return value == kSwitchOn ? kYes : kNo; }
+const char* yesNo(int16_t value) { return plat::tr(value == kSwitchOn ? kYes : kNo); }
 
 // The first maxLines lines of the caller's request list; false, after the console and log
 // lines, when the list cannot be opened.
@@ -59,7 +57,7 @@ void setCallerMacros(MacroTable& m, const CallerRecord& c) {
   setMacroValue(m, kUAreaName, reportText(c.areaName));
   std::string password = fieldText(c.ticPassword);
   trimRight(password);
-  setMacroValue(m, kUPassword, password.empty() ? kNo : kYes);
+  setMacroValue(m, kUPassword, plat::tr(password.empty() ? kNo : kYes));
   setMacroValue(m, kUResponse, yesNo(c.reportSwitch));
   setMacroValue(m, kUBbs, yesNo(c.bbsSwitch));
   setMacroValue(m, kUTic, yesNo(c.ticSwitch));
@@ -71,10 +69,12 @@ void setCallerMacros(MacroTable& m, const CallerRecord& c) {
 // The lines after the first MAXREQLINES: one refusal line and one log line for all.
 void refuseExcessLines(ServerRun& run, size_t refused) {
   if (refused == 0) return;
-  std::string text = "Zu viele Zeilen, " + std::to_string(refused) +
-                     " nicht bearbeitet (max. " + std::to_string(run.cfg.maxRequestLines) + ")";
-  run.extraRefusals.push_back(extraRefusalLine("Requestliste", text));
-  run.log.write("Requestliste: " + text, LogClass::MaxLines);
+  char text[160];
+  std::snprintf(text, sizeof text, plat::tr("Zu viele Zeilen, %zu nicht bearbeitet (max. %d)"),
+                refused, run.cfg.maxRequestLines);
+  const char* name = plat::tr(kRequestListName);
+  run.extraRefusals.push_back(extraRefusalLine(name, text));
+  run.log.write(std::string(name) + ": " + text, LogClass::MaxLines);
 }
 
 // The long-name index of a set, when it is there and fits the main index; a set without
@@ -149,7 +149,7 @@ struct NotFoundProgram {
 // A file of the not-found handling that cannot be made: that part of it is left out.
 void cannotCreate(const RunIo& io, const char* keyword, const std::string& name) {
   std::string shown = io.files.shown(name);
-  io.console.print("\nErr:     Ich kann die Datei %s nicht anlegen, %s entfaellt !\n",
+  io.console.print(plat::tr("\nErr:     Ich kann die Datei %s nicht anlegen, %s entfaellt !\n"),
                     shown.c_str(), keyword);
   io.log.write(std::string(keyword) + " " + shown, LogClass::FileError);
 }
@@ -217,7 +217,8 @@ bool answerRequests(ServerRun& run) {
 
   IndexSet hd = openIndexSet(run.files, run.cfg, false);
   if (!hd.main) {
-    run.io().reportFileError(FileError::MainIndex, hd.mainName, " keine HD-Files?");
+    run.io().reportFileError(FileError::MainIndex, hd.mainName,
+                             plat::tr(" keine HD-Files?"));
     return false;
   }
   if (!startResponseList(run.files, run.session.responseList))

@@ -88,7 +88,8 @@ class RequestRun : public ::testing::Test {
     writeFile(dir_ / "kestal.cfg", config_ + extraConfig);
     writeFile(dir_ / "call.srf", srif_);
     writeFile(dir_ / "call.req", requests);
-    return shell("LANG=C faketime -f '" + when + "' " KESTAL_BIN_DIR "/kestal call.srf " + task);
+    return shell(locale_ + " faketime -f '" + when + "' " KESTAL_BIN_DIR "/kestal call.srf " +
+                 task);
   }
   std::vector<std::string> response() { return lines(readFile(dir_ / "call.rsp")); }
   std::string abs(const std::string& name) { return dir_ / name; }
@@ -106,6 +107,8 @@ class RequestRun : public ::testing::Test {
 
   kstest::TempDir dir_;
   std::string config_, srif_;
+  // The locale of the calls: German, console bytes unconverted.
+  std::string locale_ = "LANG=C";
 };
 
 TEST_F(RequestRun, AnswersFromTheAreasAndReportsWhatWasRefused) {
@@ -145,6 +148,131 @@ TEST_F(RequestRun, AnswersFromTheAreasAndReportsWhatWasRefused) {
                            "? 02.03.26 10:00:00 - (Not found) NIX.ZIP       \n"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
   EXPECT_NE(r.out.find("\nNoAccess S.ZIP         kein Zugriff"), std::string::npos);
+}
+
+// An English sample template, as the sysop installs it.
+std::string englishTemplate(const std::string& name) {
+  return readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/templates/en/" + name);
+}
+
+TEST_F(RequestRun, EnglishCallSpeaksEnglishInReportLogAndConsole) {
+  locale_ = "LC_ALL= LANGUAGE= LANG=C LC_MESSAGES=en_US.UTF-8";
+  writeFile(dir_ / "HEAD.TXT", englishTemplate("header.txt"));
+  writeFile(dir_ / "FOOT.TXT", englishTemplate("footer.txt"));
+  writeFile(dir_ / "NF.TXT", englishTemplate("notfound.txt"));
+  writeFile(dir_ / "INFO.TXT", "About this box\n");
+  kstest::CommandResult r =
+      call("a.zip\r\nGONE.ZIP\r\nS.ZIP\r\nnix.zip\r\nINFO\r\nNEWS\r\nALL\r\n1\r\n2\r\n",
+           "BBSNAME Sample Box\nKSNOTFOUND C:\\NF.TXT\nMAXREQLINES 8\n"
+           "TEXTFILENOTFOUND File not found\nTEXTNOACCESS No access\n"
+           "REQUESTMAIL INFO C:\\INFO.TXT\nREQUESTMAIL NEWS C:\\NEWS.TXT\n"
+           "MAGIC ALL C:\\FILES\\ALL.LST\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 3u);
+  std::string mail = readFile(listed[1].substr(1));
+  EXPECT_NE(mail.find(std::string("Sysop Name\0Your request...\0", 27)), std::string::npos);
+  std::string packet = readFile(listed[0].substr(1));
+  EXPECT_NE(packet.find(std::string("Sysop Name\0Your file request\0", 29)), std::string::npos);
+  EXPECT_EQ(reportText(packet),
+            "Hello Hans,\n"
+            "\n"
+            "this is Sample Box (2:246/1), your request of 02.03.26 at 10:00:00.\n"
+            "Your limits:       20 files,     2000 KB,       30 minutes.\n"
+            "\n"
+            "\xFE Your request:\n"
+            "\n  -->  A.ZIP\n  -->  GONE.ZIP\n  -->  S.ZIP\n  -->  NIX.ZIP\n  -->  INFO"
+            "\n  -->  NEWS\n  -->  ALL\n  -->  1"
+            "\n\n\xFE was answered as follows:\n\n"
+            "Filename      Size      Description\n" + kRule1 +
+            "No file              0  Mail request -> INFO\n"
+            "A.ZIP               10   Erste Datei\n"
+            "\n\n\xFE The following requests could not be answered:\n\n"
+            "Filename      Reason\n" + kRule2 +
+            "GONE.ZIP      File not found\n"
+            "S.ZIP         No access\n"
+            "NIX.ZIP       File not found\n"
+            "1             File not found\n"
+            "Request list  Too many lines, 1 not handled (max. 8)\n"
+            "ALL           Magic file not available now\n"
+            "NEWS          Mail text not available now\n"
+            "\n"
+            "Not found: 7. The list of all files can be requested as FILES.\n"
+            "\n"
+            "\n"
+            "Sent: 1 files, 0 KB, about 1 minutes.\n"
+            "\n"
+            "Your settings (change with %REPORT OFF, %BBS OFF, %TIC OFF in the request):\n"
+            "  Report Yes   BBS list No    TIC No    TIC area REQUEST\n"
+            "  Last request: 02.03.2026 10:00:00\n"
+            "\n"
+            "Regards, Sysop Name\n");
+
+  EXPECT_EQ(readFile(dir_ / "KESTAL.LOG"),
+            "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma Begin\n"
+            ": 02.03.26 10:00:00 - Requests by Hans 2:246/13\n"
+            ": 02.03.26 10:00:00 - OurAka 2:246/1 Baud 33600\n"
+            "+ 02.03.26 10:00:00 - (Frec) A.ZIP\n"
+            "+ 02.03.26 10:00:00 - (Frec) GONE.ZIP\n"
+            "+ 02.03.26 10:00:00 - (Frec) S.ZIP\n"
+            "+ 02.03.26 10:00:00 - (Frec) NIX.ZIP\n"
+            "+ 02.03.26 10:00:00 - (Frec) INFO\n"
+            "+ 02.03.26 10:00:00 - (Frec) NEWS\n"
+            "+ 02.03.26 10:00:00 - (Frec) ALL\n"
+            "+ 02.03.26 10:00:00 - (Frec) 1\n"
+            "- 02.03.26 10:00:00 - (Max Lines)  Request list: Too many lines, 1 not handled (max. 8)\n"
+            "! 02.03.26 10:00:00 - (Gone)  ./FILES/ALL.LST\n"
+            "+ 02.03.26 10:00:00 - (Sent RequestMail)  ./OUT/09764320.pkt\n"
+            "! 02.03.26 10:00:00 - (Gone)  ./NEWS.TXT\n"
+            "+ 02.03.26 10:00:00 - (Sent        10)  ./FILES/A.ZIP\n"
+            "! 02.03.26 10:00:00 - (Gone)  ./FILES/GONE.ZIP\n"
+            "? 02.03.26 10:00:00 - (Not found) GONE.ZIP      \n"
+            "+ 02.03.26 10:00:00 - (NoAccess) S.ZIP         \n"
+            "? 02.03.26 10:00:00 - (Not found) NIX.ZIP       \n"
+            "? 02.03.26 10:00:00 - (Not found) 1             \n"
+            "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma End\n\n");
+
+  const std::string console = r.out.substr(r.out.find('\n', r.out.find('\n') + 1) + 1);
+  EXPECT_EQ(console,
+            "\n"
+            "Magic    ALL C:\\FILES\\ALL.LST\n"
+            "Err:     File ./FILES/ALL.LST not found !\n"
+            "\n"
+            "Magic ?? ALL\n"
+            "ReqMail  INFO C:\\INFO.TXT\n"
+            "ReqMail  NEWS C:\\NEWS.TXT\n"
+            "Err:     File ./NEWS.TXT not found !\n"
+            "\n"
+            "ReqMail? NEWS\n"
+            "File     A.ZIP\n"
+            "File     GONE.ZIP\n"
+            "Err:     File ./FILES/GONE.ZIP not found !\n"
+            "\n"
+            "File     S.ZIP\n"
+            "NotSend  GONE.ZIP      File not found\n"
+            "NoAccess S.ZIP         No access\n"
+            "NotSend  NIX.ZIP       File not found\n"
+            "NotSend  1             File not found\n"
+            "\n"
+            "\n"
+            "That's all...\n");
+}
+
+TEST_F(RequestRun, EnglishRefusalNoticeAndLog) {
+  locale_ = "LC_ALL= LANGUAGE= LANG=C LC_MESSAGES=en_US.UTF-8";
+  writeFile(dir_ / "TWIT.TXT", englishTemplate("twit.txt"));
+  kstest::CommandResult r =
+      call("A.ZIP\r\n", "BBSNAME Sample Box\nTWITNAME Hans\nTWITTEMPLATE C:\\TWIT.TXT\n");
+  EXPECT_EQ(r.code, 5) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 1u);
+  std::string packet = readFile(listed[0].substr(1));
+  EXPECT_NE(packet.find(std::string("Sysop Name\0Your file request\0", 29)), std::string::npos);
+  EXPECT_NE(packet.find("\rHello Hans,\r\n\r\nyour system 2:246/13 is on the list of systems that "
+                        "may not\r\nrequest files from Sample Box.\r\n\r\nRegards, Sysop Name\r\n"),
+            std::string::npos);
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find(" - Twit user\n"), std::string::npos);
 }
 
 TEST_F(RequestRun, CallerCommandsAndStatisticsCarryOverFromCallToCall) {

@@ -22,9 +22,9 @@ std::string responseLine(int mailerKind, Listing listing, const std::string& pat
 }
 
 const char* whyNotListable(int mailerKind, const std::string& absolutePath) {
-  if (plat::hasControlByte(absolutePath)) return kControlByteInPath;
+  if (plat::hasControlByte(absolutePath)) return plat::tr(kControlByteInPath);
   if (mailerKind == kMailerBinkd && absolutePath.find(' ') != std::string::npos)
-    return kBinkdCannotList;
+    return plat::tr(kBinkdCannotList);
   return nullptr;
 }
 

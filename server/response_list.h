@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 #include "server/activity_log.h"
 
 namespace ks {
@@ -25,8 +26,10 @@ enum class Listing {
 // otherwise.
 std::string responseLine(int mailerKind, Listing listing, const std::string& path);
 
-constexpr const char* kBinkdCannotList = "(Leerzeichen im Pfad: binkd kann die Datei nicht senden)";
-constexpr const char* kControlByteInPath = "(Steuerzeichen im Pfad: nicht in die Responseliste)";
+constexpr const char* kBinkdCannotList =
+    plat::trMark("(Leerzeichen im Pfad: binkd kann die Datei nicht senden)");
+constexpr const char* kControlByteInPath =
+    plat::trMark("(Steuerzeichen im Pfad: nicht in die Responseliste)");
 
 // Why the mailer cannot be given the absolute path in a response line, as the log says it;
 // nullptr when it can. A control byte (a line feed in a file name) would end the line in

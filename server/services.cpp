@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "platform/process.h"
+#include "platform/translation.h"
 #include "server/file_checks.h"
 #include "server/packet.h"
 #include "server/report.h"
@@ -14,12 +15,12 @@ namespace ks {
 namespace {
 
 constexpr const char* kServiceGap = "            ";  // to the description column
-constexpr const char* kServiceRequest = "Service-Request";
-constexpr const char* kServiceInactive = "Service-Request nicht aktiv";
-constexpr const char* kMailTextMissing = "Mail-Text z.Zt. nicht verfuegbar";
-constexpr const char* kRequestMailSubject = "Deine Anforderung...";
-constexpr const char* kSendMailSubject = "Info...";
-constexpr const char* kNotExecutable = "(kein ausfuehrbares Programm)";
+constexpr const char* kServiceRequest = plat::trMark("Service-Request");
+constexpr const char* kServiceInactive = plat::trMark("Service-Request nicht aktiv");
+constexpr const char* kMailTextMissing = plat::trMark("Mail-Text z.Zt. nicht verfuegbar");
+constexpr const char* kRequestMailSubject = plat::trMark("Deine Anforderung...");
+constexpr const char* kSendMailSubject = plat::trMark("Info...");
+constexpr const char* kNotExecutable = plat::trMark("(kein ausfuehrbares Programm)");
 
 // Lists a netmail packet made for this call.
 void listPacket(ResponseList& responses, const plat::FileTable& files, const std::string& packet) {
@@ -32,12 +33,12 @@ void startService(ServerRun& run, const NamedEntry& service) {
   bool there = readableFile(run.files, service.path, info);
   if (!there || !plat::isProgramFile(program)) {
     reportMissingFile(run.console, run.log, run.files.shown(service.path),
-                      there ? kNotExecutable : "");
-    run.report.add(nameColumn(service.name) + kServiceGap + kServiceInactive + "\n");
+                      there ? plat::tr(kNotExecutable) : "");
+    run.report.add(nameColumn(service.name) + kServiceGap + plat::tr(kServiceInactive) + "\n");
     return;
   }
   run.log.write(service.name, LogClass::SentService);
-  run.report.add(nameColumn(service.name) + kServiceGap + kServiceRequest + "\n");
+  run.report.add(nameColumn(service.name) + kServiceGap + plat::tr(kServiceRequest) + "\n");
   ++run.totals.answeredFiles;
   plat::runProgram(serviceArguments(run.session, run.netmail, run.cfg.task,
                                     run.files.absolute(run.session.responseList), program));
@@ -47,16 +48,16 @@ bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {
   plat::FileInfo info;
   if (!readableFile(run.files, mail.path, info)) {
     reportMissingFile(run.console, run.log, run.files.shown(mail.path));
-    run.extraRefusals.push_back(extraRefusalLine(mail.name, kMailTextMissing));
+    run.extraRefusals.push_back(extraRefusalLine(mail.name, plat::tr(kMailTextMissing)));
     run.console.print("\nReqMail? %s", mail.name.c_str());
     return true;
   }
   std::string packet;
-  if (!writeServiceNetmail(run.netmailOutput(), kRequestMailSubject, mail.path, packet))
+  if (!writeServiceNetmail(run.netmailOutput(), plat::tr(kRequestMailSubject), mail.path, packet))
     return false;
   listPacket(run.responses, run.files, packet);
   run.log.write(run.files.shown(packet), LogClass::SentRequestMail);
-  run.report.add(sizedLine("Entfaellt", 0, "Mail-Request -> " + mail.name));
+  run.report.add(sizedLine(plat::tr(kNoFileName), 0, plat::tr("Mail-Request -> ") + mail.name));
   return true;
 }
 
@@ -127,7 +128,8 @@ bool sendFixedMails(ServerRun& run) {
       continue;
     }
     std::string packet;
-    if (!writeServiceNetmail(run.netmailOutput(), kSendMailSubject, path, packet)) return false;
+    if (!writeServiceNetmail(run.netmailOutput(), plat::tr(kSendMailSubject), path, packet))
+      return false;
     listPacket(run.responses, run.files, packet);
     run.log.write(run.files.shown(packet), LogClass::SentSendMail);
   }

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "platform/console.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -34,7 +35,7 @@ void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& 
 void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
   CallerFile file(caller.files);
   if (!file.openForUpdate()) {
-    caller.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+    caller.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
     return;
   }
   std::string name = recordName(caller.name);
@@ -53,7 +54,7 @@ void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
     written = file.writeRecord(number, record) && written;
   }
   if (!file.close() || !written)
-    caller.console.print("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+    caller.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
 }
 
 }  // namespace ks

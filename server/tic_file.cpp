@@ -7,6 +7,7 @@
 #include "common/crc32.h"
 #include "common/dates.h"
 #include "common/text.h"
+#include "platform/translation.h"
 #include "server/new_file.h"
 #include "server/report.h"
 #include "server/version.h"
@@ -83,7 +84,8 @@ std::string ticText(const TicOutput& out, const std::string& name,
 }
 
 void reportTicFailure(const RunIo& io, const std::string& path) {
-  reportNotCreated(io.console, io.log, io.files.shown(path), "Tic-File", LogClass::NoTicFile);
+  reportNotCreated(io.console, io.log, io.files.shown(path), plat::trMark("Tic-File"),
+                   LogClass::NoTicFile);
 }
 
 }  // namespace
