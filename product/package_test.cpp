@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ void expectInstalled(const std::string& prefix) {
     EXPECT_NE(fs::status(path).permissions() & fs::perms::others_exec, fs::perms::none) << path;
   }
   for (const char* page : kManPages) EXPECT_TRUE(fs::exists(prefix + "/share/man/" + page)) << page;
+  EXPECT_TRUE(fs::exists(prefix + "/share/locale/en/LC_MESSAGES/kestal.mo"));
   std::string examples = prefix + "/share/doc/kestal/examples/";
   std::vector<std::string> files = sampleFiles();
   ASSERT_FALSE(files.empty());
@@ -137,6 +139,12 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
     if (line.size() > 4 && line.compare(line.size() - 4, 4, ".pkt") == 0) packet = line.substr(1);
   ASSERT_FALSE(packet.empty()) << answered;
   EXPECT_EQ(readFile(packet).substr(26, 7), std::string("SECRET\0", 7));
+
+  // The installed catalog: LANGUAGE en in kestal.cfg makes the check speak English.
+  std::ofstream(work + "/kestal.cfg", std::ios::app) << "LANGUAGE en\n";
+  kstest::CommandResult english = runInstalled(root, work, "kestal", "CFG");
+  EXPECT_EQ(english.code, 0) << english.out;
+  EXPECT_NE(english.out.find("All seems ok..."), std::string::npos) << english.out;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ cp850() { iconv -f CP850 -t UTF-8; }
 # text, whose lines end with a carriage return (and a line feed); kludge lines start with @.
 packet_text() {
   tail -c +73 "$1" | tr -d '\n' | tr '\000\r\001' '\036\n@' |
-    awk -v RS='\036' 'NR == 1 { print "Datum:   " $0 } NR == 2 { print "An:      " $0 }
-      NR == 3 { print "Von:     " $0 } NR == 4 { print "Betreff: " $0 "\n" } NR == 5 { print }' |
+    awk -v RS='\036' 'NR == 1 { print "Date:    " $0 } NR == 2 { print "To:      " $0 }
+      NR == 3 { print "From:    " $0 } NR == 4 { print "Subject: " $0 "\n" } NR == 5 { print }' |
     cp850
 }
 
@@ -72,9 +72,8 @@ for log in "$work"/log/KESTAL1.LOG "$work"/log/KESTAL2.LOG "$work"/log/REQFILES.
   cp850 < "$log"
 done
 
-# The same call in English: a scratch copy of its own whose kestal.cfg takes the English
-# templates and refusal texts and says LANGUAGE en. The locale asks for English too, so
-# that the call speaks English on a kestal that does not read the keyword.
+# The same calls in English: a scratch copy of its own whose kestal.cfg takes the English
+# templates and refusal texts and says LANGUAGE en, as under binkd, whose locale is C.
 work_en="$root/build/sample-run-en"
 rm -rf "$work_en"
 cp -r "$root/samples" "$work_en"
@@ -90,21 +89,20 @@ sed -e 's#^\([A-Z]*TEMPLATE\|KSHEADER\|KSFOOTER\|KSNOTFOUND\) C:\\TEMPLATES\\#\1
     -e 's|\$Die Liste aller Dateien der Sample-Box$|$The list of all files of the Sample Box|' \
     "$root/samples/kestal.cfg" > kestal.cfg
 echo "LANGUAGE en" >> kestal.cfg
-english() { env -u LC_ALL -u LANGUAGE LANG=C LC_MESSAGES=en_US.UTF-8 "$@"; }
 echo
 echo "== English: the lines of kestal.cfg that differ from the German sample"
 diff "$root/samples/kestal.cfg" kestal.cfg || true
 "$root/build/bin/ksutil" -H >/dev/null
 echo
 echo "== English: kestal call.srf 1 (the admitted caller's first call)"
-rc=0; english "$kestal" "$work_en/call.srf" 1 | cp850 || rc=$?
+rc=0; LC_ALL=C "$kestal" "$work_en/call.srf" 1 | cp850 || rc=$?
 echo "exit code $rc"
 echo
 echo "== English: report netmail"
 packet_text "$(grep '\.pkt$' "$work_en/inbound/00f004d2.rsp" | head -n 1 | cut -c 2-)"
 echo
 echo "== English: kestal twit.srf 2BINKD (the refused caller)"
-rc=0; english "$kestal" "$work_en/twit.srf" 2BINKD | cp850 || rc=$?
+rc=0; LC_ALL=C "$kestal" "$work_en/twit.srf" 2BINKD | cp850 || rc=$?
 echo "exit code $rc"
 echo
 echo "== English: refusal netmail"
