@@ -1,6 +1,7 @@
 #include "indexer/ksutil_config.h"
 
 #include "common/text.h"
+#include "platform/translation.h"
 
 namespace ks {
 
@@ -66,10 +67,7 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
 bool languageLine(const std::string& line, std::string& language) {
   std::string value;
   if (!keyword(line, "LANGUAGE ", value) || value.empty()) return false;
-  // The language in small letters, the territory after "_" in capitals.
-  size_t territory = value.find('_');
-  std::string head = value.substr(0, territory);
-  language = lowerCaseDe(head) + (territory == std::string::npos ? "" : value.substr(territory));
+  language = plat::languageOfSetting(value);
   return true;
 }
 

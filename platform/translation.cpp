@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/code_page.h"
 #include "platform/environment.h"
 
 #ifndef KESTAL_LOCALEDIR
@@ -89,6 +90,16 @@ std::vector<std::string> localeLanguages(
 
 std::vector<std::string> localeLanguages() {
   return localeLanguages([](const char* name) { return environmentValue(name); });
+}
+
+std::string languageOfSetting(const std::string& value) {
+  std::string language = value;
+  size_t territory = language.find('_');
+  for (size_t i = 0; i < language.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(language[i]);
+    language[i] = static_cast<char>(i < territory ? lowerChar(c) : upperChar(c));
+  }
+  return language;
 }
 
 std::vector<std::string> catalogDirectories() {

@@ -25,6 +25,10 @@ std::vector<std::string> localeLanguages(
     const std::function<std::string(const char*)>& environment);
 std::vector<std::string> localeLanguages();
 
+// The language a configuration line names, whatever its case ("EN_GB" gives "en_GB"):
+// the language in small letters, the territory in capitals, as the catalogs are named.
+std::string languageOfSetting(const std::string& value);
+
 // Where the catalogs are looked for: the share/locale directory beside the program's own
 // directory (a build tree or any install prefix), then the one of the installation.
 std::vector<std::string> catalogDirectories();

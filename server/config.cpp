@@ -33,11 +33,8 @@ void splitTaskField(const std::string& value, std::string& word, std::string& re
 
 // The language of a LANGUAGE value, which the reader upper-cased: "EN_GB" -> "en_GB".
 std::string languageOf(std::string value) {
-  std::string region = value.substr(std::min(value.find('_'), value.size()));
-  value.resize(value.size() - region.size());
-  lowerCaseDe(value);
   cutTo(value, kListEntryCapacity);
-  return value + region;
+  return plat::languageOfSetting(value);
 }
 
 // Ends the reading when memory runs out.
