@@ -206,8 +206,9 @@ void createSemaphore(const RunIo& io, const std::string& semaphore) {
   if (!file || !io.files.close(file)) cannotCreate(io, "FILEPROBSEM", semaphore);
 }
 
-// The request run proper: false when a step failed in a way that ends the run.
-bool answerRequests(ServerRun& run) {
+}  // namespace
+
+bool runRequests(ServerRun& run) {
   RequestLines lines;
   if (!readRequestList(run.io(), run.session.requestList, run.cfg.maxRequestLines, lines))
     return false;
@@ -273,12 +274,6 @@ bool answerRequests(ServerRun& run) {
     run.files.remove(notFound.listName);
   }
   return true;
-}
-
-}  // namespace
-
-void runRequests(ServerRun& run) {
-  if (!answerRequests(run)) fatalEnd(run);
 }
 
 }  // namespace ks
