@@ -1,6 +1,7 @@
 // kestal.cfg as the server reads it.
 #include "fuzz/fuzz_input.h"
 #include "server/config.h"
+#include "server/program.h"
 #include "server/server_run.h"
 
 namespace {

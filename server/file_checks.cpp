@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "platform/translation.h"
+#include "server/response_list.h"
 
 namespace ks {
 
@@ -21,6 +22,21 @@ void reportMissingFile(plat::Console& console, ActivityLog& log, const std::stri
   replaceControlBytes(shown);  // a name on disk may hold any byte
   console.print(plat::tr("\nErr:     File %s nicht vorhanden !\n"), shown.c_str());
   log.write(why.empty() ? shown : shown + " " + why, LogClass::Missing);
+}
+
+bool listableFile(const RunIo& io, int mailerKind, const std::string& path) {
+  const char* why = whyNotListable(mailerKind, io.files.absolute(path));
+  if (why) reportMissingFile(io.console, io.log, io.files.shown(path), why);
+  return !why;
+}
+
+bool sendableFile(const RunIo& io, int mailerKind, const std::string& path,
+                  plat::FileInfo& info) {
+  if (!readableFile(io.files, path, info)) {
+    reportMissingFile(io.console, io.log, io.files.shown(path));
+    return false;
+  }
+  return listableFile(io, mailerKind, path);
 }
 
 }  // namespace ks

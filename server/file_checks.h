@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "server/activity_log.h"
+#include "server/run_io.h"
 
 namespace ks {
 
@@ -17,5 +18,13 @@ bool readableFile(plat::FileTable& files, const std::string& path, plat::FileInf
 // why, when given, follows in the log.
 void reportMissingFile(plat::Console& console, ActivityLog& log, const std::string& shown,
                        const std::string& why = "");
+
+// Whether the mailer can be given the file's absolute path; otherwise the missing lines
+// with the reason, and false.
+bool listableFile(const RunIo& io, int mailerKind, const std::string& path);
+// Whether the file is there to be sent (readable, its size and date in info) and listable;
+// otherwise the missing lines, and false.
+bool sendableFile(const RunIo& io, int mailerKind, const std::string& path,
+                  plat::FileInfo& info);
 
 }  // namespace ks

@@ -92,17 +92,11 @@ struct MagicOutcome {
 MagicOutcome sendMagicFile(const SentFileOutput& out, const ServerConfig& cfg,
                            const MagicEntry& magic) {
   MagicOutcome outcome;
-  const RunIo& io = out.io;
   plat::FileInfo info;
-  if (!readableFile(io.files, magic.path, info)) {
-    reportMissingFile(io.console, io.log, io.files.shown(magic.path));
+  if (!sendableFile(out.io, cfg.mailerKind, magic.path, info))
     outcome.missing = true;
-  } else if (const char* why = whyNotListable(cfg.mailerKind, io.files.absolute(magic.path))) {
-    reportMissingFile(io.console, io.log, io.files.shown(magic.path), why);
-    outcome.missing = true;
-  } else {
+  else
     outcome.sent = sendOne(out, magic, fileNameOf(magic.path), magic.path, info.size) ? 1 : 0;
-  }
   return outcome;
 }
 
@@ -124,10 +118,7 @@ MagicOutcome sendMagicPattern(const SentFileOutput& out, const ServerConfig& cfg
     // A file not to be requested ends the pattern: what was sent stays sent.
     if (onNoRequestList(cfg, found.name)) return outcome;
     std::string fullPath = directory + found.name;
-    if (const char* why = whyNotListable(cfg.mailerKind, io.files.absolute(fullPath))) {
-      reportMissingFile(io.console, io.log, io.files.shown(fullPath), why);
-      continue;
-    }
+    if (!listableFile(io, cfg.mailerKind, fullPath)) continue;
     ++matched;
     if (newest) {
       int64_t key = newestFileKey(plat::localTimeOf(found.info.modified));

@@ -42,7 +42,7 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
   if (cfg.musik) run.console.write("\a\a");
   startCall(run);
 
-  runRequests(run);
+  if (!runRequests(run)) fatalEnd(run);
 
   run.log.closeRequestFiles();
   if (cfg.delRequestList) {
@@ -59,10 +59,30 @@ int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run)
 
 }  // namespace
 
+void fatalEnd(ServerRun& run) {
+  run.log.write(formatText(plat::tr("%s Fehlerhaft beendet"), kVersionText), LogClass::FatalEnd);
+  run.log.closeRequestFiles();
+  int closed = run.files.closeAll();
+  run.log.forgetFiles();
+  run.console.print(plat::tr("Anzahl der geschlossenen Files = %d\n"), closed);
+  run.console.flush();
+  throw ProgramExit{15};
+}
+
+void endProgram(ServerRun& run, int code) {
+  run.files.closeAll();
+  run.log.forgetFiles();
+  run.console.flush();
+  throw ProgramExit{code};
+}
+
 void startCall(ServerRun& run) {
   if (!readSession(run.io(), run.cfg, run.session, run.macros)) fatalEnd(run);
   CallerDecision decision = decideCaller(run.session, run.cfg, run.now, run.windows);
-  if (decision != CallerDecision::Admit) runRefusal(run, decision);
+  if (decision != CallerDecision::Admit) {
+    if (!runRefusal(run, decision)) fatalEnd(run);
+    endProgram(run, kRefusedExit);
+  }
   admitCaller(run.session, run.cfg, run.macros);
   if (checkCrazyHour(run.cfg.crazyHour, run.now, run.windows))
     run.log.write(plat::tr("CrazyHour Limits veraendert"), LogClass::Event);

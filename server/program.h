@@ -1,4 +1,4 @@
-// The kestal command line and the order of the steps of a run.
+// The kestal command line, the order of the steps of a run, and the end of the program.
 #pragma once
 #include <string>
 #include <vector>
@@ -6,6 +6,17 @@
 #include "server/server_run.h"
 
 namespace ks {
+
+// Thrown to end the program with an exit code once the run has closed its files.
+struct ProgramExit {
+  int code;
+};
+
+// Ends the run after an error that makes it impossible: exit code 15.
+[[noreturn]] void fatalEnd(ServerRun& run);
+
+// Closes every open file and ends the program with the code.
+[[noreturn]] void endProgram(ServerRun& run, int code);
 
 // Runs kestal with the argument vector (args[0] is the program path); returns the exit code.
 int runKestal(const std::vector<std::string>& args, ServerRun& run);

@@ -9,8 +9,6 @@ namespace ks {
 
 namespace {
 
-constexpr int kRefusedExit = 5;
-
 struct Refusal {
   std::string ServerConfig::*notice;
   const char* logText;
@@ -29,14 +27,14 @@ Refusal refusalOf(CallerDecision decision) {
 
 }  // namespace
 
-void runRefusal(ServerRun& run, CallerDecision decision) {
+bool runRefusal(ServerRun& run, CallerDecision decision) {
   if (decision == CallerDecision::NoRequestTime)
     run.console.print(plat::tr("\nEvent kein Request...\n"));
   Refusal refusal = refusalOf(decision);
   run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
   if (run.netmail.year < 1900) prepareReport(run);
   ReportPacket packet{run.io(), run.macros, run.netmail, run.packetPath, run.packetName};
-  if (!writeRefusalNotice(packet, run.cfg.*refusal.notice)) fatalEnd(run);
+  if (!writeRefusalNotice(packet, run.cfg.*refusal.notice)) return false;
   // The response list names the packet only once it is complete. Without a list to open
   // (none named) the notice stays unlisted, and no line says so; a list written only in
   // part ends the run as in the request run.
@@ -45,10 +43,10 @@ void runRefusal(ServerRun& run, CallerDecision decision) {
   ListWrite written = notice.append(run.files, run.session.responseList, run.cfg.mailerKind, false);
   if (written == ListWrite::Failed &&
       !listWriteAccepted(written, run.files.shown(run.session.responseList), run.console, run.log))
-    fatalEnd(run);
+    return false;
   run.log.write(plat::tr(refusal.logText), LogClass::Event);
   run.log.write(std::string(), LogClass::End);
-  endProgram(run, kRefusedExit);
+  return true;
 }
 
 }  // namespace ks

@@ -8,8 +8,11 @@ namespace ks {
 
 struct ServerRun;
 
-// Writes the refusal notice of the decision into a new packet, lists it in the response
-// list and ends the program with exit code 5 (15 when the notice cannot be sent).
-[[noreturn]] void runRefusal(ServerRun& run, CallerDecision decision);
+// The exit code of a refused call.
+constexpr int kRefusedExit = 5;
+
+// Writes the refusal notice of the decision into a new packet and lists it in the response
+// list; false when the notice cannot be sent.
+bool runRefusal(ServerRun& run, CallerDecision decision);
 
 }  // namespace ks

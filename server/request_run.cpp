@@ -118,12 +118,12 @@ LongNameReader* longNamesOf(IndexSet& set) {
   return set.longFile && set.longNames.usable() ? &set.longNames : nullptr;
 }
 
-void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd) {
+void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd,
+                   const CallerLimits& limits) {
   const SessionInfo& s = run.session;
   IndexSearch search(entries, run.cfg.noRequest, run.cfg.firstSend, run.totals);
   search.setUnixWildcards(run.cfg.unixWildcards);
   search.prepare();
-  CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
   {
     FileMainIndex index(hd.main);
     AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, hd);
@@ -189,9 +189,9 @@ void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
   plat::runProgram({command, list, response});
 }
 
-void setTotalMacros(ServerRun& run, size_t refused) {
+void setTotalMacros(ServerRun& run, int rate, size_t refused) {
   const RunTotals& t = run.totals;
-  int64_t minutes = t.totalBytes / transferRate(run.session.baud) / 60;
+  int64_t minutes = t.totalBytes / rate / 60;
   if (minutes < 1) minutes = 1;
   setMacroValue(run.macros, kEsFiles, std::to_string(t.answeredFiles));
   setMacroValue(run.macros, kNoFiles, std::to_string(refused));
@@ -206,8 +206,9 @@ void createSemaphore(const RunIo& io, const std::string& semaphore) {
   if (!file || !io.files.close(file)) cannotCreate(io, "FILEPROBSEM", semaphore);
 }
 
-// The request run proper: false when a step failed in a way that ends the run.
-bool answerRequests(ServerRun& run) {
+}  // namespace
+
+bool runRequests(ServerRun& run) {
   RequestLines lines;
   if (!readRequestList(run.io(), run.session.requestList, run.cfg.maxRequestLines, lines))
     return false;
@@ -242,15 +243,17 @@ bool answerRequests(ServerRun& run) {
   if (!answerRequestMail(run, entries)) return false;
   sendFixedFiles(run);
   if (!sendFixedMails(run)) return false;
+  const SessionInfo& s = run.session;
+  const CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
   try {
-    searchIndexes(run, entries, hd);
+    searchIndexes(run, entries, hd, limits);
   } catch (const MissingIndex& missing) {
     run.io().reportFileError(missing.number, missing.path);
     return false;
   }
 
   std::vector<std::string> refusals = listRefusals(run.cfg, run.console, run.log, entries, notFound.list);
-  setTotalMacros(run, refusals.size() + run.extraRefusals.size());
+  setTotalMacros(run, limits.rate, refusals.size() + run.extraRefusals.size());
   if (!refusals.empty() || !run.extraRefusals.empty()) {
     createSemaphore(run.io(), run.cfg.fileProbSem);
     addRefusalSection(reportText, refusals, run.extraRefusals, run.cfg.ksNotFound, run.netmail);
@@ -273,12 +276,6 @@ bool answerRequests(ServerRun& run) {
     run.files.remove(notFound.listName);
   }
   return true;
-}
-
-}  // namespace
-
-void runRequests(ServerRun& run) {
-  if (!answerRequests(run)) fatalEnd(run);
 }
 
 }  // namespace ks

@@ -6,7 +6,7 @@ namespace ks {
 
 struct ServerRun;
 
-// Ends the program with exit code 15 when a step fails in a way the run cannot go on from.
-void runRequests(ServerRun& run);
+// False when a step failed in a way the run cannot go on from.
+bool runRequests(ServerRun& run);
 
 }  // namespace ks

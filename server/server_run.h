@@ -30,11 +30,6 @@
 
 namespace ks {
 
-// Thrown to end the program with an exit code once the run has closed its files.
-struct ProgramExit {
-  int code;
-};
-
 struct ServerRun {
   explicit ServerRun(FILE* consoleOut = stdout) : console(consoleOut) {}
   ServerRun(FILE* consoleOut, bool utf8) : console(consoleOut, utf8) {}
@@ -91,11 +86,5 @@ struct ServerRun {
     return NamedRequestOutput{console, log, extraRefusals, cfg.textPwError};
   }
 };
-
-// Ends the run after an error that makes it impossible: exit code 15.
-[[noreturn]] void fatalEnd(ServerRun& run);
-
-// Closes every open file and ends the program with the code.
-[[noreturn]] void endProgram(ServerRun& run, int code);
 
 }  // namespace ks

@@ -107,12 +107,9 @@ void sendFixedFiles(ServerRun& run) {
   for (const std::string& entry : run.cfg.sendDatei) {
     std::string path = sendEntryPath(entry);
     plat::FileInfo info;
+    if (!sendableFile(run.io(), run.cfg.mailerKind, path, info)) continue;
     std::string listed = run.files.absolute(path);
-    if (!readableFile(run.files, path, info)) {
-      reportMissingFile(run.console, run.log, run.files.shown(path));
-    } else if (const char* why = whyNotListable(run.cfg.mailerKind, listed)) {
-      reportMissingFile(run.console, run.log, run.files.shown(path), why);
-    } else if (run.sentFiles.insert(listed).second) {
+    if (run.sentFiles.insert(listed).second) {
       run.responses.add(Listing::Kept, listed);
       run.log.write(run.files.shown(path), LogClass::SentSendFile);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "server/program.h"
 #include "server/server_run.h"
 #include "tests/temp_dir.h"
 
