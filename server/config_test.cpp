@@ -237,7 +237,7 @@ TEST_F(ConfigLanguageTest, LanguageOverridesTheLocale) {
     run_->cfg.configFileName = "T:\\KESTAL.CFG";
     run_->cfg.testMode = true;
     ASSERT_TRUE(plat::useLanguage(c.locale));
-    useConfiguredLanguage(*run_);
+    useConfiguredLanguage(run_->files, run_->cfg.configFileName);
     ASSERT_TRUE(readConfiguration(*run_));
     EXPECT_EQ(console(), c.console) << c.locale << " " << c.text;
   }

@@ -103,15 +103,15 @@ std::string configFileNameFor(std::string programPath) {
   return programPath.substr(0, programPath.find('.') + 1) + "cfg";
 }
 
-void useConfiguredLanguage(ServerRun& run) {
-  std::string language = configuredLanguage(run.files, run.cfg.configFileName);
+void useConfiguredLanguage(plat::FileTable& files, const std::string& configFileName) {
+  std::string language = configuredLanguage(files, configFileName);
   if (!language.empty()) plat::useLanguage(language);
 }
 
 int runKestal(const std::vector<std::string>& args, ServerRun& run) {
   try {
     if (!args.empty()) run.cfg.configFileName = configFileNameFor(args[0]);
-    useConfiguredLanguage(run);
+    useConfiguredLanguage(run.files, run.cfg.configFileName);
     writeBanner(run.console);
     size_t count = args.size() > 0 ? args.size() - 1 : 0;
     if (count == 1) {

@@ -30,7 +30,7 @@ void writeBanner(plat::Console& console);
 
 // Speaks the language that LANGUAGE of the configuration file sets, whatever the locale
 // says; an unknown one speaks German. Without the keyword the language stays.
-void useConfiguredLanguage(ServerRun& run);
+void useConfiguredLanguage(plat::FileTable& files, const std::string& configFileName);
 
 // The configuration file name for the program path.
 std::string configFileNameFor(std::string programPath);
