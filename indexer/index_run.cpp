@@ -156,16 +156,14 @@ int indexRun(IndexRun& run) {
 
 // Speaks the language a LANGUAGE line of the configuration names, which overrides the
 // locale's; read before the first text is shown. Returns the language when it has no
-// catalog, and the locale's language stays until that has been said.
+// catalog: the locale's language stays until that has been said.
 std::string useConfiguredLanguage(IndexRun& run) {
   FILE* file = run.files.open(run.configFileName, "r");
   if (!file) return std::string();  // the settings pass reports it
   std::string language = configuredLanguage(file);
   run.files.close(file);
   if (language.empty()) return std::string();
-  if (!plat::languageKnown(language)) return language;
-  plat::useLanguage(language);
-  return std::string();
+  return plat::useLanguage(language) ? std::string() : language;
 }
 
 void sayUnknownLanguage(IndexRun& run, const std::string& language) {

@@ -112,12 +112,14 @@ std::vector<std::string> catalogDirectories() {
 
 bool useLanguage(const std::string& name, const std::vector<std::string>& directories) {
   Language& current = language();
-  current.active = nullptr;
-  current.owned.reset();
-  if (isGerman(name)) return true;
-  current.owned = findCatalog(name, directories);
-  if (current.owned) current.active = &*current.owned;
-  return current.active != nullptr;
+  std::optional<MessageCatalog> catalog;
+  if (!isGerman(name)) {
+    catalog = findCatalog(name, directories);
+    if (!catalog) return false;
+  }
+  current.owned = std::move(catalog);
+  current.active = current.owned ? &*current.owned : nullptr;
+  return true;
 }
 
 void useLanguages(const std::vector<std::string>& languages,

@@ -34,7 +34,8 @@ std::string languageOfSetting(const std::string& value);
 std::vector<std::string> catalogDirectories();
 
 // Speaks the language: "de", "C", "POSIX" or empty give German; "en_GB" takes the
-// catalog of en_GB, else of en. False, and German, when no catalog of it is found.
+// catalog of en_GB, else of en. False, and the language as it was, when no catalog of it
+// is found.
 bool useLanguage(const std::string& language,
                  const std::vector<std::string>& directories = catalogDirectories());
 // Speaks the first language of the list that is German or has a catalog.

@@ -71,6 +71,10 @@ TEST_F(Catalogs, TheLanguageDecidesTheText) {
     EXPECT_STREQ(tr("Pr\x81" "fe Zeile %d"), c.said) << c.language;
     EXPECT_STREQ(tr("Nicht im Katalog"), "Nicht im Katalog");
   }
+  // A language without a catalog leaves the language as it was.
+  ASSERT_TRUE(useLanguage("en", dirs));
+  EXPECT_FALSE(useLanguage("fr", dirs));
+  EXPECT_STREQ(tr("Pr\x81" "fe Zeile %d"), "Checking line %d");
 }
 
 TEST_F(Catalogs, TheFirstLanguageWithACatalogIsSpoken) {

@@ -105,7 +105,8 @@ std::string configFileNameFor(std::string programPath) {
 
 void useConfiguredLanguage(plat::FileTable& files, const std::string& configFileName) {
   std::string language = configuredLanguage(files, configFileName);
-  if (!language.empty()) plat::useLanguage(language);
+  // A language without a catalog is German, whatever the locale.
+  if (!language.empty() && !plat::useLanguage(language)) plat::useLanguage("de");
 }
 
 int runKestal(const std::vector<std::string>& args, ServerRun& run) {
