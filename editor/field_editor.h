@@ -21,7 +21,6 @@ class FieldEditor {
 
   const std::string& text() const { return text_; }
   int position() const { return p_; }
-  bool insertMode() const { return insert_; }
   bool bell() const { return bell_; }
 
  private:

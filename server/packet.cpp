@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/copyright.h"
 #include "common/text.h"
 #include "platform/byte_order.h"
 #include "platform/text_file.h"
 #include "server/macros.h"
-#include "server/server_run.h"
 #include "server/version.h"
 
 namespace ks {

@@ -6,7 +6,7 @@
 #include "common/names.h"
 #include "platform/files.h"
 #include "platform/translation.h"
-#include "server/report.h"
+#include "server/netmail_header.h"
 #include "server/run_io.h"
 
 namespace ks {

@@ -1,29 +1,17 @@
-// The netmail header shared by every netmail of a run, our address facing the caller,
-// and the refusal notice.
+// Our address facing the caller, the report and the refusal notice.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "common/caller_record.h"
 #include "server/macros.h"
+#include "server/netmail_header.h"
 #include "server/run_io.h"
 
 namespace ks {
 
 struct ServerRun;
 struct SessionInfo;
-
-struct NetmailHeader {
-  std::string ourAddress;  // zone:net/node
-  int ourZone = 0, ourNet = 0, ourNode = 0, ourPoint = 0;
-  std::string callerAddress;  // zone:net/node
-  int callerZone = 0, callerNet = 0, callerNode = 0, callerPoint = 0;
-  std::string toName, fromName;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // year < 1900: not prepared
-  std::string packetPassword;
-  std::string intlLine, toptLine, fmptLine, msgidPrefix;
-  bool reportForced = false;
-};
 
 // Our address facing the caller: the first of ours in the caller's zone, else our first.
 void chooseOurAddress(NetmailHeader& netmail, const std::vector<std::string>& own,
