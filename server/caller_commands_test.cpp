@@ -96,6 +96,26 @@ class CallerFileTest : public RunFixture {
     readAllCallerRecords(files, kCallerFileName, all);
     return all;
   }
+  // A new run without kestal.usr for Hans Muster, with the area name GAST for new records.
+  void freshCaller() {
+    std::remove((dir_ / kCallerFileName).c_str());
+    fresh();
+    run_->cfg.userAreaName = "GAST";
+    run_->session.callerName = "Hans Muster";
+  }
+  // An earlier call of Hans Muster at 2:246/13, on 24.12.2025 at 18:00, made the record.
+  void earlierCall(bool protectedCall) {
+    std::tm earlier = fixedTime();
+    earlier.tm_year -= 1;
+    earlier.tm_mon = 11;
+    earlier.tm_mday = 24;
+    earlier.tm_hour = 18;
+    setMacroValue(run_->macros, kYourAka, "2:246/13");
+    CallerLookup lookup = run_->callerLookup();
+    findOrCreateCaller(CallerLookup{lookup.files, lookup.console, lookup.cfg, lookup.name,
+                                    lookup.aka, earlier, protectedCall},
+                       {});
+  }
   char* chdir_ = nullptr;
 };
 
@@ -147,24 +167,10 @@ TEST_F(CallerFileTest, RecordIsFoundOrMadeWithTheDefaultsAtTheTimeOfTheCall) {
       {"a point is a caller of its own", true, "2:246/13.5", {}, 2, "02.03.2026", "10:00:00",
        kSwitchOff},
   };
-  std::tm earlier = fixedTime();
-  earlier.tm_year -= 1;
-  earlier.tm_mon = 11;
-  earlier.tm_mday = 24;
-  earlier.tm_hour = 18;
   for (const Case& c : cases) {
-    std::remove((dir_ / kCallerFileName).c_str());
-    fresh();
-    run_->cfg.userAreaName = "GAST";
+    freshCaller();
     run_->cfg.userResponse = kSwitchOff;
-    run_->session.callerName = "Hans Muster";
-    if (c.earlierCall) {
-      setMacroValue(run_->macros, kYourAka, "2:246/13");
-      CallerLookup lookup = run_->callerLookup();
-      findOrCreateCaller(CallerLookup{lookup.files, lookup.console, lookup.cfg, lookup.name,
-                                      lookup.aka, earlier},
-                         {});
-    }
+    if (c.earlierCall) earlierCall(false);
     setMacroValue(run_->macros, kYourAka, c.aka);
     CallerRecord caller = findOrCreateCaller(run_->callerLookup(), c.commands).record;
     std::vector<CallerRecord> all = records();
@@ -209,22 +215,10 @@ TEST_F(CallerFileTest, OnlyProtectedCallsChangeARecordThatAProtectedCallUsed) {
       {"an unprotected first call does not", Earlier::None, false, "GAST", 0, false, 1,
        "02.03.2026"},
   };
-  std::tm earlier = fixedTime();
-  earlier.tm_year -= 1;
-  earlier.tm_mon = 11;
-  earlier.tm_mday = 24;
   for (const Case& c : cases) {
-    std::remove((dir_ / kCallerFileName).c_str());
-    fresh();
-    run_->cfg.userAreaName = "GAST";
-    run_->session.callerName = "Hans Muster";
+    freshCaller();
     setMacroValue(run_->macros, kYourAka, "2:246/13");
-    CallerLookup lookup = run_->callerLookup();
-    if (c.earlier != Earlier::None) {
-      findOrCreateCaller(CallerLookup{lookup.files, lookup.console, lookup.cfg, lookup.name,
-                                      lookup.aka, earlier, c.earlier == Earlier::Protected},
-                         {});
-    }
+    if (c.earlier != Earlier::None) earlierCall(c.earlier == Earlier::Protected);
     run_->session.remoteStatus = c.protectedCall ? "PROTECTED" : "UNPROTECTED";
     CallerFound found =
         findOrCreateCaller(run_->callerLookup(), {"%TICAREA EVIL", "%NOCOMMAND", "%TIC OFF"});
