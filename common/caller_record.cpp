@@ -65,7 +65,7 @@ void eachField(CallerRecord& r, Mover mover) {
   mover.number(r.ticPathSwitch, 132);
   mover.number(r.ticLdescSwitch, 134);
   mover.number(r.ticCrcSwitch, 136);
-  mover.raw(r.reserved138, 138);
+  mover.raw(r.protectedUse, 138);
   mover.number(r.kbToday, 140);
   mover.number(r.requestsToday, 144);
   mover.number(r.kbTotal, 148);
@@ -92,6 +92,14 @@ void decodeCallerRecord(const unsigned char* bytes, CallerRecord& record) {
 void encodeCallerRecord(const CallerRecord& record, unsigned char* bytes) {
   CallerRecord copy = record;
   eachField(copy, FieldWriter{bytes});
+}
+
+bool usedInProtectedSession(const CallerRecord& record) {
+  return std::memcmp(record.protectedUse, kProtectedUseMark, sizeof kProtectedUseMark) == 0;
+}
+
+void markProtectedUse(CallerRecord& record) {
+  std::memcpy(record.protectedUse, kProtectedUseMark, sizeof kProtectedUseMark);
 }
 
 bool belongsToCaller(const CallerRecord& record, const std::string& name, const std::string& aka) {

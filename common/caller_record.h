@@ -31,7 +31,9 @@ struct CallerRecord {
   int16_t ticPathSwitch;
   int16_t ticLdescSwitch;
   int16_t ticCrcSwitch;
-  unsigned char reserved138[2];
+  // Offset 138, a reserved pair of bytes in older files: kProtectedUseMark once a
+  // protected session has used the record (older files hold zeros there).
+  unsigned char protectedUse[2];
   int32_t kbToday;
   int32_t requestsToday;
   int32_t kbTotal;
@@ -48,6 +50,13 @@ static_assert(offsetof(CallerRecord, editorMark) == 206, "editor mark at 206");
 
 constexpr int16_t kSwitchOn = 1;
 constexpr int16_t kSwitchOff = -1;
+
+// "PS": two letters, so that stray bytes an older program left there are not taken for it.
+constexpr unsigned char kProtectedUseMark[2] = {'P', 'S'};
+
+// Whether a session whose password proved the caller's address has used the record.
+bool usedInProtectedSession(const CallerRecord& record);
+void markProtectedUse(CallerRecord& record);
 
 // A record with every byte zero.
 CallerRecord emptyCallerRecord();

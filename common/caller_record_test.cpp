@@ -40,6 +40,7 @@ TEST(CallerRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   r.requestsTotal = -2;
   setFieldText(r.ticPassword, "GEHEIM");
   r.editorMark = '\n';
+  markProtectedUse(r);
   std::string b = recordBytes(r);
   ASSERT_EQ(b.size(), 208u);
   EXPECT_EQ(b.substr(0, 12), std::string("Hans M\x81ller\0", 12));
@@ -51,6 +52,7 @@ TEST(CallerRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   EXPECT_EQ(b.substr(101, 7), "REQUEST");
   EXPECT_EQ(b.substr(126, 4), std::string("\x01\x00\xFF\xFF", 4));
   EXPECT_EQ(b.substr(136, 2), "\x03\x02");
+  EXPECT_EQ(b.substr(138, 2), "PS");
   EXPECT_EQ(b.substr(140, 4), "\x04\x03\x02\x01");
   EXPECT_EQ(b.substr(152, 4), "\xFE\xFF\xFF\xFF");
   EXPECT_EQ(b.substr(156, 7), std::string("GEHEIM\0", 7));
@@ -61,6 +63,22 @@ TEST(CallerRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   EXPECT_EQ(recordBytes(back), b);
   EXPECT_EQ(back.bbsSwitch, -1);
   EXPECT_EQ(back.requestsTotal, -2);
+}
+
+// Only the mark itself counts: zeros of older files and stray bytes do not.
+TEST(CallerRecord, ProtectedUseIsTheMarkAtOffset138) {
+  const std::pair<std::string, bool> cases[] = {
+      {std::string("PS", 2), true},        {std::string("\0\0", 2), false},
+      {std::string("P\0", 2), false},      {std::string("SP", 2), false},
+      {std::string("\x01\0", 2), false},
+  };
+  for (const auto& c : cases) {
+    std::string b = recordBytes(named("Hans", "2:246/13"));
+    b.replace(138, 2, c.first);
+    CallerRecord r;
+    decodeCallerRecord(reinterpret_cast<const unsigned char*>(b.data()), r);
+    EXPECT_EQ(usedInProtectedSession(r), c.second) << c.first;
+  }
 }
 
 TEST(CallerRecord, LongTextsAreCutAndNeverReadPastTheField) {

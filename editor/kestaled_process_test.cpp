@@ -177,6 +177,7 @@ std::string recordBytes(const Caller& c, int requests = 3) {
   r.kbTotal = 500;
   r.requestsTotal = requests;
   setFieldText(r.ticPassword, "OLD");
+  markProtectedUse(r);
   r.reserved207 = 0x42;
   unsigned char bytes[kCallerRecordSize];
   encodeCallerRecord(r, bytes);

@@ -58,7 +58,7 @@ TEST(RecordForm, SavingConvertsSwitchesCountersAndCase) {
   CallerRecord record = emptyCallerRecord();
   setFieldText(record.callerName, "hans");
   setFieldText(record.callerAka, "2:246/13");
-  record.reserved138[0] = 0x77;
+  markProtectedUse(record);
   record.reserved207 = 0x66;
   record.kbTotal = 123456;
   record.ticCrcSwitch = kSwitchOff;
@@ -94,7 +94,7 @@ TEST(RecordForm, SavingConvertsSwitchesCountersAndCase) {
   std::string bytes = bytesOf(record);
   EXPECT_EQ(bytes.substr(156, 11), std::string("GEHEIM12\0 \0", 11));
   EXPECT_EQ(bytes[206], '\n');
-  EXPECT_EQ(bytes[138], 0x77);
+  EXPECT_TRUE(usedInProtectedSession(record));  // an edit keeps the caller's claim
   EXPECT_EQ(bytes[207], 0x66);
 
   RecordForm again;

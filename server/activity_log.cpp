@@ -59,6 +59,7 @@ const char* textFormat(LogClass messageClass) {
     case LogClass::Command: return plat::trMark(": %s %s - (Aufruf) %s");
     case LogClass::Removed: return plat::trMark("+ %s %s - Remove: %s\n");
     case LogClass::MaxLines: return plat::trMark("- %s %s - (Max Zeilen) %s\n");
+    case LogClass::CommandsRefused: return plat::trMark("- %s %s - (Befehle)  %s\n");
     default: return nullptr;
   }
 }

@@ -86,6 +86,7 @@ TEST_F(EnglishLog, LinesAsAnEnglishSysopReadsThem) {
       {LogClass::FileError, " 8", "! 07.03.99 14:25:01 - File error code:  8\n"},
       {LogClass::Command, "cmd x\n", ": 07.03.99 14:25:01 - (Exec)   cmd x\n"},
       {LogClass::MaxLines, "R", "- 07.03.99 14:25:01 - (Max Lines)  R\n"},
+      {LogClass::CommandsRefused, "R", "- 07.03.99 14:25:01 - (Commands) R\n"},
       {LogClass::NotFound, "FOO.ZIP", "? 07.03.99 14:25:01 - (Not found) FOO.ZIP\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(line(c.cls, c.text), c.line) << c.text;

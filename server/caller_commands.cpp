@@ -135,43 +135,76 @@ std::string recordAka(const std::string& callerAka) {
   return fieldText(record.callerAka);
 }
 
-CallerRecord findOrCreateCaller(const CallerLookup& lookup,
-                                const std::vector<std::string>& commands) {
+namespace {
+
+// The number of lines that are commands.
+size_t commandCount(const std::vector<std::string>& lines) {
+  CallerRecord scratch = emptyCallerRecord();
+  size_t count = 0;
+  for (const std::string& line : lines)
+    if (applyCallerCommand(scratch, line)) ++count;
+  return count;
+}
+
+// Applies the commands in their order; a change sets the setup date and time.
+void applyCommands(CallerRecord& record, const std::vector<std::string>& commands,
+                   const std::string& date, const std::string& time) {
+  bool changed = false;
+  for (const std::string& line : commands) changed = applyCallerCommand(record, line) || changed;
+  if (changed) {
+    setFieldText(record.setupDate, date);
+    setFieldText(record.setupTime, time);
+  }
+}
+
+// A found record with the commands applied, or refused when the call may not change it.
+CallerFound commandedRecord(const CallerRecord& record, bool protectedCall,
+                            const std::vector<std::string>& commands, const std::string& date,
+                            const std::string& time) {
+  CallerFound found{record};
+  if (callMayChange(record, protectedCall)) applyCommands(found.record, commands, date, time);
+  else found.refusedCommands = commandCount(commands);
+  return found;
+}
+
+}  // namespace
+
+bool callMayChange(const CallerRecord& record, bool protectedCall) {
+  return protectedCall || !usedInProtectedSession(record);
+}
+
+CallerFound findOrCreateCaller(const CallerLookup& lookup,
+                               const std::vector<std::string>& commands) {
   std::string name = recordName(lookup.name);
   std::string aka = recordAka(lookup.aka);
   std::string date = todayText(lookup.now);
   std::string time = timeText(lookup.now);
-  CallerRecord caller = emptyCallerRecord();
+  CallerFound found{newCallerRecord(lookup.cfg, name, aka, date, time)};
+  if (lookup.protectedCall) markProtectedUse(found.record);
   // kestal.usr is opened for update here and again for the statistics at the end of the
   // run, never held between: the editor and the calls of other tasks use it meanwhile.
   CallerFile file(lookup.files);
   if (!file.openForUpdate()) {
-    caller = newCallerRecord(lookup.cfg, name, aka, date, time);
-    if (!file.openForAppend() || !file.appendRecord(caller) || !file.close()) {
+    if (!file.openForAppend() || !file.appendRecord(found.record) || !file.close()) {
       lookup.console.print(plat::tr("Datei kestal.usr kann nicht angelegt werden\n"));
     }
-    return caller;
+    return found;
   }
   int number = file.findCaller(name, aka);
   bool written;
   if (number > 0) {
-    file.readRecord(number, caller);
-    bool changed = false;
-    for (const std::string& line : commands)
-      changed = applyCallerCommand(caller, line) || changed;
-    if (changed) {
-      setFieldText(caller.setupDate, date);
-      setFieldText(caller.setupTime, time);
-    }
-    written = file.writeRecord(number, caller);
+    CallerRecord stored = emptyCallerRecord();
+    file.readRecord(number, stored);
+    found = commandedRecord(stored, lookup.protectedCall, commands, date, time);
+    if (lookup.protectedCall) markProtectedUse(found.record);
+    written = file.writeRecord(number, found.record);
   } else {
-    caller = newCallerRecord(lookup.cfg, name, aka, date, time);
-    written = file.appendRecord(caller);
+    written = file.appendRecord(found.record);
   }
   if (!file.close() || !written) {
     lookup.console.print(plat::tr("Datei kestal.usr kann nicht angelegt werden\n"));
   }
-  return caller;
+  return found;
 }
 
 }  // namespace ks

@@ -96,11 +96,31 @@ class CallerFileTest : public RunFixture {
     readAllCallerRecords(files, kCallerFileName, all);
     return all;
   }
+  // A new run without kestal.usr for Hans Muster, with the area name GAST for new records.
+  void freshCaller() {
+    std::remove((dir_ / kCallerFileName).c_str());
+    fresh();
+    run_->cfg.userAreaName = "GAST";
+    run_->session.callerName = "Hans Muster";
+  }
+  // An earlier call of Hans Muster at 2:246/13, on 24.12.2025 at 18:00, made the record.
+  void earlierCall(bool protectedCall) {
+    std::tm earlier = fixedTime();
+    earlier.tm_year -= 1;
+    earlier.tm_mon = 11;
+    earlier.tm_mday = 24;
+    earlier.tm_hour = 18;
+    setMacroValue(run_->macros, kYourAka, "2:246/13");
+    CallerLookup lookup = run_->callerLookup();
+    findOrCreateCaller(CallerLookup{lookup.files, lookup.console, lookup.cfg, lookup.name,
+                                    lookup.aka, earlier, protectedCall},
+                       {});
+  }
   char* chdir_ = nullptr;
 };
 
 TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
-  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%REPORT OFF"});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%REPORT OFF"}).record;
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(run_->caller.reportSwitch, kSwitchOn);
   EXPECT_EQ(fieldText(records()[0].callerAka), "2:246/13.1");
@@ -110,7 +130,7 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
   fresh();
   run_->session.callerName = "HANS MUSTER";
   setMacroValue(run_->macros, kYourAka, "2:246/13.1");
-  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%REPORT OFF"});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%REPORT OFF"}).record;
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(records()[0].reportSwitch, kSwitchOff);
   EXPECT_EQ(run_->caller.reportSwitch, kSwitchOff);
@@ -118,7 +138,7 @@ TEST_F(CallerFileTest, FirstCallCreatesTheRecordAndIgnoresItsCommands) {
   fresh();
   run_->session.callerName = "Hans Muster";
   setMacroValue(run_->macros, kYourAka, "2:246/13");
-  run_->caller = findOrCreateCaller(run_->callerLookup(), {});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {}).record;
   addRequestStatistics(run_->callerLookup(), 12345);
   ASSERT_EQ(records().size(), 2u);
   EXPECT_EQ(records()[0].requestsTotal, 0);
@@ -147,26 +167,12 @@ TEST_F(CallerFileTest, RecordIsFoundOrMadeWithTheDefaultsAtTheTimeOfTheCall) {
       {"a point is a caller of its own", true, "2:246/13.5", {}, 2, "02.03.2026", "10:00:00",
        kSwitchOff},
   };
-  std::tm earlier = fixedTime();
-  earlier.tm_year -= 1;
-  earlier.tm_mon = 11;
-  earlier.tm_mday = 24;
-  earlier.tm_hour = 18;
   for (const Case& c : cases) {
-    std::remove((dir_ / kCallerFileName).c_str());
-    fresh();
-    run_->cfg.userAreaName = "GAST";
+    freshCaller();
     run_->cfg.userResponse = kSwitchOff;
-    run_->session.callerName = "Hans Muster";
-    if (c.earlierCall) {
-      setMacroValue(run_->macros, kYourAka, "2:246/13");
-      CallerLookup lookup = run_->callerLookup();
-      findOrCreateCaller(CallerLookup{lookup.files, lookup.console, lookup.cfg, lookup.name,
-                                      lookup.aka, earlier},
-                         {});
-    }
+    if (c.earlierCall) earlierCall(false);
     setMacroValue(run_->macros, kYourAka, c.aka);
-    CallerRecord caller = findOrCreateCaller(run_->callerLookup(), c.commands);
+    CallerRecord caller = findOrCreateCaller(run_->callerLookup(), c.commands).record;
     std::vector<CallerRecord> all = records();
     ASSERT_EQ(all.size(), c.records) << c.what;
     const CallerRecord& stored = all.back();
@@ -181,14 +187,62 @@ TEST_F(CallerFileTest, RecordIsFoundOrMadeWithTheDefaultsAtTheTimeOfTheCall) {
   }
 }
 
+// Name and address are only claimed unless the session password proved them. An earlier
+// call (24.12.2025) made the record of 2:246/13 in a protected session or not; this call
+// sends two commands and a line that is none, and its statistics follow.
+TEST_F(CallerFileTest, OnlyProtectedCallsChangeARecordThatAProtectedCallUsed) {
+  enum class Earlier { None, Unprotected, Protected };
+  struct Case {
+    const char* what;
+    Earlier earlier;
+    bool protectedCall;
+    const char* areaName;
+    size_t refused;
+    bool claimed;
+    int requests;
+    const char* setupDate;
+  } cases[] = {
+      {"anybody changes an unclaimed record", Earlier::Unprotected, false, "EVIL", 0, false, 1,
+       "02.03.2026"},
+      {"a protected call changes and claims it", Earlier::Unprotected, true, "EVIL", 0, true, 1,
+       "02.03.2026"},
+      {"a protected call changes a claimed one", Earlier::Protected, true, "EVIL", 0, true, 1,
+       "02.03.2026"},
+      {"an unprotected call neither changes nor counts", Earlier::Protected, false, "GAST", 2, true,
+       0, "24.12.2025"},
+      {"a protected first call claims at once", Earlier::None, true, "GAST", 0, true, 1,
+       "02.03.2026"},
+      {"an unprotected first call does not", Earlier::None, false, "GAST", 0, false, 1,
+       "02.03.2026"},
+  };
+  for (const Case& c : cases) {
+    freshCaller();
+    setMacroValue(run_->macros, kYourAka, "2:246/13");
+    if (c.earlier != Earlier::None) earlierCall(c.earlier == Earlier::Protected);
+    run_->session.remoteStatus = c.protectedCall ? "PROTECTED" : "UNPROTECTED";
+    CallerFound found =
+        findOrCreateCaller(run_->callerLookup(), {"%TICAREA EVIL", "%NOCOMMAND", "%TIC OFF"});
+    addRequestStatistics(run_->callerLookup(), 5000);
+    std::vector<CallerRecord> all = records();
+    ASSERT_EQ(all.size(), 1u) << c.what;
+    EXPECT_EQ(fieldText(found.record.areaName), c.areaName) << c.what;
+    EXPECT_EQ(found.refusedCommands, c.refused) << c.what;
+    EXPECT_EQ(fieldText(all[0].areaName), c.areaName) << c.what;
+    EXPECT_EQ(fieldText(all[0].setupDate), c.setupDate) << c.what;
+    EXPECT_EQ(usedInProtectedSession(all[0]), c.claimed) << c.what;
+    EXPECT_EQ(all[0].requestsTotal, c.requests) << c.what;
+    EXPECT_EQ(all[0].kbTotal, 5 * c.requests) << c.what;
+  }
+}
+
 TEST_F(CallerFileTest, BusyFileSkipsCommandsAndStatistics) {
-  run_->caller = findOrCreateCaller(run_->callerLookup(), {});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {}).record;
   CallerFileHolder holder(dir_ / kCallerFileName);
   ASSERT_TRUE(holder.holding());
   fresh();
   run_->session.callerName = "Hans Muster";
   setMacroValue(run_->macros, kYourAka, "2:246/13.1");
-  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%BBS OFF"});
+  run_->caller = findOrCreateCaller(run_->callerLookup(), {"%BBS OFF"}).record;
   EXPECT_EQ(console(), "Datei kestal.usr kann nicht angelegt werden\n");
   EXPECT_EQ(run_->caller.bbsSwitch, kSwitchOn);  // defaults for this call
   addRequestStatistics(run_->callerLookup(), 1000);

@@ -66,15 +66,29 @@ void setCallerMacros(MacroTable& m, const CallerRecord& c) {
   setMacroValue(m, kUCrc, yesNo(c.ticCrcSwitch));
 }
 
+// A refusal of the request list as a whole: one report line and one log line.
+void refuseRequestList(ServerRun& run, const std::string& text, LogClass logClass) {
+  const char* name = plat::tr(kRequestListName);
+  run.extraRefusals.push_back(extraRefusalLine(name, text));
+  run.log.write(std::string(name) + ": " + text, logClass);
+}
+
 // The lines after the first MAXREQLINES: one refusal line and one log line for all.
 void refuseExcessLines(ServerRun& run, size_t refused) {
   if (refused == 0) return;
-  char text[160];
-  std::snprintf(text, sizeof text, plat::tr("Zu viele Zeilen, %zu nicht bearbeitet (max. %d)"),
-                refused, run.cfg.maxRequestLines);
-  const char* name = plat::tr(kRequestListName);
-  run.extraRefusals.push_back(extraRefusalLine(name, text));
-  run.log.write(std::string(name) + ": " + text, LogClass::MaxLines);
+  refuseRequestList(run,
+                    formatText(plat::tr("Zu viele Zeilen, %zu nicht bearbeitet (max. %d)"),
+                               refused, run.cfg.maxRequestLines),
+                    LogClass::MaxLines);
+}
+
+// Caller commands of a call that may not change the caller's record: one refusal line and
+// one log line for all.
+void refuseCallerCommands(ServerRun& run, size_t refused) {
+  if (refused == 0) return;
+  std::string text =
+      formatText(plat::tr("Befehle nicht ausgef\x81hrt (%zu), nur mit Session-Passwort"), refused);
+  refuseRequestList(run, text, LogClass::CommandsRefused);
 }
 
 // The long-name index of a set, when it is there and fits the main index; a set without
@@ -213,7 +227,8 @@ bool runRequests(ServerRun& run) {
   if (!readRequestList(run.io(), run.session.requestList, run.cfg.maxRequestLines, lines))
     return false;
   std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
-  run.caller = findOrCreateCaller(run.callerLookup(), lines.commands);
+  CallerFound caller = findOrCreateCaller(run.callerLookup(), lines.commands);
+  run.caller = caller.record;
   setCallerMacros(run.macros, run.caller);
 
   IndexSet hd = openIndexSet(run.files, run.cfg, false);
@@ -234,6 +249,7 @@ bool runRequests(ServerRun& run) {
     applyCrazyHour(reportText, run.windows, run.cfg.crazyTemplate, run.session);
   addRequestEcho(run.report, run.log, lines.requests);
   refuseExcessLines(run, lines.refused);
+  refuseCallerCommands(run, caller.refusedCommands);
   addAnsweredHeading(run.report);
   run.responses.add(Listing::Report, run.files.absolute(run.packetPath));
   addBbsListResponseLine(run.responses, run.caller, run.files, run.packetPath);

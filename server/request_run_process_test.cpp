@@ -715,6 +715,47 @@ TEST_F(RequestRun, TicFileNamesTheCallerUnambiguouslyWithItsPoint) {
   }
 }
 
+// An unprotected caller who gives a protected caller's sysop name and address only claims
+// them: its commands and its call leave that caller's record as it was, and the caller's
+// next protected call is answered with its own report and TIC settings.
+TEST_F(RequestRun, ImpostorLeavesTheRecordOfAProtectedCallerAlone) {
+  const std::string tic = "USERTIC J\nUSERPATH N\nUSERLDESC N\n";
+  const std::string unprotectedSrif = srif_;
+  std::string protectedSrif = srif_;
+  protectedSrif.replace(protectedSrif.find("UNPROTECTED"), 11, "PROTECTED");
+  srif_ = protectedSrif;
+  ASSERT_EQ(call("A.ZIP\n", tic).code, 0);
+  ASSERT_EQ(call("A.ZIP\n%TICAREA MEINE\n%PASSWORD MEINPW\n", tic, "2026-03-02 10:05:00").code, 0);
+  const std::string victim = readFile(dir_ / "kestal.usr");
+
+  shell("rm OUT/*");
+  srif_ = unprotectedSrif;
+  kstest::CommandResult r = call("A.ZIP\n%TICAREA EVILAREA\n%PASSWORD EVILPW\n%REPORT OFF\n"
+                                 "%TICCRC ON\n%REPORTS\n",
+                                 tic, "2026-03-02 11:00:00");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(readFile(dir_ / "kestal.usr"), victim);  // no command, no statistics
+  EXPECT_NE(report().find("Requestliste  Befehle nicht ausgef\x81hrt (4), nur mit "
+                          "Session-Passwort\n"),
+            std::string::npos)
+      << report();
+  std::string log = readFile(dir_ / "KESTAL.LOG");
+  EXPECT_NE(log.find(" - (Befehle)  Requestliste: Befehle nicht ausgef\x81hrt (4), nur mit "
+                     "Session-Passwort\n"),
+            std::string::npos)
+      << log;
+
+  shell("rm OUT/*");
+  srif_ = protectedSrif;
+  ASSERT_EQ(call("A.ZIP\n", tic, "2026-03-02 12:00:00").code, 0);
+  EXPECT_NE(report().find("Hallo Hans"), std::string::npos) << report();
+  std::string ticText = listedFile(response(), ".tic");
+  EXPECT_EQ(ticText.rfind("Area MEINE\r\n", 0), 0u) << ticText;
+  EXPECT_EQ(ticText.find("CRC "), std::string::npos) << ticText;
+  EXPECT_NE(ticText.find("\r\nPw MEINPW\r\n"), std::string::npos) << ticText;
+  EXPECT_EQ(records()[0].requestsToday, 3);
+}
+
 // The description pieces of a file's lines in an output: the first line begins with first
 // and holds its piece from column, continuation lines hold theirs from continuation.
 std::string describedText(const std::string& text, const std::string& first, size_t column,

@@ -71,7 +71,8 @@ struct ServerRun {
   NetmailOutput netmailOutput() { return NetmailOutput{io(), names, netmail, cfg.pktPath}; }
   // The caller's record is found by the SRIF's name and YOURAKA at the time of the run.
   CallerLookup callerLookup() {
-    return CallerLookup{files, console, cfg, session.callerName, macros.values[kYourAka], now};
+    return CallerLookup{files, console, cfg, session.callerName, macros.values[kYourAka], now,
+                        protectedSession(session)};
   }
   // Where the TIC files of the run go.
   TicOutput ticOutput() {

@@ -49,7 +49,10 @@ void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
   for (int number = 1; number <= count; ++number) {
     CallerRecord record;
     if (!file.readRecord(number, record)) break;
-    if (!belongsToCaller(record, name, aka)) continue;
+    // An unprotected call does not count into the figures of a protected caller: a claim
+    // of its name and address neither raises its day counters nor moves its last request.
+    if (!belongsToCaller(record, name, aka) || !callMayChange(record, caller.protectedCall))
+      continue;
     addRequestToRecord(record, bytes, today, now);
     written = file.writeRecord(number, record) && written;
   }

@@ -12,8 +12,8 @@ namespace ks {
 void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& today,
                         const std::string& now);
 
-// Adds the run to every record of the caller at the time of the run; the run's caller
-// record stays as it is.
+// Adds the run to every record of the caller that the call may change, at the time of
+// the run; the run's caller record stays as it is.
 void addRequestStatistics(const CallerLookup& caller, int64_t bytes);
 
 }  // namespace ks
