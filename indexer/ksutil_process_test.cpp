@@ -77,6 +77,12 @@ std::string pathRecord(const std::string& path, const std::string& password, uin
   return field(path, 100) + field(password, 20) + le32(level);
 }
 
+// A path as the configuration's upper-casing writes it into the path index.
+std::string upperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 const char* const kHdIndexes =
     "HDMAININDEX idx/hd.idx\nHDMAINPATHINDEX idx/hd.pth\nHDMAINDESCINDEX idx/hd.dsc\n";
 
@@ -237,8 +243,7 @@ TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
                                     "DESCBEGIN 14\n");
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
-  std::string upperDir = dir.path();
-  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  std::string upperDir = upperCased(dir.path());
   // List files are shown as the Linux paths they resolve to.
   EXPECT_EQ(r.out, banner() + dir.path() + "/Files/files.bbs\n" + "MISSING.BBS ???????\n" +
                        "b.bbs\n" +
@@ -420,8 +425,7 @@ TEST(KsutilProcess, NamesThatLeaveTheirDirectoryAreRefused) {
   EXPECT_EQ(r.out, banner() + "files.bbs\n" + "  ..\\SECRET.T" + refused +
                        "  SUB\\..\\..\\B.ZIP" + refused + "  D:\\CD1\\..\\C.ZIP" + refused +
                        "  ..\\..\\Q9.ZIP" + refused);
-  std::string upperDir = dir.path();
-  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  std::string upperDir = upperCased(dir.path());
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(upperDir + "\\", "", 1));
 }
@@ -441,8 +445,7 @@ TEST(KsutilProcess, BackslashesInNamesOnDiskAreNoSeparators) {
   const std::string refused = ": Name mit \"\\\" w\x81rde als Pfad gelesen, nicht aufgenommen\n";
   EXPECT_EQ(r.out, banner() + "  " + dir.path() + "/area/x\\..\\..\\outside\\secret.txt" +
                        refused + "  " + dir.path() + "/area/x\\..\\..\\outside" + refused);
-  std::string upperDir = dir.path();
-  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  std::string upperDir = upperCased(dir.path());
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 0));
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(upperDir + "/AREA\\", "", 1));
 }
@@ -501,8 +504,7 @@ TEST(KsutilProcess, DirectoriesThatCannotBeReadAreNamedAndFailTheRun) {
                        "Err: Ich kann das Verzeichnis " + dir.path() +
                        "/tree/locked nicht lesen !?!\n" +
                        "Err: Ich kann das Verzeichnis Q:\\UNMAPPED\\ nicht lesen !?!\n");
-  std::string upperDir = dir.path();
-  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  std::string upperDir = upperCased(dir.path());
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"),
             indexRecord("A.ZIP", 3, 1, 0, 0, 0) + indexRecord("C.ZIP", 4, 2, 0, 0, 0));
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
