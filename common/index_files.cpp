@@ -1,5 +1,6 @@
 #include "common/index_files.h"
 
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -14,15 +15,42 @@ std::string fieldText(const char* field, size_t width) {
   return std::string(field, n);
 }
 
-bool climbsOut(const std::string& name) {
+namespace {
+
+// Calls part with each component of a path (between the separators and the ends) until it
+// returns true; returns whether one did.
+template <typename Part>
+bool anyPart(const std::string& path, const char* separators, Part part) {
   size_t start = 0;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    if (i < name.size() && name[i] != '\\' && name[i] != '/' && name[i] != ':') continue;
-    if (name.compare(start, i - start, "..") == 0) return true;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !std::strchr(separators, path[i])) continue;
+    if (part(path.substr(start, i - start))) return true;
     start = i + 1;
   }
   return false;
 }
+
+bool hasDrive(const std::string& path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+}  // namespace
+
+bool climbsOut(const std::string& name) {
+  return anyPart(name, "\\/:", [](const std::string& part) { return part == ".."; });
+}
+
+bool climbsBack(const std::string& directory) {
+  bool named = false;
+  return anyPart(hasDrive(directory) ? directory.substr(2) : directory, "\\/",
+                 [&named](const std::string& part) {
+                   if (part == "..") return named;
+                   if (!part.empty() && part != ".") named = true;
+                   return false;
+                 });
+}
+
+bool isSingleName(const std::string& name) { return name.find_first_of("\\/") == std::string::npos; }
 
 void setField(char* field, size_t width, const std::string& text) {
   std::memset(field, 0, width);

@@ -55,6 +55,12 @@ void setField(char* field, size_t width, const std::string& text);
 // backslashes, slashes, a drive colon or the ends): such a name would leave the directory
 // it is meant to stand in.
 bool climbsOut(const std::string& name);
+// Whether a directory from an index has a ".." component after a named one (SUB\..\..\X):
+// it would leave the directory it has entered. A leading one (..\FILES\, a directory the
+// configuration names relative to the current one) does not.
+bool climbsBack(const std::string& directory);
+// Whether a name from an index is one name, without a separator ("\" or "/").
+bool isSingleName(const std::string& name);
 
 void encodeIndexEntry(const IndexEntry& entry, unsigned char* out);
 IndexEntry decodeIndexEntry(const unsigned char* in);

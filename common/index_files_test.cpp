@@ -105,6 +105,15 @@ TEST(IndexFiles, NamesWithAParentComponentClimbOut) {
     EXPECT_FALSE(climbsOut(name)) << name;
 }
 
+TEST(IndexFiles, DirectoriesThatLeaveADirectoryTheyEnteredClimbBack) {
+  for (const char* directory : {"C:\\AREA\\X\\..\\..\\OUTSIDE\\", "/srv/files/x\\..\\..\\o\\",
+                                "SUB\\..\\", "D:\\CD1\\..\\", "..\\FILES\\..\\..\\", "A/./.."})
+    EXPECT_TRUE(climbsBack(directory)) << directory;
+  for (const char* directory : {"C:\\FILES\\", "..\\FILES\\", "../../files/", ".\\..\\X\\",
+                                "\\..\\", "C:..\\X\\", "/srv/a..b/...\\", ""})
+    EXPECT_FALSE(climbsBack(directory)) << directory;
+}
+
 TEST(IndexFiles, IncompleteRecordsAreNotRead) {
   TempDir dir;
   kstest::writeFile(dir / "main", std::string(36 + 20, '\0'));

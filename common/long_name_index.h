@@ -85,6 +85,10 @@ class LongNameWriter {
   void add(const std::string& name, bool cut, bool onDisk = true);
   // Writes the whole file; false when a write failed, here or to a temporary file.
   bool write(FILE* file);
+  // Whether a temporary file could not be made or written.
+  bool temporaryFilesFailed() const {
+    return records_.failed() || names_.failed() || runs_.failed();
+  }
   uint32_t count() const { return count_; }
 
  private:

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <optional>
 
 #include "common/text.h"
+#include "indexer/area_tree.h"
 #include "indexer/graphics_filter.h"
 #include "platform/code_page.h"
 #include "platform/folded_listing.h"
@@ -237,13 +239,21 @@ bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& c
 // Subdirectory levels below an area indexed from its directory.
 constexpr int kMaxDirectoryDepth = 16;
 
+// A directory as messages show it: its native path without the final slash.
+std::string shownDirectory(std::string native) {
+  if (native.size() > 1 && native.back() == '/') native.pop_back();
+  return native;
+}
+
 // An area indexed from its directory: every regular file, described by the list where it
-// names the file.
+// names the file. Names on disk are names: a subdirectory is read at its native path, never
+// at a path made from index text.
 class DirectoryArea {
  public:
   DirectoryArea(const AreaLine& area, plat::FileTable& files, plat::Console& console,
                 IndexWriter& writer, AreaPaths& paths)
-      : area_(area), files_(files), console_(console), writer_(writer), paths_(paths) {}
+      : area_(area), files_(files), console_(console), writer_(writer), paths_(paths),
+        native_(files.native(area.directory)), tree_(native_.value_or(std::string())) {}
 
   // listNative: the list's own path, which is not indexed as a file of the area.
   void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines,
@@ -258,48 +268,91 @@ class DirectoryArea {
     listNative_ = listNative;
   }
 
-  void index(const std::string& directoryText, int depth) {
-    std::string native = files_.native(directoryText).value_or(std::string());
+  // Indexes the tree; false when a directory of it could not be read.
+  bool index() {
+    if (!native_) {
+      unreadable(files_.shown(area_.directory));
+      return false;
+    }
+    index(area_.directory, *native_, 0);
+    return complete_;
+  }
+
+ private:
+  void index(const std::string& directoryText, const std::string& native, int depth) {
     std::vector<std::string> names, subdirectories;
     {
       plat::FoldedListing listing;
-      listing.load(native);
+      if (!listing.load(native)) {
+        unreadable(native);
+        return;
+      }
       names = listing.regularFiles();
       if (area_.subdirectories) subdirectories = listing.subdirectories();
     }
     int32_t number = 0;
     for (const std::string& name : names) {
-      if (plat::hasControlByte(name) || plat::nativeJoin(native, name) == listNative_) continue;
+      std::string path = plat::nativeJoin(native, name);
+      if (plat::hasControlByte(name) || path == listNative_ || !takes(name, path)) continue;
       if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
       auto described = descriptions_.find(foldedName(directoryText + name));
       writer_.addFileEntry(foldedName(name).substr(0, kPlainNameLength), name, number,
                            described == descriptions_.end() ? std::string() : described->second);
     }
     for (const std::string& subdirectory : subdirectories) {
-      if (plat::hasControlByte(subdirectory)) continue;
+      std::string path = plat::nativeJoin(native, subdirectory);
+      if (plat::hasControlByte(subdirectory) || !takes(subdirectory, path)) continue;
       std::string text = directoryText + subdirectory + "\\";
-      if (text.size() >= kPathField || depth + 1 > kMaxDirectoryDepth) {
+      if (depth + 1 > kMaxDirectoryDepth) {
+        console_.print(
+            plat::tr("  %s: mehr als 16 Verzeichnisebenen unter dem Bereich, nicht aufgenommen\n"),
+            path.c_str());
+        continue;
+      }
+      if (text.size() >= kPathField) {
         console_.print(plat::tr("  %s: Verzeichnis l\x84nger als 99 Zeichen, nicht aufgenommen\n"),
                        subdirectory.c_str());
         continue;
       }
-      index(text, depth + 1);
+      index(text, path, depth + 1);
     }
   }
 
- private:
+  // Whether a name found in the tree (at the native path) goes into the index; says why not.
+  bool takes(const std::string& name, const std::string& path) {
+    if (!fitsIndexPath(name)) {
+      console_.print(plat::tr("  %s: Name mit \"\\\" w\x81rde als Pfad gelesen, nicht aufgenommen\n"),
+                     path.c_str());
+      return false;
+    }
+    if (!tree_.holds(path)) {
+      console_.print(plat::tr("  %s: Link zeigt aus dem Bereich, nicht aufgenommen\n"), path.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  void unreadable(const std::string& shown) {
+    console_.print(plat::tr("Err: Ich kann das Verzeichnis %s nicht lesen !?!\n"),
+                   shownDirectory(shown).c_str());
+    complete_ = false;
+  }
+
   const AreaLine& area_;
   plat::FileTable& files_;
   plat::Console& console_;
   IndexWriter& writer_;
   AreaPaths& paths_;
+  std::optional<std::string> native_;  // the area's directory; none when it does not resolve
+  AreaTree tree_;
   std::map<std::string, std::string> descriptions_;  // by upper-cased directory and name
   std::string listNative_;
+  bool complete_ = true;
 };
 
 }  // namespace
 
-void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
+bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
                  plat::Console& console, IndexWriter& writer) {
   AreaPaths paths(area, writer);
   std::vector<std::string> lines;
@@ -314,10 +367,9 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
                                                  : files.native(diskNames.listFile(area))
                                                        .value_or(std::string()));
     std::vector<std::string>().swap(lines);
-    directoryArea.index(area.directory, 0);
-    return;
+    return directoryArea.index();
   }
-  if (!readAreaList(area, files, console, diskNames, lines)) return;
+  if (!readAreaList(area, files, console, diskNames, lines)) return true;
 
   ListEntry entry;
   extractor.formEntries(lines, [&](std::string& text) {
@@ -340,6 +392,7 @@ void processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
     writer.addFileEntry(entry.name, onDisk, paths.numberFor(entry.directory), entry.description,
                         found);
   });
+  return true;
 }
 
 }  // namespace ks

@@ -54,8 +54,10 @@ class DescriptionExtractor {
   bool member_[256] = {};
 };
 
-// Processes one area line: its path entry, its list and the entries of the list.
-void processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
+// Processes one area line: its path entry, its list and the entries of the list. False when
+// a directory of an area indexed from its directory could not be read (it is named on the
+// console; the rest of the area is indexed).
+bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
                  plat::Console& console, IndexWriter& writer);
 
 }  // namespace ks

@@ -8,6 +8,7 @@
 #include "indexer/description_extraction.h"
 #include "common/index_files.h"
 #include "platform/file_replacement.h"
+#include "platform/spill_file.h"
 #include "platform/text_file.h"
 #include "platform/translation.h"
 
@@ -83,7 +84,12 @@ bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
 // Puts every written byte on the disk; reports the first file that failed.
 bool finishIndexFiles(IndexRun& run, NewIndexFiles& set, const IndexWriter& writer) {
   if (!set.longNameList.write(set.longNames.file())) {
-    cannotWrite(run, set.longNames.target());
+    if (set.longNameList.temporaryFilesFailed())
+      run.console.print(
+          plat::tr("Err: Ich kann keine Zwischendatei in %s anlegen oder schreiben !?! (TMPDIR)\n"),
+          run.files.shown(plat::temporaryDirectory()).c_str());
+    else
+      cannotWrite(run, set.longNames.target());
     return false;
   }
   for (plat::FileReplacement* file : {&set.main, &set.path, &set.desc, &set.longNames}) {
@@ -119,7 +125,9 @@ std::string withoutPassword(const std::string& line) {
   return bang == std::string::npos ? line : line.substr(0, bang + 1) + "***";
 }
 
-void areaPass(IndexRun& run, FILE* config, IndexWriter& writer) {
+// Returns false when a directory of an area could not be read.
+bool areaPass(IndexRun& run, FILE* config, IndexWriter& writer) {
+  bool complete = true;
   const std::string prefix = run.settings.areaPrefix();
   // Drive letters apply from their line on: the area pass maps them anew as it meets them.
   run.files.drives = plat::DriveMap();
@@ -133,8 +141,9 @@ void areaPass(IndexRun& run, FILE* config, IndexWriter& writer) {
                         plat::tr(areaLineErrorText(error)), withoutPassword(line).c_str());
       return;
     }
-    processArea(area, run.settings, run.files, run.console, writer);
+    if (!processArea(area, run.settings, run.files, run.console, writer)) complete = false;
   });
+  return complete;
 }
 
 int indexRun(IndexRun& run) {
@@ -148,10 +157,12 @@ int indexRun(IndexRun& run) {
   if (!createIndexFiles(run, set)) return 1;
   IndexWriter writer(set.main.file(), set.path.file(), set.desc.file(), run.settings.cd);
   writer.keepLongNames(&set.longNameList);
-  areaPass(run, config, writer);
+  // An area directory that cannot be read fails the run, for cron to report it, but the
+  // other areas still get their new index.
+  bool complete = areaPass(run, config, writer);
   run.files.close(config);
   if (!finishIndexFiles(run, set, writer) || !putIndexFilesInPlace(run, set)) return 1;
-  return 0;
+  return complete ? 0 : 1;
 }
 
 // Speaks the language a LANGUAGE line of the configuration names, which overrides the

@@ -77,6 +77,12 @@ std::string pathRecord(const std::string& path, const std::string& password, uin
   return field(path, 100) + field(password, 20) + le32(level);
 }
 
+// A path as the configuration's upper-casing writes it into the path index.
+std::string upperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 const char* const kHdIndexes =
     "HDMAININDEX idx/hd.idx\nHDMAINPATHINDEX idx/hd.pth\nHDMAINDESCINDEX idx/hd.dsc\n";
 
@@ -195,7 +201,8 @@ TEST(KsutilProcess, LargeSetsNeedTheirTemporaryFiles) {
   Result r = runKsutil(dir, "-H", "export TMPDIR=/nonexistent/kestal");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, banner() + "files.bbs\n" +
-                       "Err: Ich kann die Datei idx/HD.IDX.lng nicht schreiben !?!\n");
+                       "Err: Ich kann keine Zwischendatei in /nonexistent/kestal anlegen oder "
+                       "schreiben !?! (TMPDIR)\n");
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), "old main");
   EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.IDX"}));
 
@@ -236,8 +243,7 @@ TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
                                     "DESCBEGIN 14\n");
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
-  std::string upperDir = dir.path();
-  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  std::string upperDir = upperCased(dir.path());
   // List files are shown as the Linux paths they resolve to.
   EXPECT_EQ(r.out, banner() + dir.path() + "/Files/files.bbs\n" + "MISSING.BBS ???????\n" +
                        "b.bbs\n" +
@@ -419,10 +425,111 @@ TEST(KsutilProcess, NamesThatLeaveTheirDirectoryAreRefused) {
   EXPECT_EQ(r.out, banner() + "files.bbs\n" + "  ..\\SECRET.T" + refused +
                        "  SUB\\..\\..\\B.ZIP" + refused + "  D:\\CD1\\..\\C.ZIP" + refused +
                        "  ..\\..\\Q9.ZIP" + refused);
-  std::string upperDir = dir.path();
-  for (char& c : upperDir) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  std::string upperDir = upperCased(dir.path());
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(upperDir + "\\", "", 1));
+}
+
+// A name on disk is a name: backslashes in it are no separators, so a directory area never
+// reaches the directory beside it through a subdirectory or file named like a DOS path.
+TEST(KsutilProcess, BackslashesInNamesOnDiskAreNoSeparators) {
+  TempDir dir;
+  for (const char* d : {"idx", "area", "area/x", "area/x\\..\\..\\outside", "outside"})
+    mkdir((dir / d).c_str(), 0755);
+  writeFile(dir / "outside/secret.txt", "secret");
+  writeFile(dir / "area/a.zip", "a");
+  writeFile(dir / "area/x\\..\\..\\outside\\secret.txt", "decoy");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + "/area **\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  const std::string refused = ": Name mit \"\\\" w\x81rde als Pfad gelesen, nicht aufgenommen\n";
+  EXPECT_EQ(r.out, banner() + "  " + dir.path() + "/area/x\\..\\..\\outside\\secret.txt" +
+                       refused + "  " + dir.path() + "/area/x\\..\\..\\outside" + refused);
+  std::string upperDir = upperCased(dir.path());
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 0));
+  EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(upperDir + "/AREA\\", "", 1));
+}
+
+// A directory area publishes a link only when its target lies in the area's tree.
+TEST(KsutilProcess, LinksOutOfADirectoryAreaAreNotIndexed) {
+  TempDir dir;
+  for (const char* d : {"idx", "area", "area/sub", "outside"}) mkdir((dir / d).c_str(), 0755);
+  writeFile(dir / "outside/secret.txt", "secret");
+  writeFile(dir / "area/a.zip", "a");
+  writeFile(dir / "area/sub/deep.zip", "deep");
+  ASSERT_EQ(symlink("a.zip", (dir / "area/b.zip").c_str()), 0);
+  ASSERT_EQ(symlink("sub/deep.zip", (dir / "area/c.zip").c_str()), 0);
+  ASSERT_EQ(symlink("../outside/secret.txt", (dir / "area/d.txt").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "outside/secret.txt").c_str(), (dir / "area/e.txt").c_str()), 0);
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + "/area *\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  const std::string refused = ": Link zeigt aus dem Bereich, nicht aufgenommen\n";
+  EXPECT_EQ(r.out, banner() + "  " + dir.path() + "/area/d.txt" + refused + "  " + dir.path() +
+                       "/area/e.txt" + refused);
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 0) +
+                                              indexRecord("B.ZIP", 1, 2, 0, 0, 0) +
+                                              indexRecord("C.ZIP", 1, 3, 0, 0, 0));
+}
+
+// Runs ksutil in the C locale, as root without the right to read what its mode forbids.
+Result runKsutilUnprivileged(const TempDir& dir, const std::string& args) {
+  return runKsutilIn(dir, args,
+                     geteuid() == 0 ? "LANG=C LC_ALL=C setpriv "
+                                      "--bounding-set=-dac_override,-dac_read_search"
+                                    : "LANG=C LC_ALL=C");
+}
+
+// Directories of directory areas that cannot be read are named, the other areas and
+// subdirectories are indexed, and the run ends with exit code 1 for cron to report.
+TEST(KsutilProcess, DirectoriesThatCannotBeReadAreNamedAndFailTheRun) {
+  if (geteuid() == 0 && std::system("command -v setpriv >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "setpriv missing: root reads every directory";
+  TempDir dir;
+  for (const char* d : {"idx", "tree", "tree/locked", "tree/open"}) mkdir((dir / d).c_str(), 0755);
+  writeFile(dir / "plain.txt", "not a directory");
+  writeFile(dir / "tree/a.zip", "a");
+  writeFile(dir / "tree/locked/b.zip", "b");
+  writeFile(dir / "tree/open/c.zip", "c");
+  chmod((dir / "tree/locked").c_str(), 0);
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + "/missing *\n" +
+                                    "HD A " + dir.path() + "/plain.txt *\n" + "HD A " +
+                                    dir.path() + "/tree **\n" + "HD A Q:\\UNMAPPED *\n");
+  Result r = runKsutilUnprivileged(dir, "-H");
+  chmod((dir / "tree/locked").c_str(), 0755);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() + "Err: Ich kann das Verzeichnis " + dir.path() +
+                       "/MISSING nicht lesen !?!\n" + "Err: Ich kann das Verzeichnis " +
+                       dir.path() + "/plain.txt nicht lesen !?!\n" +
+                       "Err: Ich kann das Verzeichnis " + dir.path() +
+                       "/tree/locked nicht lesen !?!\n" +
+                       "Err: Ich kann das Verzeichnis Q:\\UNMAPPED\\ nicht lesen !?!\n");
+  std::string upperDir = upperCased(dir.path());
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"),
+            indexRecord("A.ZIP", 3, 1, 0, 0, 0) + indexRecord("C.ZIP", 4, 2, 0, 0, 0));
+  EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
+            pathRecord(upperDir + "/MISSING\\", "", 1) + pathRecord(upperDir + "/PLAIN.TXT\\", "", 1) +
+                pathRecord(upperDir + "/TREE\\", "", 1) + pathRecord(upperDir + "/TREE\\open\\", "", 1) +
+                pathRecord("Q:\\UNMAPPED\\", "", 1));
+}
+
+// The depth limit and the path length limit are named as what they are.
+TEST(KsutilProcess, SubdirectoriesBelowSixteenLevelsAreNamedAsTooDeep) {
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  std::string path = dir / "deep";
+  mkdir(path.c_str(), 0755);
+  for (int level = 1; level <= 17; ++level) {
+    path += "/" + std::string(1, static_cast<char>('a' + level - 1));
+    mkdir(path.c_str(), 0755);
+    writeFile(path + "/f.zip", "f");
+  }
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + "/deep **\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, banner() + "  " + path +
+                       ": mehr als 16 Verzeichnisebenen unter dem Bereich, nicht aufgenommen\n");
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX").size(), 16 * ks::kIndexEntrySize);
 }
 
 TEST(KsutilProcess, ReplacedIndexFilesKeepLinkModeAndOwner) {

@@ -266,6 +266,19 @@ bool readableNative(const std::string& path, FileInfo& info) {
   return info.isRegular;
 }
 
+std::optional<std::string> realNative(const std::string& path) {
+  char* real = ::realpath(path.empty() ? "." : path.c_str(), nullptr);
+  if (!real) return std::nullopt;
+  std::string resolved = real;
+  free(real);
+  return resolved;
+}
+
+bool isSymbolicLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool mayUse(const std::string& path, int mode) {
   static_assert(kMayRead == R_OK && kMayWrite == W_OK && kMayExecute == X_OK, "access modes");
   return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;

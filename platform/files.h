@@ -101,6 +101,11 @@ bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size);
 std::string nativeJoin(const std::string& directory, const std::string& name);
 // A native path made absolute against the current directory.
 std::string absoluteNative(std::string path);
+// The place a native path names, every link and "." or ".." resolved; none when a part of
+// it is missing.
+std::optional<std::string> realNative(const std::string& path);
+// Whether the native path is a symbolic link itself (whatever it points to).
+bool isSymbolicLink(const std::string& path);
 
 // Makes a write beyond the file size limit (ulimit -f) fail with an error that the
 // program reports, instead of ending the program by a signal.

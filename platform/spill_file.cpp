@@ -11,14 +11,18 @@
 
 namespace plat {
 
+std::string temporaryDirectory() {
+  const char* directory = std::getenv("TMPDIR");
+  return directory && *directory ? directory : "/tmp";
+}
+
 namespace {
 
 constexpr size_t kCopyBlock = 64 * 1024;
 
 // An unnamed file in the temporary directory, readable and writable by this process only.
 int openTemporary() {
-  const char* directory = std::getenv("TMPDIR");
-  std::string base = directory && *directory ? directory : "/tmp";
+  std::string base = temporaryDirectory();
   int fd = -1;
 #ifdef O_TMPFILE
   fd = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);

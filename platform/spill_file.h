@@ -9,6 +9,9 @@
 
 namespace plat {
 
+// The directory of the temporary files: $TMPDIR, else /tmp.
+std::string temporaryDirectory();
+
 class SpillFile {
  public:
   explicit SpillFile(size_t memoryLimit = 256 * 1024) : limit_(memoryLimit) {}
@@ -24,6 +27,7 @@ class SpillFile {
   bool readAt(uint64_t offset, void* bytes, size_t size) const;
   // Writes every byte to file, in order; false on a failure.
   bool copyTo(FILE* file) const;
+  // Whether the temporary file could not be made or written.
   bool failed() const { return failed_; }
 
  private:

@@ -79,16 +79,36 @@ std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
   return target;
 }
 
-std::optional<std::string> AreaDelivery::directPath(int32_t pathNumber,
-                                                    const std::string& directory,
-                                                    const std::string& name) {
+const std::optional<std::string>& AreaDelivery::nativeDirectory(int32_t pathNumber,
+                                                               const std::string& directory) {
   auto known = directories_.find(pathNumber);
   if (known == directories_.end())
     known = directories_.emplace(pathNumber, out_.io.files.native(directory)).first;
-  const std::optional<std::string>& native = known->second;
+  return known->second;
+}
+
+std::optional<std::string> AreaDelivery::directPath(int32_t pathNumber,
+                                                    const std::string& directory,
+                                                    const std::string& name) {
+  const std::optional<std::string>& native = nativeDirectory(pathNumber, directory);
   if (!native) return std::nullopt;
   return plat::nativeJoin(*native, name);
 }
+
+namespace {
+
+// Whether the native path names an entry of the native directory itself.
+bool standsIn(const std::string& path, const std::optional<std::string>& directory) {
+  if (!directory) return false;
+  std::string base = *directory;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string expected = plat::nativeJoin(base, std::string());
+  size_t slash = path.rfind('/');
+  return slash != std::string::npos && path.compare(0, slash + 1, expected) == 0 &&
+         slash + 1 == expected.size();
+}
+
+}  // namespace
 
 DeliveryOutcome AreaDelivery::deliver(const IndexEntry& entry, const std::string& requestPassword) {
   return deliverNamed(entry, fieldText(entry.name, kNameField), false, requestPassword);
@@ -116,14 +136,18 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   std::string directory = fieldText(area.path, kPathField);
   std::string fullPath = directory + name;
   if (!haveArea) return missing(files.shown(fullPath), std::string());
-  if (climbsOut(name))
-    return missing(files.shown(fullPath), plat::tr("(Name fuehrt aus dem Verzeichnis)"));
+  // A record names one file in its directory: no ".." in the name or back out of the
+  // directory, no separator in the name, and resolved, the file stands in that directory.
+  const char* leaves = plat::tr("(Name fuehrt aus dem Verzeichnis)");
+  if (climbsOut(name) || !isSingleName(name) || climbsBack(directory))
+    return missing(files.shown(fullPath), leaves);
 
   // The path is resolved once; everything after uses the native path as it stands.
   std::optional<std::string> resolved = direct ? directPath(entry.pathNumber, directory, name)
                                                : files.native(fullPath);
   if (!resolved) return missing(files.shown(fullPath), std::string());
   const std::string& native = *resolved;
+  if (!standsIn(native, nativeDirectory(entry.pathNumber, directory))) return missing(native, leaves);
   plat::FileInfo info;
   if (!plat::readableNative(native, info)) return missing(native, std::string());
   std::string absolute = plat::absoluteNative(native);

@@ -67,8 +67,12 @@ class AreaDelivery : public IndexDeliverer {
   // in its directory), otherwise looked up without regard to case.
   DeliveryOutcome deliverNamed(const IndexEntry& entry, const std::string& name, bool direct,
                                const std::string& requestPassword);
-  // The native path of the file: the directory of the path entry, resolved once per run
-  // and area, and the name as on disk; none when the directory cannot be resolved.
+  // The directory of the path entry as a native path, resolved once per run and area; none
+  // when it cannot be resolved.
+  const std::optional<std::string>& nativeDirectory(int32_t pathNumber,
+                                                    const std::string& directory);
+  // The native path of the file: the directory of the path entry and the name as on disk;
+  // none when the directory cannot be resolved.
   std::optional<std::string> directPath(int32_t pathNumber, const std::string& directory,
                                         const std::string& name);
   // The path that goes into the response list (a CD file's copy, which is temporary); none

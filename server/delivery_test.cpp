@@ -25,12 +25,13 @@ class DeliveryTest : public RunFixture {
     run_->log.open("T:\\K.LOG");
   }
   // One area with one file, its password and access level as given.
-  void index(const std::string& password, int level, const std::string& name = "A.ZIP") {
+  void index(const std::string& password, int level, const std::string& name = "A.ZIP",
+             const std::string& directory = "T:\\FILES\\") {
     FILE* main = std::fopen((dir_ / "HD.IDX").c_str(), "wb");
     FILE* path = std::fopen((dir_ / "HD.PTH").c_str(), "wb");
     FILE* desc = std::fopen((dir_ / "HD.DSC").c_str(), "wb");
     IndexWriter writer(main, path, desc, false);
-    writer.addFileEntry(name, writer.addPathEntry("T:\\FILES\\", password, level), "Ein Archiv");
+    writer.addFileEntry(name, writer.addPathEntry(directory, password, level), "Ein Archiv");
     for (FILE* f : {main, path, desc}) std::fclose(f);
     set_.mainName = "T:\\HD.IDX";
     set_.main = run_->files.open(set_.mainName, "rb");
@@ -68,6 +69,39 @@ TEST_F(DeliveryTest, AccessPasswordAndTheFileDecide) {
     EXPECT_EQ(deliver(c.requestPassword), c.outcome) << c.areaPassword << c.level << c.name;
     bool delivered = c.outcome == DeliveryOutcome::Delivered;
     EXPECT_EQ(responses().size(), delivered ? 1u : 0u) << c.areaPassword << c.level << c.name;
+  }
+}
+
+// A record names one file in its directory: a directory that climbs back out of itself or
+// a name that is a path is a missing file, even where the file it leads to is there.
+TEST_F(DeliveryTest, ARecordNeverLeadsOutOfItsDirectory) {
+  struct Case {
+    const char* directory;
+    const char* name;
+    DeliveryOutcome outcome;
+  } cases[] = {
+      {"T:\\FILES\\", "A.ZIP", DeliveryOutcome::Delivered},
+      {"T:\\FILES\\SUB\\", "B.ZIP", DeliveryOutcome::Delivered},
+      {"T:\\FILES\\X\\..\\..\\OUTSIDE\\", "SECRET.TXT", DeliveryOutcome::Missing},
+      {"T:\\FILES\\SUB\\..\\", "A.ZIP", DeliveryOutcome::Missing},
+      {"T:\\FILES\\", "SUB\\B.ZIP", DeliveryOutcome::Missing},
+      {"T:\\FILES\\", "SUB/B.ZIP", DeliveryOutcome::Missing},
+      {"T:\\FILES\\", "..\\OUTSIDE\\SECRET.TXT", DeliveryOutcome::Missing},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    prepare();
+    for (const char* d : {"FILES/X", "FILES/SUB", "OUTSIDE"}) mkdir((dir_ / d).c_str(), 0755);
+    write("FILES/SUB/B.ZIP", "b");
+    write("OUTSIDE/SECRET.TXT", "secret");
+    index("", 0, c.name, c.directory);
+    EXPECT_EQ(deliver(""), c.outcome) << c.directory << c.name;
+    EXPECT_EQ(responses().size(), c.outcome == DeliveryOutcome::Delivered ? 1u : 0u)
+        << c.directory << c.name;
+    if (c.outcome == DeliveryOutcome::Missing) {
+      EXPECT_NE(read("K.LOG").find("(Name fuehrt aus dem Verzeichnis)"), std::string::npos)
+          << c.directory << c.name;
+    }
   }
 }
 

@@ -210,6 +210,48 @@ TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
   }
 }
 
+// A subdirectory whose Linux name reads as a DOS path out of its area: ksutil leaves it
+// out, and a record of it in an index as ksutil wrote it before sends nothing either.
+TEST_F(LongNames, ASubdirectoryNamedLikeAPathOutOfItsAreaSendsNothing) {
+  for (const char* d : {"tree", "tree/x", "tree/x\\..\\..\\outside", "outside"})
+    mkdir((dir_ / d).c_str(), 0755);
+  writeFile(dir_ / "outside/secret.txt", "secret");
+  writeFile(dir_ / "ksutil.cfg", readFile(dir_ / "ksutil.cfg") + "HD A C:\\TREE **\n");
+  kstest::CommandResult indexed = shell("LANG=C " KESTAL_BIN_DIR "/ksutil -H");
+  ASSERT_EQ(indexed.code, 0) << indexed.out;
+  EXPECT_NE(indexed.out.find("  ./tree/x\\..\\..\\outside: Name mit \"\\\" w\x81rde als Pfad "
+                             "gelesen, nicht aufgenommen\n"),
+            std::string::npos)
+      << indexed.out;
+  ASSERT_EQ(call("secret.txt\r\nsecret*\r\n").code, 0);
+  EXPECT_TRUE(files().empty());
+  EXPECT_NE(report().find("SECRET.TXT    nicht gefunden\nSECRET*       nicht gefunden\n"),
+            std::string::npos)
+      << report();
+
+  PathEntry path{};
+  setField(path.path, kPathField, "C:\\TREE\\x\\..\\..\\outside\\");
+  path.accessLevel = 1;
+  unsigned char pathBytes[kPathEntrySize];
+  encodePathEntry(path, pathBytes);
+  std::string paths = readFile(dir_ / "idx/HD.PTH");
+  IndexEntry entry{};
+  setField(entry.name, kNameField, "SECRET.TXT");
+  entry.pathNumber = static_cast<int32_t>(paths.size() / kPathEntrySize + 1);
+  entry.descOffset = static_cast<int32_t>(readFile(dir_ / "idx/HD.DSC").size());
+  unsigned char entryBytes[kIndexEntrySize];
+  encodeIndexEntry(entry, entryBytes);
+  writeFile(dir_ / "idx/HD.PTH", paths + std::string(reinterpret_cast<char*>(pathBytes), kPathEntrySize));
+  writeFile(dir_ / "idx/HD.IDX", readFile(dir_ / "idx/HD.IDX") +
+                                     std::string(reinterpret_cast<char*>(entryBytes), kIndexEntrySize));
+  ASSERT_EQ(std::remove((dir_ / "idx/HD.IDX.lng").c_str()), 0);
+  ASSERT_EQ(call("secret.txt\r\n").code, 0);
+  EXPECT_TRUE(files().empty());
+  EXPECT_NE(readFile(dir_ / "KESTAL.LOG").find("secret.txt (Name fuehrt aus dem Verzeichnis)\n"),
+            std::string::npos)
+      << readFile(dir_ / "KESTAL.LOG");
+}
+
 TEST_F(LongNames, AFileThatCameAfterItsListEntryIsLookedUp) {
   writeFile(dir_ / "files/files.bbs",
             readFile(dir_ / "files/files.bbs") + "LATER-ADDED-FILE.ZIP Spaeter\r\n");
