@@ -250,21 +250,7 @@ TEST_F(ConfigCheckTest, ReportsWithLineNumbersAndEndsWithTheCount) {
        "\n\nZeile 2: Unbekanntes Schl\x81sselwort PKTPTH\nZeile 9: MAGIC: Datei /X [2J fehlt"
        "\n\n2 Fehler in der kestal.cfg gefunden !\n",
        kExitConfigFaults},
-  };
-  for (const Case& c : cases) {
-    fresh();
-    EXPECT_EQ(reportFindings(c.findings, run_->console), c.code);
-    EXPECT_EQ(console(), c.out);
-  }
-}
-
-// Warnings are listed, marked, and not counted: without errors the test passes.
-TEST_F(ConfigCheckTest, WarningsDoNotFailTheTest) {
-  struct Case {
-    std::vector<Finding> findings;
-    const char* out;
-    int code;
-  } cases[] = {
+      // Warnings are listed and marked, not counted: without errors the test passes.
       {{{5, "PASSWORDFILE: X", true}},
        "\n\nZeile 5: Warnung: PASSWORDFILE: X\n\nScheinbar alles ok...\n", 0},
       {{{2, "MINSPEED: X"}, {5, "PASSWORDFILE: X", true}},
