@@ -1,9 +1,12 @@
 #include "platform/message_catalog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/code_page.h"
 
@@ -14,6 +17,8 @@ namespace {
 constexpr uint32_t kMagic = 0x950412DE;
 constexpr uint32_t kSwappedMagic = 0xDE120495;
 constexpr size_t kHeaderSize = 28;
+// Far above any catalog of the programs' texts; a larger file is not read.
+constexpr off_t kMaxCatalogBytes = 8 << 20;
 
 // Reads the 32-bit words of a .mo file in the byte order its magic number shows.
 class MoReader {
@@ -55,6 +60,28 @@ class MoReader {
 // A text of the catalog up to its first zero byte: the singular of a plural entry.
 std::string firstForm(const std::string& text) { return text.substr(0, text.find('\0')); }
 
+// The bytes of a regular file of at most kMaxCatalogBytes. Opened without waiting, so that
+// a pipe or a device in the catalog's place is refused, never read.
+std::optional<std::string> regularFileBytes(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxCatalogBytes) {
+    bytes.emplace(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < bytes->size()) {
+      ssize_t n = ::read(fd, &(*bytes)[done], bytes->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    if (done != bytes->size()) bytes.reset();  // changed or failed while being read
+  }
+  ::close(fd);
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<MessageCatalog> MessageCatalog::fromBytes(const std::string& bytes) {
@@ -74,11 +101,9 @@ std::optional<MessageCatalog> MessageCatalog::fromBytes(const std::string& bytes
 }
 
 std::optional<MessageCatalog> MessageCatalog::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return fromBytes(bytes);
+  std::optional<std::string> bytes = regularFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return fromBytes(*bytes);
 }
 
 void MessageCatalog::add(const std::string& original, const std::string& translation) {
@@ -99,7 +124,10 @@ std::string formatConversions(const std::string& format) {
     if (format[i] != '%') continue;
     size_t end = i + 1;
     while (end < format.size() && std::strchr("-+ #0123456789.*hlLqjzt", format[end])) ++end;
-    if (end == format.size()) break;
+    if (end == format.size()) {  // a directive the text ends in: printf fails on it
+      conversions += format.substr(i) + " ";
+      break;
+    }
     if (format[end] == '%' && end == i + 1) {  // "%%" reads no argument
       i = end;
       continue;

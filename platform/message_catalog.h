@@ -12,7 +12,8 @@ class MessageCatalog {
  public:
   // The catalog in the bytes of a .mo file; nothing when they are not one.
   static std::optional<MessageCatalog> fromBytes(const std::string& bytes);
-  // The catalog in the file; nothing when it cannot be read or is not one.
+  // The catalog in the file; nothing when it cannot be read, is no regular file (a pipe
+  // is never waited for) or is not a catalog.
   static std::optional<MessageCatalog> load(const std::string& path);
 
   // The translation of the text, or null when the catalog has none.
@@ -25,8 +26,9 @@ class MessageCatalog {
   std::unordered_map<std::string, std::string> translations_;
 };
 
-// The conversions of a printf format ("%-12s", "%d" ...) in their order: a
-// translation with other conversions would read its arguments wrongly.
+// The conversions of a printf format ("%-12s", "%d" ...) in their order, and a directive
+// the text ends in ("%", "%-"): a translation with other conversions would read its
+// arguments wrongly, one that ends in a directive would print nothing at all.
 std::string formatConversions(const std::string& format);
 
 }  // namespace plat

@@ -1,6 +1,9 @@
 #include "platform/message_catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
@@ -36,11 +39,30 @@ TEST(MessageCatalog, ATranslationWithOtherConversionsIsNotUsed) {
   auto catalog = compiled(std::string(kHeader) +
                           "msgid \"%-12s fehlt\"\nmsgstr \"%-12s missing\"\n\n"
                           "msgid \"Datei %s\"\nmsgstr \"File\"\n\n"
-                          "msgid \"%d Fehler\"\nmsgstr \"%s errors\"\n");
+                          "msgid \"%d Fehler\"\nmsgstr \"%s errors\"\n\n"
+                          "msgid \"Frec %s\"\nmsgstr \"Req %s %\"\n\n"
+                          "msgid \"Sende %s\"\nmsgstr \"Sent %s %-\"\n\n"
+                          "msgid \"100%%\"\nmsgstr \"100 %%\"\n");
   ASSERT_TRUE(catalog);
   EXPECT_STREQ(catalog->find("%-12s fehlt"), "%-12s missing");
   EXPECT_EQ(catalog->find("Datei %s"), nullptr);
   EXPECT_EQ(catalog->find("%d Fehler"), nullptr);
+  // A translation ending in a lone directive prints nothing: the German text stays.
+  EXPECT_EQ(catalog->find("Frec %s"), nullptr);
+  EXPECT_EQ(catalog->find("Sende %s"), nullptr);
+  EXPECT_STREQ(catalog->find("100%%"), "100 %%");
+}
+
+// Only a regular file is read as a catalog: a directory or a pipe in its place (the pipe
+// without a writer would block a reader for good) gives no catalog, at once.
+TEST(MessageCatalog, OnlyARegularFileIsRead) {
+  kstest::TempDir dir;
+  ASSERT_EQ(mkdir((dir / "dir.mo").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((dir / "fifo.mo").c_str(), 0644), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(MessageCatalog::load(dir / "dir.mo"));
+  EXPECT_FALSE(MessageCatalog::load(dir / "fifo.mo"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(MessageCatalog, WhatIsNotACatalogIsRefused) {

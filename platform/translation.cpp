@@ -27,8 +27,13 @@ Language& language() {
   return current;
 }
 
+bool isSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool isCLocale(const std::string& name) { return name == "C" || name == "POSIX"; }
+
 bool isGerman(const std::string& name) {
-  return name.empty() || name == "C" || name == "POSIX" || name.compare(0, 2, "de") == 0;
+  return name.empty() || isCLocale(name) || (isLanguageName(name) && name.compare(0, 2, "de") == 0);
 }
 
 // "en_GB.UTF-8@euro" -> "en_GB"
@@ -59,6 +64,15 @@ std::string programDirectory() {
 
 }  // namespace
 
+bool isLanguageName(const std::string& name) {
+  size_t letters = 0;
+  while (letters < name.size() && isSmallLetter(name[letters])) ++letters;
+  if (letters < 2 || letters > 3) return false;
+  if (letters == name.size()) return true;
+  return name.size() == letters + 3 && name[letters] == '_' && isCapital(name[letters + 1]) &&
+         isCapital(name[letters + 2]);
+}
+
 const char* tr(const char* german) {
   const MessageCatalog* catalog = language().active;
   if (!catalog) return german;
@@ -70,18 +84,18 @@ std::vector<std::string> localeLanguages(
     const std::function<std::string(const char*)>& environment) {
   std::string locale;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    locale = environment(name);
-    if (!locale.empty()) break;
+    locale = withoutCodeset(environment(name));
+    if (isCLocale(locale) || isLanguageName(locale)) break;
+    locale.clear();
   }
-  locale = withoutCodeset(locale);
-  if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+  if (locale.empty() || isCLocale(locale)) return {};
   std::vector<std::string> languages;
   std::string list = environment("LANGUAGE");
   for (size_t begin = 0; begin <= list.size();) {
     size_t end = list.find(':', begin);
     if (end == std::string::npos) end = list.size();
     std::string entry = withoutCodeset(list.substr(begin, end - begin));
-    if (!entry.empty()) languages.push_back(entry);
+    if (isLanguageName(entry)) languages.push_back(entry);
     begin = end + 1;
   }
   if (languages.empty()) languages.push_back(locale);
@@ -114,6 +128,7 @@ bool useLanguage(const std::string& name, const std::vector<std::string>& direct
   Language& current = language();
   std::optional<MessageCatalog> catalog;
   if (!isGerman(name)) {
+    if (!isLanguageName(name)) return false;
     catalog = findCatalog(name, directories);
     if (!catalog) return false;
   }
@@ -130,7 +145,7 @@ void useLanguages(const std::vector<std::string>& languages,
 }
 
 bool languageKnown(const std::string& name, const std::vector<std::string>& directories) {
-  return isGerman(name) || findCatalog(name, directories).has_value();
+  return isGerman(name) || (isLanguageName(name) && findCatalog(name, directories).has_value());
 }
 
 void useCatalog(const MessageCatalog* catalog) {

@@ -18,9 +18,15 @@ inline std::string tr(const std::string& german) { return tr(german.c_str()); }
 // Marks a text for translation where it is defined (a table); tr() translates it at use.
 constexpr const char* trMark(const char* german) { return german; }
 
+// Whether the text is a language name as the catalogs are named: two or three small
+// letters, optionally "_" and a territory of two capitals ("en", "en_GB"). Nothing else
+// names a language: the name becomes part of a catalog's path.
+bool isLanguageName(const std::string& name);
+
 // The languages the locale asks for, in the order gettext takes them: none in the C and
 // POSIX locale, else LANGUAGE (a colon-separated list), else the language of LC_ALL,
-// LC_MESSAGES or LANG, the first of them set. "en_GB.UTF-8@euro" gives "en_GB".
+// LC_MESSAGES or LANG, the first of them set. "en_GB.UTF-8@euro" gives "en_GB". A value
+// that names no language is ignored, as if it were not set.
 std::vector<std::string> localeLanguages(
     const std::function<std::string(const char*)>& environment);
 std::vector<std::string> localeLanguages();
@@ -34,8 +40,8 @@ std::string languageOfSetting(const std::string& value);
 std::vector<std::string> catalogDirectories();
 
 // Speaks the language: "de", "C", "POSIX" or empty give German; "en_GB" takes the
-// catalog of en_GB, else of en. False, and the language as it was, when no catalog of it
-// is found.
+// catalog of en_GB, else of en. False, and the language as it was, when the text names no
+// language or no catalog of it is found.
 bool useLanguage(const std::string& language,
                  const std::vector<std::string>& directories = catalogDirectories());
 // Speaks the first language of the list that is German or has a catalog.

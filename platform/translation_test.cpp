@@ -26,6 +26,11 @@ TEST(LocaleLanguages, FollowTheOrderOfGettext) {
       {{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, {}},
       {{{"LC_ALL", "fr_FR"}, {"LC_MESSAGES", "en_GB"}}, {"fr_FR"}},
       {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "en_GB:fr::de"}}, {"en_GB", "fr", "de"}},
+      // Values that name no language are ignored, as if they were not set.
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "../../tmp:en/x:fr"}}, {"fr"}},
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "../.."}}, {"en_US"}},
+      {{{"LC_ALL", "../../tmp"}, {"LANG", "en_US.UTF-8"}}, {"en_US"}},
+      {{{"LANG", "/tmp/x"}}, {}},
   };
   for (const Case& c : cases) {
     auto environment = [&](const char* name) {
@@ -34,6 +39,14 @@ TEST(LocaleLanguages, FollowTheOrderOfGettext) {
     };
     EXPECT_EQ(localeLanguages(environment), c.languages);
   }
+}
+
+TEST(LanguageNames, AreLettersWithAnOptionalTerritory) {
+  for (const char* name : {"en", "de", "fra", "en_GB", "pt_BR"})
+    EXPECT_TRUE(isLanguageName(name)) << name;
+  for (const char* name : {"", "e", "engl", "EN", "en_gb", "en_GBR", "en-GB", "en_", "../..",
+                           "en/../..", "de/../x", "C", "en_GB.UTF-8", "en\n"})
+    EXPECT_FALSE(isLanguageName(name)) << name;
 }
 
 // A catalog directory with an English catalog of two texts, as msgfmt compiles it.
@@ -75,6 +88,18 @@ TEST_F(Catalogs, TheLanguageDecidesTheText) {
   ASSERT_TRUE(useLanguage("en", dirs));
   EXPECT_FALSE(useLanguage("fr", dirs));
   EXPECT_STREQ(tr("Pr\x81" "fe Zeile %d"), "Checking line %d");
+}
+
+// A language is a name, never a path: a catalog outside the catalog directories is not
+// reached through "..", not even one whose name starts like German.
+TEST_F(Catalogs, ALanguageThatIsAPathIsRefused) {
+  std::vector<std::string> dirs{root.path() + "/de"};
+  ASSERT_EQ(kstest::runCommand("mkdir -p '" + root.path() + "/de/de'").code, 0);
+  for (const char* name : {"../en", "de/../../en", "./../en"}) {
+    EXPECT_FALSE(useLanguage(name, dirs)) << name;
+    EXPECT_FALSE(languageKnown(name, dirs)) << name;
+    EXPECT_STREQ(tr("Das war's..."), "Das war's...") << name;
+  }
 }
 
 TEST_F(Catalogs, TheFirstLanguageWithACatalogIsSpoken) {

@@ -64,6 +64,14 @@ const char* textFormat(LogClass messageClass) {
   }
 }
 
+// The line in the translation of the format, or in the German format when the translation
+// does not print (the catalog lets none through that fails): a log line is never lost.
+template <typename... Args>
+std::string translatedLine(const char* german, Args... args) {
+  std::string line = formatText(plat::tr(german), args...);
+  return line.empty() ? formatText(german, args...) : line;
+}
+
 // The text of a line without control bytes, so that it stays one line of the log; only
 // the command line of class 30 brings its own line end.
 std::string oneLineText(std::string text, LogClass messageClass) {
@@ -107,18 +115,18 @@ std::string ActivityLog::formatLine(const std::string& text, LogClass messageCla
   std::string clean = oneLineText(text, messageClass);
   switch (messageClass) {
     case LogClass::Sent:
-      return formatText(plat::tr("+ %s %s - (Sende %9lld) %s\n"), d, t,
-                        static_cast<long long>(sentSize), clean.c_str());
+      return translatedLine(plat::trMark("+ %s %s - (Sende %9lld) %s\n"), d, t,
+                            static_cast<long long>(sentSize), clean.c_str());
     case LogClass::SentMagic:
-      return formatText(plat::tr("+ %s %s - (Sende Magic %9lld) %s\n"), d, t,
-                        static_cast<long long>(sentSize), clean.c_str());
+      return translatedLine(plat::trMark("+ %s %s - (Sende Magic %9lld) %s\n"), d, t,
+                            static_cast<long long>(sentSize), clean.c_str());
     case LogClass::OurAka:
       return formatText(": %s %s - OurAka %s Baud %d\n", d, t, ourAka.c_str(), baud);
     case LogClass::End:
       return formatText("+ %s %s - %s End\n\n", d, t, kVersionText);
     default: {
       const char* fmt = textFormat(messageClass);
-      return fmt ? formatText(plat::tr(fmt), d, t, clean.c_str()) : std::string();
+      return fmt ? translatedLine(fmt, d, t, clean.c_str()) : std::string();
     }
   }
 }

@@ -326,6 +326,7 @@ bool ConfigReader::read() {
     line_.clear();
     written_.clear();
   }
+  if (check_) check_->fileRead(number_);
   run_.files.close(file);
   return true;
 }

@@ -6,10 +6,12 @@
 
 #include "common/text.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/translation.h"
 #include "server/config.h"
 #include "server/magic_names.h"
+#include "server/not_found_command.h"
 #include "server/server_run.h"
 #include "server/services.h"
 
@@ -41,6 +43,19 @@ class FilesProbe : public PathProbe {
  private:
   const plat::FileTable& files_;
 };
+
+// Keywords without which calls cannot be answered, and the error a call then ends with.
+struct RequiredKeyword {
+  const char* keyword;
+  FileError error;
+};
+constexpr RequiredKeyword kRequiredKeywords[] = {
+    {"KSHEADER", FileError::Template},      {"KSFOOTER", FileError::Footer},
+    {"HDMAININDEX", FileError::MainIndex},  {"HDMAINPATHINDEX", FileError::PathIndex},
+    {"HDMAINDESCINDEX", FileError::DescIndex}};
+
+// Where execvp looks when PATH is not set.
+constexpr const char* kDefaultProgramPath = "/bin:/usr/bin";
 
 bool oneOf(const std::string& keyword, std::initializer_list<const char*> keywords) {
   return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return keyword == k; });
@@ -117,13 +132,29 @@ bool isAddress(const std::string& text) {
 
 }  // namespace
 
-void ConfigCheck::add(const std::string& text) {
-  findings_.push_back({line_, keyword_.empty() ? text : keyword_ + ": " + text});
+std::vector<std::string> PathProbe::programDirectories() const {
+  std::string path = plat::environmentValue("PATH");
+  if (path.empty()) path = kDefaultProgramPath;
+  std::vector<std::string> directories;
+  for (size_t begin = 0; begin <= path.size();) {
+    size_t end = std::min(path.find(':', begin), path.size());
+    std::string directory = path.substr(begin, end - begin);
+    directories.push_back(directory.empty() ? "." : directory);
+    begin = end + 1;
+  }
+  return directories;
+}
+
+void ConfigCheck::add(const std::string& text, bool warning) {
+  findings_.push_back({line_, keyword_.empty() ? text : keyword_ + ": " + text, warning});
 }
 
 void ConfigCheck::line(const CheckedLine& l) {
   line_ = l.number + 1;
   keyword_ = l.keyword;
+  seen_.insert(l.keyword.empty() ? l.bare : l.keyword);
+  if (l.keyword == "MAILER") binkdLine_ = l.value == "BINKD" ? line_ : 0;
+  if (l.keyword == "PASSWORDFILE") noPasswordFileLine_ = l.value == "NEIN" ? line_ : 0;
   if (l.keyword.empty() && !l.bare.empty())
     add(formatText(plat::tr("Schl\x81sselwort %s ohne Wert"), l.bare.c_str()));
   else if (l.keyword.empty())
@@ -169,6 +200,10 @@ bool ConfigCheck::checkPathKeyword(const CheckedLine& l) {
     note(sendEntryPath(l.value), Need::FileToRead);
   } else if (k == "DRIVE") {
     checkDrive(l.kept);
+  } else if (k == "FILEPROBEXTERN") {
+    checkNotFoundProgram(l.kept);
+  } else if (k == "FILEPROBSEM") {
+    note(l.value, Need::FileToAppend);
   } else {
     return false;
   }
@@ -191,9 +226,7 @@ void ConfigCheck::checkValueKeyword(const CheckedLine& l) {
   } else if (k == "NOREQTIME" || k == "CRAZYHOUR") {
     checkTimeWindow(l.value, k == "CRAZYHOUR");
   } else if (k == "LANGUAGE") {
-    if (!plat::languageKnown(cfg_.language))
-      add(formatText(plat::tr("%s ist unbekannt (kein Sprachkatalog gefunden)"),
-                     cfg_.language.c_str()));
+    checkLanguage(cfg_.language);
   } else if (k == "DELREQUESTLIST") {
     checkTaskField(l.value, true);
   } else if (k != "USERAREANAME" && k.compare(0, 4, "USER") == 0) {
@@ -210,6 +243,31 @@ void ConfigCheck::finish() {
     checkPath(noted.path, noted.need);
   }
   noted_.clear();
+  checkMissingKeywords();
+  checkSessionPassword();
+}
+
+// Named after the last line, where they would be added.
+void ConfigCheck::checkMissingKeywords() {
+  line_ = lines_ + 1;
+  keyword_.clear();
+  for (const RequiredKeyword& required : kRequiredKeywords)
+    if (!seen_.count(required.keyword))
+      add(formatText(plat::tr("Schl\x81sselwort %s fehlt, ein Anruf endet dann mit Err:%s"),
+                     required.keyword, fileErrorConsoleText(required.error).c_str()));
+}
+
+// binkd's SRIF names no session password: with PASSWORDFILE NEIN the report packets of
+// protected sessions carry none, and a tosser that has a password for the link sets them
+// aside. A warning: a system whose links use no packet passwords runs as it should.
+void ConfigCheck::checkSessionPassword() {
+  if (binkdLine_ == 0 || noPasswordFileLine_ == 0) return;
+  line_ = noPasswordFileLine_;
+  keyword_ = "PASSWORDFILE";
+  add(formatText(plat::tr("NEIN mit MAILER BINKD (Zeile %d): binkd nennt kein Sitzungspasswort, "
+                          "die Berichte an gesch\x81tzte Anrufer gehen ohne Paketpasswort hinaus"),
+                 binkdLine_),
+      true);
 }
 
 std::vector<Finding> ConfigCheck::findings() const {
@@ -363,18 +421,51 @@ void ConfigCheck::checkDrive(const std::string& kept) {
     checkPath(directory, Need::DirectoryToRead);
 }
 
+void ConfigCheck::checkLanguage(const std::string& language) {
+  if (plat::languageKnown(language)) return;
+  if (plat::isLanguageName(language))
+    add(formatText(plat::tr("%s ist unbekannt (kein Sprachkatalog gefunden)"), language.c_str()));
+  else
+    add(formatText(plat::tr("%s ist kein Sprachname (z.B. en oder en_GB)"), language.c_str()));
+}
+
+// The program as the run starts it: a path, or a name looked for through PATH; and the
+// directory its list files are made in.
+void ConfigCheck::checkNotFoundProgram(const std::string& kept) {
+  NotFoundCommand command = parseNotFoundCommand(kept);
+  if (isProgramPath(command.program))
+    note(command.program, Need::Program);
+  else if (!onProgramPath(command.program))
+    add(formatText(plat::tr("Programm %s fehlt"), command.program.c_str()));
+  note(directoryOf(command.listName), Need::DirectoryToWrite);
+}
+
+bool ConfigCheck::onProgramPath(const std::string& name) const {
+  for (const std::string& directory : disk_.programDirectories()) {
+    PathState state = disk_.probe(plat::nativeJoin(directory, name));
+    if (state.regular && state.executable) return true;
+  }
+  return false;
+}
+
 int reportFindings(const std::vector<Finding>& findings, plat::Console& console) {
-  if (findings.empty()) {
+  if (!findings.empty()) console.print("\n");
+  int errors = 0;
+  for (const Finding& finding : findings) {
+    std::string text = finding.text;
+    replaceControlBytes(text);
+    if (finding.warning) {
+      console.print(plat::tr("\nZeile %d: Warnung: %s"), finding.line, text.c_str());
+    } else {
+      console.print(plat::tr("\nZeile %d: %s"), finding.line, text.c_str());
+      ++errors;
+    }
+  }
+  if (errors == 0) {
     console.print(plat::tr("\n\nScheinbar alles ok...\n"));
     return 0;
   }
-  console.print("\n");
-  for (const Finding& finding : findings) {
-    std::string text = finding.text;
-    console.print(plat::tr("\nZeile %d: %s"), finding.line, replaceControlBytes(text).c_str());
-  }
-  console.print(plat::tr("\n\n%d Fehler in der kestal.cfg gefunden !\n"),
-                static_cast<int>(findings.size()));
+  console.print(plat::tr("\n\n%d Fehler in der kestal.cfg gefunden !\n"), errors);
   return kExitConfigFaults;
 }
 

@@ -1,5 +1,6 @@
 // The configuration test "kestal CFG": what is wrong in kestal.cfg, line by line.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class PathProbe {
   virtual PathState probe(const std::string& path) const = 0;
   // The path as messages show it.
   virtual std::string shown(const std::string& path) const = 0;
+  // The directories a program named without a path is looked for in (PATH).
+  virtual std::vector<std::string> programDirectories() const;
 };
 
 // A line of the configuration as the reader matched it.
@@ -47,6 +50,8 @@ struct CheckedLine {
 struct Finding {
   int line;  // counted from 1, as an editor counts
   std::string text;
+  // Something that works, but likely not as the sysop means it; the test still passes.
+  bool warning = false;
 };
 
 class ConfigCheck {
@@ -57,7 +62,10 @@ class ConfigCheck {
   // Checks the line at once: keyword, numbers, ranges, and the paths the reading itself
   // uses. Paths that the run uses later are noted for finish().
   void line(const CheckedLine& line);
-  // Checks the noted paths as the run finds them once the whole file is read.
+  // The whole file has been read: it has so many lines.
+  void fileRead(int lines) { lines_ = lines; }
+  // Checks the noted paths as the run finds them once the whole file is read, and what
+  // the file as a whole lacks.
   void finish();
   // What was found, in line order.
   std::vector<Finding> findings() const;
@@ -78,7 +86,7 @@ class ConfigCheck {
     Need need;
   };
 
-  void add(const std::string& text);
+  void add(const std::string& text, bool warning = false);
   // Whether the keyword names a path; checks it or notes it.
   bool checkPathKeyword(const CheckedLine& line);
   void checkValueKeyword(const CheckedLine& line);
@@ -93,6 +101,11 @@ class ConfigCheck {
   void checkMagic(const std::string& entry);
   void checkNamed(const std::string& value, Need need);
   void checkDrive(const std::string& kept);
+  void checkLanguage(const std::string& language);
+  void checkNotFoundProgram(const std::string& kept);
+  bool onProgramPath(const std::string& name) const;
+  void checkMissingKeywords();
+  void checkSessionPassword();
 
   const PathProbe& disk_;
   const ServerConfig& cfg_;
@@ -101,6 +114,10 @@ class ConfigCheck {
   int line_ = 0;
   std::string keyword_;
   int logLine_ = 0;  // line of the first LOGFILE
+  int lines_ = 0;
+  std::set<std::string> seen_;  // keywords that have a line, with or without a value
+  int binkdLine_ = 0;           // line of the MAILER line when the last one says BINKD
+  int noPasswordFileLine_ = 0;  // line of the PASSWORDFILE line when the last one says NEIN
 };
 
 // Prints what was found and the closing line; returns the exit code of the test.

@@ -46,14 +46,24 @@ class FakeDisk : public PathProbe {
       {"/BIN/STATUS", file()},   {"/BIN/RUN", file(true, false, true)},
       {"/FILES.BBS", file()},    {"/UP/", directory()},
       {"/cd", directory()},      {"/LOG/", directory()},
-      {"T:\\MAGIC.INC", file()}, {"/ADIR/", directory()}};
+      {"T:\\MAGIC.INC", file()}, {"/ADIR/", directory()},
+      {"/bin/notify", file(true, false, true)}, {"/bin/plain", file()},
+      {".", directory()}};
+  std::vector<std::string> programDirectories() const override { return {"/bin"}; }
 };
+
+// Lines that every case below needs and does not test: a configuration without them
+// cannot answer a call.
+const char* const kRequiredLines =
+    "KSHEADER /h.txt\nKSFOOTER /h.txt\nHDMAININDEX /hd.idx\nHDMAINPATHINDEX /hd.idx\n"
+    "HDMAINDESCINDEX /hd.idx\n";
 
 class ConfigCheckTest : public RunFixture {
  protected:
-  // The findings for the configuration text, as "line: text".
-  std::vector<std::string> check(const std::string& text) {
-    write("kestal.cfg", text);
+  // The findings for the configuration text, as "line: text" ("line warning: text"); the
+  // required lines are added after the text unless told otherwise.
+  std::vector<std::string> check(const std::string& text, bool complete = true) {
+    write("kestal.cfg", complete ? text + kRequiredLines : text);
     fresh();
     run_->cfg.configFileName = "T:\\KESTAL.CFG";
     ConfigCheck checked(disk_, run_->cfg);
@@ -61,7 +71,7 @@ class ConfigCheckTest : public RunFixture {
     checked.finish();
     std::vector<std::string> lines;
     for (const Finding& f : checked.findings())
-      lines.push_back(std::to_string(f.line) + ": " + f.text);
+      lines.push_back(std::to_string(f.line) + (f.warning ? " warning: " : ": ") + f.text);
     return lines;
   }
   FakeDisk disk_;
@@ -129,11 +139,78 @@ TEST_F(ConfigCheckTest, NamesWhatIsWrongLineByLine) {
   for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
 }
 
-// A language without a catalog is named; the run would speak German.
+// A language without a catalog is named, and a value that is no language name; the run
+// would speak German.
 TEST_F(ConfigCheckTest, NamesAnUnknownLanguage) {
-  EXPECT_EQ(check("LANGUAGE en\nLANGUAGE XX\nLANGUAGE de\nLANGUAGE\nLANGUAGE en_us\n"),
+  EXPECT_EQ(check("LANGUAGE en\nLANGUAGE XX\nLANGUAGE de\nLANGUAGE\nLANGUAGE en_us\n"
+                  "LANGUAGE ../../tmp\nLANGUAGE de/../en\n"),
             (Lines{"2: LANGUAGE: xx ist unbekannt (kein Sprachkatalog gefunden)",
-                   "4: Schl\x81sselwort LANGUAGE ohne Wert"}));
+                   "4: Schl\x81sselwort LANGUAGE ohne Wert",
+                   "6: LANGUAGE: ../../tmp ist kein Sprachname (z.B. en oder en_GB)",
+                   "7: LANGUAGE: de/../en ist kein Sprachname (z.B. en oder en_GB)"}));
+}
+
+// Without these keywords every call ends at once with the error the run names; they are
+// named after the last line, where they would be added.
+TEST_F(ConfigCheckTest, NamesTheKeywordsACallCannotDoWithout) {
+  const Lines all = {
+      "Schl\x81sselwort KSHEADER fehlt, ein Anruf endet dann mit Err: 6",
+      "Schl\x81sselwort KSFOOTER fehlt, ein Anruf endet dann mit Err: 11",
+      "Schl\x81sselwort HDMAININDEX fehlt, ein Anruf endet dann mit Err: 3",
+      "Schl\x81sselwort HDMAINPATHINDEX fehlt, ein Anruf endet dann mit Err: 1",
+      "Schl\x81sselwort HDMAINDESCINDEX fehlt, ein Anruf endet dann mit Err: 9"};
+  Lines atLine1, atLine4;
+  for (const std::string& text : all) {
+    atLine1.push_back("1: " + text);
+    atLine4.push_back("4: " + text);
+  }
+  EXPECT_EQ(check("", false), atLine1);
+  EXPECT_EQ(check("; only a comment\nSYSOP Hans\n\n", false), atLine4);
+  EXPECT_EQ(check("KSHEADER /h.txt\nKSFOOTER\nHDMAININDEX /hd.idx\nHDMAINPATHINDEX /hd.idx\n"
+                  "HDMAINDESCINDEX /hd.idx\n",
+                  false),
+            (Lines{"2: Schl\x81sselwort KSFOOTER ohne Wert"}));
+}
+
+TEST_F(ConfigCheckTest, NamesWhatTheNotFoundHandlingCannotUse) {
+  struct Case {
+    std::string text;
+    Lines found;
+  } cases[] = {
+      {"FILEPROBEXTERN /bin/notify /UP/missing.lst\nFILEPROBEXTERN notify\nFILEPROBSEM /up/x.sem\n",
+       {}},
+      {"FILEPROBEXTERN /bin/gone /UP/missing.lst\n", {"1: FILEPROBEXTERN: Programm /bin/gone fehlt"}},
+      {"FILEPROBEXTERN /bin/plain\n",
+       {"1: FILEPROBEXTERN: /bin/plain ist kein ausf\x81hrbares Programm"}},
+      {"FILEPROBEXTERN plain\nFILEPROBEXTERN gone x.lst\n",
+       {"1: FILEPROBEXTERN: Programm plain fehlt", "2: FILEPROBEXTERN: Programm gone fehlt"}},
+      {"FILEPROBEXTERN notify /nolist/missing.lst\n",
+       {"1: FILEPROBEXTERN: Verzeichnis /nolist/ fehlt"}},
+      {"FILEPROBSEM /nosem/x.sem\nFILEPROBSEM /ro\\x.sem\nFILEPROBSEM /adir\n",
+       {"1: FILEPROBSEM: Verzeichnis /NOSEM/ fehlt",
+        "2: FILEPROBSEM: Verzeichnis /RO\\ ist nicht beschreibbar",
+        "3: FILEPROBSEM: /ADIR ist keine Datei"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
+}
+
+// binkd's SRIF names no session password: with PASSWORDFILE NEIN the reports of protected
+// sessions go out without a packet password. A warning, on the PASSWORDFILE line.
+TEST_F(ConfigCheckTest, WarnsOfNoPasswordFileUnderBinkd) {
+  const std::string warning =
+      " warning: PASSWORDFILE: NEIN mit MAILER BINKD (Zeile 1): binkd nennt kein "
+      "Sitzungspasswort, die Berichte an gesch\x81tzte Anrufer gehen ohne Paketpasswort hinaus";
+  struct Case {
+    std::string text;
+    Lines found;
+  } cases[] = {
+      {"MAILER BINKD\nSYSOP x\nPASSWORDFILE nein\n", {"3" + warning}},
+      {"MAILER BINKD\nPASSWORDFILE NEIN\nPASSWORDFILE /h.txt\n", {}},
+      {"MAILER BINKD\nPASSWORDFILE NEIN\nMAILER BINKLEY\n", {}},
+      {"MAILER XENIA\nPASSWORDFILE NEIN\n", {}},
+      {"PASSWORDFILE /h.txt\nMAILER BINKD\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
 }
 
 class EnglishConfigCheck : public ConfigCheckTest {
@@ -172,6 +249,13 @@ TEST_F(ConfigCheckTest, ReportsWithLineNumbersAndEndsWithTheCount) {
       {{{2, "Unbekanntes Schl\x81sselwort PKTPTH"}, {9, "MAGIC: Datei /X\x1B[2J fehlt"}},
        "\n\nZeile 2: Unbekanntes Schl\x81sselwort PKTPTH\nZeile 9: MAGIC: Datei /X [2J fehlt"
        "\n\n2 Fehler in der kestal.cfg gefunden !\n",
+       kExitConfigFaults},
+      // Warnings are listed and marked, not counted: without errors the test passes.
+      {{{5, "PASSWORDFILE: X", true}},
+       "\n\nZeile 5: Warnung: PASSWORDFILE: X\n\nScheinbar alles ok...\n", 0},
+      {{{2, "MINSPEED: X"}, {5, "PASSWORDFILE: X", true}},
+       "\n\nZeile 2: MINSPEED: X\nZeile 5: Warnung: PASSWORDFILE: X"
+       "\n\n1 Fehler in der kestal.cfg gefunden !\n",
        kExitConfigFaults},
   };
   for (const Case& c : cases) {

@@ -16,10 +16,11 @@
 
 namespace ks {
 
-// An index a set cannot deliver without: its file error number and its path.
+// An index a set cannot deliver without: its file error number, its path and keyword.
 struct MissingIndex {
   FileError number;
   std::string path;
+  const char* keyword = "";
 };
 
 // The three index files of one area kind; a file that could not be opened is nullptr.

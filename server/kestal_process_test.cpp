@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "tests/mo_file.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
@@ -16,10 +17,35 @@ using kstest::TempDir;
 
 using Result = kstest::CommandResult;
 
-// Runs kestal in dir with the arguments; LANG=C keeps the console bytes unconverted.
+// Runs the program in dir with the arguments; LANG=C keeps the console bytes unconverted.
+Result runIn(const std::string& dir, const std::string& program, const std::string& args,
+             const std::string& env = "LANG=C LC_ALL=C") {
+  return kstest::runCommand("cd '" + dir + "' && env " + env + " " + program + " " + args +
+                            " 2>&1");
+}
+
 Result runKestal(const TempDir& dir, const std::string& args, const std::string& env = "LANG=C LC_ALL=C") {
-  return kstest::runCommand("cd '" + dir.path() + "' && env " + env + " " KESTAL_BIN_DIR "/kestal " +
-                            args + " 2>&1");
+  return runIn(dir.path(), KESTAL_BIN_DIR "/kestal", args, env);
+}
+
+// A copy of kestal in dir/bin: it looks for its catalogs in dir/share/locale, which the
+// test fills. Returns the copy's path.
+std::string kestalWithOwnCatalogs(const std::string& dir) {
+  std::string command = "mkdir -p '" + dir + "/bin' '" + dir + "/share/locale' && cp " +
+                        KESTAL_BIN_DIR "/kestal '" + dir + "/bin/'";
+  EXPECT_EQ(kstest::runCommand(command).code, 0);
+  return dir + "/bin/kestal";
+}
+
+// Compiles the entries (UTF-8 .po text) into dir/LC_MESSAGES/kestal.mo.
+void compileCatalog(const std::string& dir, const std::string& entries) {
+  kstest::runCommand("mkdir -p '" + dir + "/LC_MESSAGES'");
+  kstest::writeFile(dir + "/x.po",
+                    "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n" +
+                        entries);
+  Result made = kstest::runCommand("msgfmt -o '" + dir + "/LC_MESSAGES/kestal.mo' '" + dir +
+                                   "/x.po' 2>&1");
+  EXPECT_EQ(made.code, 0) << made.out;
 }
 
 std::string banner() {
@@ -28,6 +54,22 @@ std::string banner() {
   title += "(C) Kestal-Team";
   title.resize(79, ' ');
   return "\033[2J\033[44m" + title + "\033[40m\n" + std::string(79, '\xC4') + "\n";
+}
+
+// The findings of a configuration without the keywords a call cannot do without, named
+// at the line after its last.
+std::string missingKeywords(int line, bool english = false) {
+  const char* format = english ? "\nLine %d: Keyword %s is missing, a call then ends with Err:%s"
+                               : "\nZeile %d: Schl\x81sselwort %s fehlt, ein Anruf endet dann mit Err:%s";
+  const char* keywords[][2] = {{"KSHEADER", " 6"}, {"KSFOOTER", " 11"}, {"HDMAININDEX", " 3"},
+                               {"HDMAINPATHINDEX", " 1"}, {"HDMAINDESCINDEX", " 9"}};
+  std::string text;
+  for (const auto& keyword : keywords) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, line, keyword[0], keyword[1]);
+    text += buffer;
+  }
+  return text;
 }
 
 const std::string kUsage =
@@ -75,9 +117,9 @@ TEST(KestalProcess, ConfigurationTestInLowerCase) {
   TempDir dir;
   kstest::writeFile(dir / "kestal.cfg", "LOGFILE kestal.log\r\nSYSOP Test\r\n");
   Result r = runKestal(dir, "cfg");
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, banner() + "\n\nTeste kestal.cfg mit Task 1\n\n\nPr\x81" "fe Zeile 0\nPr\x81"
-                   "fe Zeile 1\n\nScheinbar alles ok...\n");
+                   "fe Zeile 1\n" + missingKeywords(3) + "\n\n5 Fehler in der kestal.cfg gefunden !\n");
   // The log holds the begin line and the end line of the test, each once.
   std::string log = kstest::readFile(dir / "KESTAL.LOG");
   ASSERT_EQ(log.size(), 48u + 47u);
@@ -113,8 +155,8 @@ TEST(KestalProcess, RequestFilesLogIsRetriedTenTimesThenLogged) {
     expected += err;
     if (i < 10) expected += "Versuch <" + std::to_string(i) + "> von <10> --->\n";
   }
-  EXPECT_NE(r.out.find(expected + "\n\nZeile 2: REQUESTFILES: Verzeichnis /NONEXISTENT/ fehlt\n\n"
-                                  "1 Fehler in der kestal.cfg gefunden !\n"),
+  EXPECT_NE(r.out.find(expected + "\n\nZeile 2: REQUESTFILES: Verzeichnis /NONEXISTENT/ fehlt" +
+                       missingKeywords(3) + "\n\n6 Fehler in der kestal.cfg gefunden !\n"),
             std::string::npos);
   std::string log = kstest::readFile(dir / "K.LOG");
   EXPECT_NE(log.find(" - Datei-Fehler-Nr: 33 (KW: RequestFiles)\n"), std::string::npos);
@@ -207,6 +249,47 @@ TEST_F(KestalCall, LanguageOfTheConfigurationMakesTheLogEnglish) {
   EXPECT_EQ(text.find("Request von"), std::string::npos) << text;
 }
 
+// A translation that would print nothing (a lone "%" at its end) is not used: the line
+// stays in the log, in German, while the catalog's good translations are used.
+TEST_F(KestalCall, ATranslationThatCannotPrintLeavesTheGermanLine) {
+  std::string kestal = kestalWithOwnCatalogs(dir_.path());
+  kstest::runCommand("mkdir -p '" + (dir_ / "share/locale/en/LC_MESSAGES") + "'");
+  kstest::writeFile(dir_ / "share/locale/en/LC_MESSAGES/kestal.mo",
+                    kstest::moBytes({{": %s %s - Request von %s\n", ": %s %s - Requests by %s\n%"},
+                                     {"+ %s %s - (Frec) %s\n", "+ %s %s - (Req)  %s\n"}}));
+  std::string cfg = kstest::readFile(dir_ / "kestal.cfg");
+  kstest::writeFile(dir_ / "kestal.cfg", "LANGUAGE en\n" + cfg);
+  kstest::writeFile(dir_ / "call.req", "FILES\n");
+  Result r = runIn(dir_.path(), kestal, "call.srf 1", "LANG=C faketime -f '1999-03-07 09:00:00'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string text = log();
+  EXPECT_NE(text.find(": 07.03.99 09:00:00 - Request von Hans 2:246/13\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("+ 07.03.99 09:00:00 - (Req)  FILES\n"), std::string::npos) << text;
+}
+
+// A file that is not configured at all is named by its keyword, never as an empty name.
+TEST_F(KestalCall, AMissingSettingIsNamedByItsKeyword) {
+  const std::string cfg = kstest::readFile(dir_ / "kestal.cfg");
+  struct Case {
+    const char* line;  // removed from the configuration
+    const char* said;
+  } cases[] = {
+      {"KSHEADER head.txt\n", "\nErr: 6. Ich kann die Datei (KW: KSHEADER) nicht oeffnen !?!\n"},
+      {"KSFOOTER foot.txt\n", "\nErr: 11. Ich kann die Datei (KW: KSFOOTER) nicht oeffnen !?!\n"},
+      {"HDMAININDEX hd.idx\n",
+       "\nErr: 3. Ich kann die Datei (KW: HDMAININDEX) nicht oeffnen !?!\n"},
+  };
+  for (const Case& c : cases) {
+    std::string without = cfg;
+    without.erase(without.find(c.line), std::string(c.line).size());
+    kstest::writeFile(dir_ / "kestal.cfg", without);
+    Result r = callAt("1999-03-05 12:00:00");
+    EXPECT_EQ(r.code, 15) << c.line;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(KestalCall, DeletesTheRequestListWhenTold) {
   std::string cfg = kstest::readFile(dir_ / "kestal.cfg");
   kstest::writeFile(dir_ / "kestal.cfg", cfg + "DELREQUESTLIST 1\n");
@@ -276,12 +359,13 @@ const char* const kGoodConfiguration =
     "HDMAINPATHINDEX C:\\IDX\\HD.PTH\n"
     "HDMAINDESCINDEX C:\\IDX\\HD.DSC\n"
     "MAGIC FILES C:\\FILES.LST\n"           // 12
-    "SERVICE STATUS C:\\BIN\\STATUS.SH\n";  // 13
+    "SERVICE STATUS C:\\BIN\\STATUS.SH\n"   // 13
+    "KSFOOTER C:\\FOOT.TXT\n";             // 14
 
 void makeGoodSystem(const TempDir& dir) {
   for (const char* sub : {"log", "out", "tmp", "idx", "bin"}) mkdir((dir / sub).c_str(), 0755);
   for (const char* name :
-       {"pw.txt", "head.txt", "idx/hd.idx", "idx/hd.pth", "idx/hd.dsc", "files.lst"})
+       {"pw.txt", "head.txt", "foot.txt", "idx/hd.idx", "idx/hd.pth", "idx/hd.dsc", "files.lst"})
     kstest::writeFile(dir / name, "");
   kstest::writeFile(dir / "bin/status.sh", "#!/bin/sh\n");
   chmod((dir / "bin/status.sh").c_str(), 0755);
@@ -299,23 +383,34 @@ TEST(KestalCheck, AGoodConfigurationPassesAsBefore) {
   makeGoodSystem(dir);
   Result r = runKestal(dir, "CFG");
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, announcements(13) + "\n\nScheinbar alles ok...\n");
+  EXPECT_EQ(r.out, announcements(14) + "\n\nScheinbar alles ok...\n");
+}
+
+// A configuration without the keywords every call needs does not pass: an empty one
+// names all of them.
+TEST(KestalCheck, AnEmptyConfigurationDoesNotPass) {
+  TempDir dir;
+  kstest::writeFile(dir / "kestal.cfg", "");
+  Result r = runKestal(dir, "CFG");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, announcements(0) + "\n" + missingKeywords(1) +
+                       "\n\n5 Fehler in der kestal.cfg gefunden !\n");
 }
 
 TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
   struct Case {
     const char* what;
-    std::string added;  // lines after the good ones, from line 14 on
+    std::string added;  // lines after the good ones, from line 15 on
     std::function<void(const TempDir&)> change;
     std::vector<std::string> found;
     bool permissions = false;  // root may do anything: skipped as root
     const char* log = "log/K.LOG";  // the log with the begin and the end line
   } cases[] = {
       {"misspelt keyword", "PKTPTH C:\\OUT\n", nullptr,
-       {"Zeile 14: Unbekanntes Schl\x81sselwort PKTPTH"}},
+       {"Zeile 15: Unbekanntes Schl\x81sselwort PKTPTH"}},
       {"tab after the keyword", "MAILER\tBINKD\nMAGIC\tNEWS\tC:\\FILES.LST\n", nullptr, {}},
       {"missing magic target", "MAGIC NEW C:\\NEW.LST\n", nullptr,
-       {"Zeile 14: MAGIC: Datei ./NEW.LST fehlt"}},
+       {"Zeile 15: MAGIC: Datei ./NEW.LST fehlt"}},
       {"missing index files", "",
        [](const TempDir& d) {
          std::remove((d / "idx/hd.pth").c_str());
@@ -324,8 +419,8 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
        {"Zeile 10: HDMAINPATHINDEX: Datei ./idx/HD.PTH fehlt (ksutil -H legt sie an)",
         "Zeile 11: HDMAINDESCINDEX: Datei ./idx/HD.DSC fehlt (ksutil -H legt sie an)"}},
       {"missing CD directory", "DRIVE D: /nonexistent/cdrom\nCDMAININDEX D:\\CD.IDX\n", nullptr,
-       {"Zeile 14: DRIVE: Verzeichnis /nonexistent/cdrom fehlt",
-        "Zeile 15: CDMAININDEX: Datei /nonexistent/cdrom/CD.IDX fehlt (ksutil -C legt sie an)"}},
+       {"Zeile 15: DRIVE: Verzeichnis /nonexistent/cdrom fehlt",
+        "Zeile 16: CDMAININDEX: Datei /nonexistent/cdrom/CD.IDX fehlt (ksutil -C legt sie an)"}},
       {"drive line after its use: the run reads the index with every line read",
        "CDMAININDEX D:\\CD.IDX\nDRIVE D: ./cd\n",
        [](const TempDir& d) {
@@ -334,13 +429,29 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
        },
        {}},
       {"second log", "LOGFILE C:\\LOG\\OTHER.LOG\n", nullptr,
-       {"Zeile 14: LOGFILE: steht schon in Zeile 2, die erste Logdatei bekommt keine End-Zeile"},
+       {"Zeile 15: LOGFILE: steht schon in Zeile 2, die erste Logdatei bekommt keine End-Zeile"},
        false, "log/OTHER.LOG"},
       {"not a number", "MINSPEED 24OO\nULIMITFILES * 5\n", nullptr,
-       {"Zeile 14: MINSPEED: 24OO ist keine Zahl"}},
+       {"Zeile 15: MINSPEED: 24OO ist keine Zahl"}},
       {"service not executable", "",
        [](const TempDir& d) { chmod((d / "bin/status.sh").c_str(), 0644); },
        {"Zeile 13: SERVICE: ./bin/status.sh ist kein ausf\x81hrbares Programm"}},
+      {"not-found program and its list directory missing",
+       "FILEPROBEXTERN C:\\BIN\\gone.sh C:\\NOLIST\\nf.lst\nFILEPROBEXTERN kestal-no-such-program\n",
+       nullptr,
+       {"Zeile 15: FILEPROBEXTERN: Programm ./bin/gone.sh fehlt",
+        "Zeile 15: FILEPROBEXTERN: Verzeichnis ./NOLIST/ fehlt",
+        "Zeile 16: FILEPROBEXTERN: Programm kestal-no-such-program fehlt"}},
+      {"semaphore directory missing", "FILEPROBSEM C:\\NOSEM\\KESTAL.SEM\n", nullptr,
+       {"Zeile 15: FILEPROBSEM: Verzeichnis ./NOSEM/ fehlt"}},
+      {"not-found handling in place",
+       "FILEPROBEXTERN C:\\BIN\\STATUS.SH C:\\TMP\\nf.lst\nFILEPROBEXTERN sh\n"
+       "FILEPROBSEM C:\\OUT\\KESTAL.SEM\n",
+       nullptr, {}},
+      {"binkd without a password file: a warning, the test passes",
+       "MAILER BINKD\nPASSWORDFILE NEIN\n", nullptr,
+       {"Zeile 16: Warnung: PASSWORDFILE: NEIN mit MAILER BINKD (Zeile 15): binkd nennt kein "
+        "Sitzungspasswort, die Berichte an gesch\x81tzte Anrufer gehen ohne Paketpasswort hinaus"}},
       {"unwritable packet directory", "",
        [](const TempDir& d) { chmod((d / "out").c_str(), 0555); },
        {"Zeile 3: PKTPATH: Verzeichnis ./out/ ist nicht beschreibbar"}, true},
@@ -351,18 +462,20 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
     makeGoodSystem(dir);
     kstest::writeFile(dir / "kestal.cfg", kGoodConfiguration + c.added);
     if (c.change) c.change(dir);
-    int lines = 13 + static_cast<int>(std::count(c.added.begin(), c.added.end(), '\n'));
+    int lines = 14 + static_cast<int>(std::count(c.added.begin(), c.added.end(), '\n'));
     std::string expected = announcements(lines);
-    if (c.found.empty()) {
-      expected += "\n\nScheinbar alles ok...\n";
-    } else {
-      expected += "\n";
-      for (const std::string& line : c.found) expected += "\n" + line;
-      expected += "\n\n" + std::to_string(c.found.size()) +
-                  " Fehler in der kestal.cfg gefunden !\n";
+    if (!c.found.empty()) expected += "\n";
+    size_t errors = 0;
+    for (const std::string& line : c.found) {
+      expected += "\n" + line;
+      if (line.find(": Warnung: ") == std::string::npos) ++errors;
     }
+    if (errors == 0)
+      expected += "\n\nScheinbar alles ok...\n";
+    else
+      expected += "\n\n" + std::to_string(errors) + " Fehler in der kestal.cfg gefunden !\n";
     Result r = runKestal(dir, "CFG");
-    EXPECT_EQ(r.code, c.found.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(r.code, errors == 0 ? 0 : 1) << c.what;
     EXPECT_EQ(r.out, expected) << c.what;
     // Begin and end line of the test, whatever it found.
     std::string log = kstest::readFile(dir / c.log);
@@ -408,6 +521,41 @@ TEST(KestalLanguage, UsageFollowsTheLocaleUnlessTheConfigurationSetsIt) {
   }
 }
 
+// LANGUAGE names a language, never a path: a catalog reached through ".." is not read,
+// and the test names the value.
+TEST(KestalLanguage, ALanguageThatIsAPathIsRefused) {
+  TempDir dir;
+  std::string kestal = kestalWithOwnCatalogs(dir.path());
+  compileCatalog(dir / "elsewhere",
+                 "msgid \"\\n\\nTeste kestal.cfg mit Task 1\\n\\n\"\nmsgstr \"\\n\\nFOREIGN\\n\\n\"\n");
+  kstest::runCommand("mkdir -p '" + (dir / "run") + "'");
+  // From dir/bin/../share/locale, "../../elsewhere" is dir/elsewhere.
+  kstest::writeFile(dir / "run/kestal.cfg", "LANGUAGE ../../elsewhere\n");
+  Result r = runIn(dir / "run", kestal, "CFG");
+  EXPECT_EQ(r.out.find("FOREIGN"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nZeile 1: LANGUAGE: ../../elsewhere ist kein Sprachname (z.B. en oder "
+                       "en_GB)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.code, 1);
+}
+
+// Only a regular file is a catalog: a directory or a pipe in its place leaves kestal
+// German, at once (a pipe without a writer would block a reader for good).
+TEST(KestalLanguage, ACatalogThatIsNoFileIsNotRead) {
+  for (const char* make : {"mkdir", "mkfifo"}) {
+    TempDir dir;
+    std::string kestal = kestalWithOwnCatalogs(dir.path());
+    std::string catalogDir = dir / "share/locale/en/LC_MESSAGES";
+    kstest::runCommand("mkdir -p '" + catalogDir + "' && " + make + " '" + catalogDir +
+                       "/kestal.mo'");
+    kstest::writeFile(dir / "kestal.cfg", "LANGUAGE en\n");
+    Result r = runIn(dir.path(), "timeout 10 " + kestal, "", "LANG=C LC_ALL=C");
+    EXPECT_EQ(r.code, 0) << make;
+    EXPECT_EQ(r.out, banner() + kUsage) << make;
+  }
+}
+
 // The configuration test speaks the language of LANGUAGE from its first line on, though
 // the keyword stands last; console and log, byte for byte.
 TEST(KestalLanguage, ConfigurationTestInTheLanguageOfTheKeyword) {
@@ -418,15 +566,15 @@ TEST(KestalLanguage, ConfigurationTestInTheLanguageOfTheKeyword) {
       "\nChecking line 0\nChecking line 1\nChecking line 2"
       "\nErr: 33. Cannot open the file MISSING.INC !?!\n\nChecking line 3"
       "\n\nLine 2: MINSPEED: 24OO is not a number"
-      "\nLine 3: MAGICINCLUDE: File MISSING.INC is missing"
-      "\n\n2 error(s) found in kestal.cfg !\n";
+      "\nLine 3: MAGICINCLUDE: File MISSING.INC is missing" +
+      missingKeywords(5, true) + "\n\n7 error(s) found in kestal.cfg !\n";
   const std::string german =
       banner() + "\n\nTeste kestal.cfg mit Task 1\n\n"
       "\nPr\x81" "fe Zeile 0\nPr\x81" "fe Zeile 1\nPr\x81" "fe Zeile 2"
       "\nErr: 33. Ich kann die Datei MISSING.INC nicht oeffnen !?!\n\nPr\x81" "fe Zeile 3"
       "\n\nZeile 2: MINSPEED: 24OO ist keine Zahl"
-      "\nZeile 3: MAGICINCLUDE: Datei MISSING.INC fehlt"
-      "\n\n2 Fehler in der kestal.cfg gefunden !\n";
+      "\nZeile 3: MAGICINCLUDE: Datei MISSING.INC fehlt" +
+      missingKeywords(5) + "\n\n7 Fehler in der kestal.cfg gefunden !\n";
   const std::string begin = "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma Begin\n";
   const std::string end = "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma End\n\n";
   struct Case {

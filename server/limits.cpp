@@ -73,7 +73,7 @@ void applyCrazyHour(const ReportText& out, const TimeWindows& w,
   setMacroValue(out.macros, kChMinut, rightAligned8(minutes));
   setMacroValue(out.macros, kChKilob, rightAligned8(kilobytes));
   if (!out.addTemplate(crazyTemplate))
-    out.io.reportFileError(FileError::CrazyTemplate, crazyTemplate);
+    out.io.reportSettingError(FileError::CrazyTemplate, "CRAZYTEMPLATE", crazyTemplate);
   s.fileLimit = files;
   s.minuteLimit = minutes;
   s.kilobyteLimit = kilobytes;

@@ -16,7 +16,7 @@ std::string lookupPacketPassword(const RunIo& io, const std::string& passwordFil
   if (passwordFile == "NEIN") return sessionPassword;
   FILE* file = io.files.open(passwordFile, "r");
   if (!file) {
-    io.reportFileError(FileError::PasswordFile, passwordFile);
+    io.reportSettingError(FileError::PasswordFile, "PASSWORDFILE", passwordFile);
     return std::string();
   }
   const FtnAddress caller = parseFtnAddress(callerAddress);

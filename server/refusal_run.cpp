@@ -11,17 +11,18 @@ namespace {
 
 struct Refusal {
   std::string ServerConfig::*notice;
+  const char* noticeKeyword;
   const char* logText;
 };
 
 Refusal refusalOf(CallerDecision decision) {
   switch (decision) {
     case CallerDecision::Twit:
-      return {&ServerConfig::twitTemplate, plat::trMark("Twituser")};
+      return {&ServerConfig::twitTemplate, "TWITTEMPLATE", plat::trMark("Twituser")};
     case CallerDecision::Slow:
-      return {&ServerConfig::slowTemplate, plat::trMark("Zu niedriege Baudrate")};
+      return {&ServerConfig::slowTemplate, "SLOWTEMPLATE", plat::trMark("Zu niedriege Baudrate")};
     default:
-      return {&ServerConfig::noReqTemplate, plat::trMark("Event kein Request")};
+      return {&ServerConfig::noReqTemplate, "NOREQTEMPLATE", plat::trMark("Event kein Request")};
   }
 }
 
@@ -34,7 +35,7 @@ bool runRefusal(ServerRun& run, CallerDecision decision) {
   run.packetPath = reservePacketFile(run.files, run.names, run.cfg.pktPath, run.packetName);
   if (run.netmail.year < 1900) prepareReport(run);
   ReportPacket packet{run.io(), run.macros, run.netmail, run.packetPath, run.packetName};
-  if (!writeRefusalNotice(packet, run.cfg.*refusal.notice)) return false;
+  if (!writeRefusalNotice(packet, refusal.noticeKeyword, run.cfg.*refusal.notice)) return false;
   // The response list names the packet only once it is complete. Without a list to open
   // (none named) the notice stays unlisted, and no line says so; a list written only in
   // part ends the run as in the request run.

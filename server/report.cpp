@@ -102,7 +102,8 @@ bool writeReport(ServerRun& run) {
   return true;
 }
 
-bool writeRefusalNotice(const ReportPacket& packet, const std::string& templatePath) {
+bool writeRefusalNotice(const ReportPacket& packet, const char* keyword,
+                        const std::string& templatePath) {
   const RunIo& io = packet.io;
   if (!writePacketHead(io.files, packet.netmail, packet.path, packet.name,
                        plat::tr(kReportSubject)))
@@ -113,7 +114,7 @@ bool writeRefusalNotice(const ReportPacket& packet, const std::string& templateP
   if (!opened) {
     text.close();
     io.files.remove(packet.path);
-    io.reportFileError(FileError::Template, templatePath);
+    io.reportSettingError(FileError::Template, keyword, templatePath);
     return false;
   }
   if (!text.finish(TearLine::Refusal)) return packetFailed(io, packet.path);

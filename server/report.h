@@ -32,7 +32,9 @@ struct ReportPacket {
 
 // Writes the refusal notice into the packet; false, after the console and log lines, when
 // the packet cannot be written completely (it is removed then).
-bool writeRefusalNotice(const ReportPacket& packet, const std::string& templatePath);
+// keyword: the setting that names the template.
+bool writeRefusalNotice(const ReportPacket& packet, const char* keyword,
+                        const std::string& templatePath);
 
 // Whether the report goes out: the caller wants it, or the not-found template forced it.
 bool reportWanted(const CallerRecord& caller, const NetmailHeader& netmail);

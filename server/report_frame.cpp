@@ -19,7 +19,7 @@ bool ReportText::addTemplate(const std::string& path) const {
 
 bool addHeader(const ReportText& out, const std::string& headerPath) {
   if (out.addTemplate(headerPath)) return true;
-  out.io.reportFileError(FileError::Template, headerPath);
+  out.io.reportSettingError(FileError::Template, "KSHEADER", headerPath);
   return false;
 }
 
@@ -54,13 +54,13 @@ void addRefusalSection(const ReportText& out, const std::vector<std::string>& re
   for (const std::string& line : extraRefusals) report.add(line);
   if (notFoundTemplate.empty()) return;
   if (!out.addTemplate(notFoundTemplate))
-    out.io.reportFileError(FileError::NotFoundTemplate, notFoundTemplate);
+    out.io.reportSettingError(FileError::NotFoundTemplate, "KSNOTFOUND", notFoundTemplate);
   netmail.reportForced = true;
 }
 
 bool addFooter(const ReportText& out, const std::string& footerPath) {
   if (out.addTemplate(footerPath)) return true;
-  out.io.reportFileError(FileError::Footer, footerPath);
+  out.io.reportSettingError(FileError::Footer, "KSFOOTER", footerPath);
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "server/limits.h"
 #include "server/magic_names.h"
 #include "server/new_file.h"
+#include "server/not_found_command.h"
 #include "server/packet.h"
 #include "server/report_frame.h"
 #include "server/report_lines.h"
@@ -33,7 +34,7 @@ bool readRequestList(const RunIo& io, const std::string& path, int maxLines,
                      RequestLines& lines) {
   FILE* file = io.files.open(path, "r");
   if (!file) {
-    io.reportFileError(FileError::RequestList, path);
+    io.reportSettingError(FileError::RequestList, "REQUESTLIST", path);
     return false;
   }
   lines = readRequestLines(file, static_cast<size_t>(maxLines));
@@ -115,8 +116,12 @@ IndexSet openIndexSet(plat::FileTable& files, const ServerConfig& cfg, bool cd) 
   if (!set.main) return set;
   set.desc = files.open(set.descName, "rb");
   set.path = files.open(set.pathName, "rb");
-  if (!set.path) set.missing = MissingIndex{FileError::PathIndex, set.pathName};
-  else if (!set.desc) set.missing = MissingIndex{FileError::DescIndex, set.descName};
+  if (!set.path)
+    set.missing = MissingIndex{FileError::PathIndex, set.pathName,
+                               cd ? "CDMAINPATHINDEX" : "HDMAINPATHINDEX"};
+  else if (!set.desc)
+    set.missing = MissingIndex{FileError::DescIndex, set.descName,
+                               cd ? "CDMAINDESCINDEX" : "HDMAINDESCINDEX"};
   openLongNames(files, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
   return set;
 }
@@ -172,14 +177,10 @@ void cannotCreate(const RunIo& io, const char* keyword, const std::string& name)
 // after the configured one with a name of the run added.
 NotFoundProgram openNotFoundList(ServerRun& run) {
   NotFoundProgram program;
-  std::string value = run.cfg.fileProbExtern;
-  if (value.empty()) return program;
-  size_t blank = value.find(' ');
-  program.command = value.substr(0, blank);
-  std::string configured = blank == std::string::npos ? std::string() : value.substr(blank + 1);
-  trimLeft(configured);
-  trimRight(program.command);
-  if (configured.empty()) configured = "notfound.dat";
+  if (run.cfg.fileProbExtern.empty()) return program;
+  NotFoundCommand parsed = parseNotFoundCommand(run.cfg.fileProbExtern);
+  program.command = parsed.program;
+  const std::string& configured = parsed.listName;
   program.list = createNewFile(
       run.files, [&](int attempt) { return configured + "." + run.names.candidateName(attempt); },
       program.listName);
@@ -195,7 +196,7 @@ void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
   }
   std::string command = program.command;
   plat::FileInfo info;
-  if (command.find_first_of(":\\/") != std::string::npos && run.files.stat(command, info))
+  if (isProgramPath(command) && run.files.stat(command, info))
     command = run.files.absolute(command);
   std::string list = run.files.absolute(program.listName);
   std::string response = run.files.absolute(run.session.responseList);
@@ -233,8 +234,8 @@ bool runRequests(ServerRun& run) {
 
   IndexSet hd = openIndexSet(run.files, run.cfg, false);
   if (!hd.main) {
-    run.io().reportFileError(FileError::MainIndex, hd.mainName,
-                             plat::tr(" keine HD-Files?"));
+    run.io().reportSettingError(FileError::MainIndex, "HDMAININDEX", hd.mainName,
+                                plat::tr(" keine HD-Files?"));
     return false;
   }
   if (!startResponseList(run.files, run.session.responseList))
@@ -264,7 +265,7 @@ bool runRequests(ServerRun& run) {
   try {
     searchIndexes(run, entries, hd, limits);
   } catch (const MissingIndex& missing) {
-    run.io().reportFileError(missing.number, missing.path);
+    run.io().reportSettingError(missing.number, missing.keyword, missing.path);
     return false;
   }
 

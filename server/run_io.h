@@ -19,6 +19,14 @@ struct RunIo {
   // The console message and the log line (the number, then logText) of a file error.
   void reportFileError(FileError number, const std::string& path,
                        const std::string& logText = std::string()) const;
+  // The same for the file a keyword names; when it names none, the message names the
+  // keyword: "(KW: KSHEADER)".
+  void reportSettingError(FileError number, const char* keyword, const std::string& path,
+                          const std::string& logText = std::string()) const;
+
+ private:
+  void sayCannotOpen(const std::string& shownNumber, const std::string& shownName) const;
+  void report(FileError number, const std::string& shownName, const std::string& logText) const;
 };
 
 }  // namespace ks
