@@ -413,8 +413,7 @@ void IndexSearch::matchUnixStyle(const char* name, size_t length, const WholeNam
   }
 }
 
-void IndexSearch::matchFoldedForms(const WholeName& whole) {
-  (void)whole;
+void IndexSearch::matchFoldedForms() {
   const std::string form = foldedTwelveCharForm(folded_);
   for (const Wildcard& wildcard : wildcards_)
     if (wildcardMatches(wildcard.foldedForm, form)) candidates_.push_back(wildcard.entry);
@@ -427,7 +426,7 @@ void IndexSearch::matchWildcards(const char* name, size_t length, const NameWord
     return;
   }
   if (byWhole) {
-    matchFoldedForms(whole);
+    matchFoldedForms();
     return;
   }
   const bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi);

@@ -144,7 +144,7 @@ class IndexSearch {
   void matchWildcards(const char* name, size_t length, const NameWords& words,
                       const WholeName& whole, bool byWhole);
   void matchUnixStyle(const char* name, size_t length, const WholeName& whole);
-  void matchFoldedForms(const WholeName& whole);
+  void matchFoldedForms();
   // Once per call, at the first pass that compares patterns with long names: the patterns
   // after the first kMaxUnixPatterns are left out.
   void capUnixPatterns();

@@ -66,27 +66,29 @@ void setCallerMacros(MacroTable& m, const CallerRecord& c) {
   setMacroValue(m, kUCrc, yesNo(c.ticCrcSwitch));
 }
 
-// The lines after the first MAXREQLINES: one refusal line and one log line for all.
-void refuseExcessLines(ServerRun& run, size_t refused) {
-  if (refused == 0) return;
-  char text[160];
-  std::snprintf(text, sizeof text, plat::tr("Zu viele Zeilen, %zu nicht bearbeitet (max. %d)"),
-                refused, run.cfg.maxRequestLines);
+// One refusal line and one log line for requests a call leaves out together.
+void refuseAsOne(ServerRun& run, const char* text) {
   const char* name = plat::tr(kRequestListName);
   run.extraRefusals.push_back(extraRefusalLine(name, text));
   run.log.write(std::string(name) + ": " + text, LogClass::MaxLines);
 }
 
-// The patterns over the number a call compares with long names: one refusal line and one
-// log line for all, as for the lines over MAXREQLINES.
+// The lines after the first MAXREQLINES.
+void refuseExcessLines(ServerRun& run, size_t refused) {
+  if (refused == 0) return;
+  char text[160];
+  std::snprintf(text, sizeof text, plat::tr("Zu viele Zeilen, %zu nicht bearbeitet (max. %d)"),
+                refused, run.cfg.maxRequestLines);
+  refuseAsOne(run, text);
+}
+
+// The patterns over the number a call compares with long names.
 void refuseExcessPatterns(ServerRun& run, size_t refused) {
   if (refused == 0) return;
   char text[160];
   std::snprintf(text, sizeof text, plat::tr("Zu viele Suchmuster, %zu nicht bearbeitet (max. %zu)"),
                 refused, kMaxUnixPatterns);
-  const char* name = plat::tr(kRequestListName);
-  run.extraRefusals.push_back(extraRefusalLine(name, text));
-  run.log.write(std::string(name) + ": " + text, LogClass::MaxLines);
+  refuseAsOne(run, text);
 }
 
 // The long-name index of a set, when it is there and fits the main index; a set without
