@@ -345,7 +345,8 @@ bool LongNameReader::compareAt(uint32_t position, const std::string& key, bool p
   return true;
 }
 
-bool LongNameReader::find(const std::string& key, bool prefix, std::vector<uint32_t>& out) {
+bool LongNameReader::range(const std::string& key, bool prefix, uint32_t& first,
+                           uint32_t& last) {
   if (!file_) return false;
   // First position whose name is not below key, then the first one above it.
   auto bound = [&](bool above, uint32_t& at) {
@@ -360,18 +361,30 @@ bool LongNameReader::find(const std::string& key, bool prefix, std::vector<uint3
     at = low;
     return true;
   };
-  uint32_t first, last;
-  if (!bound(false, first) || !bound(true, last)) return false;
-  if (first >= last) return true;
-  std::vector<unsigned char> bytes(size_t(last - first) * kSortedEntrySize);
-  if (!readAt(header_.sortedOffset + uint64_t(kSortedEntrySize) * first, bytes.data(), bytes.size()))
-    return false;
-  for (size_t i = 0; i < bytes.size(); i += kSortedEntrySize) {
-    uint32_t record = plat::getLe32(&bytes[i]);
-    if (record >= header_.count) return false;
-    out.push_back(record);
+  return bound(false, first) && bound(true, last);
+}
+
+bool LongNameReader::sortedRecords(uint32_t first, uint32_t last, std::vector<uint32_t>& out) {
+  // Read a block at a time: a range may be the whole table.
+  unsigned char bytes[kRecordBlock * kSortedEntrySize];
+  for (uint32_t at = first; at < last;) {
+    const uint32_t count = std::min<uint32_t>(last - at, kRecordBlock);
+    if (!readAt(header_.sortedOffset + uint64_t(kSortedEntrySize) * at, bytes,
+                count * kSortedEntrySize))
+      return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t record = plat::getLe32(&bytes[i * kSortedEntrySize]);
+      if (record >= header_.count) return false;
+      out.push_back(record);
+    }
+    at += count;
   }
   return true;
+}
+
+bool LongNameReader::find(const std::string& key, bool prefix, std::vector<uint32_t>& out) {
+  uint32_t first, last;
+  return range(key, prefix, first, last) && sortedRecords(first, last, out);
 }
 
 void LongNameReader::rewind() {

@@ -129,8 +129,13 @@ class LongNameReader {
   bool noneCut() const { return (header_.flags & kNoneCut) != 0; }
   // The record's name and its flags (kNameCut, kNameAsListed); false when it cannot be read.
   bool name(uint32_t record, std::string& name, uint8_t& flags);
-  // The record numbers whose upper-cased names equal key (prefix false) or begin with key
-  // (prefix true), in record order, appended to out. False on a read failure.
+  // The positions first .. last - 1 of the sorted table whose upper-cased names equal key
+  // (prefix false) or begin with key (prefix true). False on a read failure.
+  bool range(const std::string& key, bool prefix, uint32_t& first, uint32_t& last);
+  // The record numbers at positions first .. last - 1, appended to out.
+  bool sortedRecords(uint32_t first, uint32_t last, std::vector<uint32_t>& out);
+  // The record numbers of range, appended to out in the table's order (equal names in
+  // record order).
   bool find(const std::string& key, bool prefix, std::vector<uint32_t>& out);
 
   // Sequential reading of the name records and names, from record 0 on.

@@ -104,6 +104,71 @@ std::string utf8ToCp850(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The upper case of a lower-case letter of Latin-1 or Latin Extended-A whose upper case
+// lies there too; every other code point stays. Upper-case letters are at even code
+// points in the runs with a step of two, at odd ones in 0x139-0x148 and 0x179-0x17E.
+unsigned latinUpper(unsigned c) {
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+  if (c == 0xFF) return 0x178;
+  bool oddLower = (c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) ||
+                  (c >= 0x14A && c <= 0x177);
+  bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+  if ((oddLower && c % 2 == 1) || (evenLower && c % 2 == 0)) return c - 1;
+  return c;
+}
+
+// Whether a whole UTF-8 sequence of length bytes starts at text[i]: continuation bytes
+// follow, and the lead byte is not one of an overlong form.
+bool wholeSequence(const std::string& text, size_t i, int length) {
+  unsigned char lead = static_cast<unsigned char>(text[i]);
+  if (length < 2 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4 || i + length > text.size())
+    return false;
+  for (int k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+bool isUtf8Beyond7Bit(const std::string& text) {
+  bool beyond = false;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int length = sequenceLength(c);
+    if (!wholeSequence(text, i, length)) return false;
+    beyond = true;
+    i += static_cast<size_t>(length);
+  }
+  return beyond;
+}
+
+std::string foldFileName(std::string name) {
+  if (!isUtf8Beyond7Bit(name)) return upperCopy(std::move(name));
+  for (size_t i = 0; i < name.size();) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x80) {
+      if (c >= 'a' && c <= 'z') name[i] = static_cast<char>(c - 'a' + 'A');
+      ++i;
+      continue;
+    }
+    int length = sequenceLength(c);
+    if (length == 2) {
+      unsigned code = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
+      unsigned upper = latinUpper(code);
+      name[i] = static_cast<char>(0xC0 | (upper >> 6));
+      name[i + 1] = static_cast<char>(0x80 | (upper & 0x3F));
+    }
+    i += static_cast<size_t>(length);
+  }
+  return name;
+}
+
 bool hasControlByte(const std::string& text) {
   for (char c : text)
     if (isControlByte(static_cast<unsigned char>(c))) return true;

@@ -54,6 +54,15 @@ std::string upperCopy(std::string text);
 inline bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool hasControlByte(const std::string& text);
 
+// The case fold of a file name as it lies on disk. A name of valid UTF-8 that holds bytes
+// from 0x80 on is UTF-8: its ASCII letters and the letters of Latin-1 and Latin Extended-A
+// that have a partner of the other case in those blocks (not "\xC4\xB1", "\xC5\xBF") are
+// upper-cased there, so that two different letters never fold into one. Any other name is
+// code page 850 and folds as upperCopy. Both keep every byte count.
+std::string foldFileName(std::string name);
+// Whether the text is valid UTF-8 holding at least one byte from 0x80 on.
+bool isUtf8Beyond7Bit(const std::string& text);
+
 std::string cp850ToUtf8(const std::string& text);
 // UTF-8 text in code page 850: a character the code page lacks, or a byte that is not
 // UTF-8, becomes "?".

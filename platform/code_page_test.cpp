@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 namespace plat {
 namespace {
 
@@ -46,6 +49,56 @@ TEST(Cp850, Utf8TextBecomesCodePageText) {
       {"\xF0\x9F\x98\x80!", "?!"},        // four bytes, outside the code page
   };
   for (const Case& c : cases) EXPECT_EQ(utf8ToCp850(c.utf8), c.cp850) << c.utf8;
+}
+
+// UTF-8 names: a letter and its other case fold alike, two different letters never.
+TEST(FileNameFold, Utf8LettersKeepTheirIdentity) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool alike;
+  } cases[] = {
+      {"\xC3\x84pfel.zip", "\xC3\xA4PFEL.ZIP", true},    // Ä ä
+      {"\xC3\x84pfel.zip", "\xC3\x8Epfel.zip", false},   // Ä Î
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x82\xC3\x93" "D\xC5\xB9", true},  // Łódź łÓDŹ
+      {"\xC5\x81.txt", "\xC5\x9A.txt", false},           // Ł Ś
+      {"\xC3\x94.txt", "\xC3\x99.txt", false},           // Ô Ù
+      {"\xC3\xBF", "\xC5\xB8", true},                    // ÿ Ÿ
+      {"\xC4\xB1", "I", false},                          // dotless i stays apart from I
+      {"\xC3\x9F", "SS", false},                         // ß has no one-letter partner
+      {"\x84pfel", "\x8EPFEL", true},                     // code page 850: ä Ä
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(foldFileName(c.a) == foldFileName(c.b), c.alike) << c.a << " " << c.b;
+}
+
+TEST(FileNameFold, NoTwoCodePointsFoldIntoOneExceptCasePartners) {
+  std::map<std::string, std::vector<unsigned>> folded;
+  for (unsigned code = 0x80; code < 0x800; ++code) {
+    std::string letter = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    std::string fold = foldFileName(letter);
+    ASSERT_EQ(fold.size(), 2u);
+    ASSERT_GE(static_cast<unsigned char>(fold[0]), 0xC2);  // never folds into ASCII
+    folded[fold].push_back(code);
+  }
+  size_t pairs = 0;
+  for (const auto& group : folded) {
+    ASSERT_LE(group.second.size(), 2u) << group.first;
+    if (group.second.size() == 2) {  // the upper case itself and its lower case
+      EXPECT_EQ(foldFileName(group.first), group.first);
+      ++pairs;
+    }
+  }
+  EXPECT_EQ(pairs, 92u);  // 31 in Latin-1, 61 in Latin Extended-A
+}
+
+TEST(FileNameFold, NamesThatAreNotUtf8FoldAsCodePage850) {
+  EXPECT_EQ(foldFileName("gr\x81" "n.zip"), "GR\x9A" "N.ZIP");
+  EXPECT_EQ(foldFileName("readme.txt"), "README.TXT");
+  EXPECT_EQ(foldFileName("\xC3(a"), "\xC3(A");  // a broken sequence
+  EXPECT_FALSE(isUtf8Beyond7Bit("readme"));
+  EXPECT_FALSE(isUtf8Beyond7Bit("\xC0\x80"));  // an overlong form
+  EXPECT_TRUE(isUtf8Beyond7Bit("caf\xC3\xA9"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/text.h"
-#include "platform/dir_pattern.h"
+#include "platform/code_page.h"
 
 namespace ks {
 
@@ -130,6 +130,18 @@ bool plainFormWords(const NameWords& name, size_t length, NameWords& form) {
 
 bool isWildcard(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
 
+bool beyondAscii(const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
+  return false;
+}
+
+// The 12-character form of a name folded already.
+std::string foldedTwelveCharForm(const std::string& folded) {
+  char form[kFormLength];
+  return std::string(form, twelveCharForm(folded.data(), folded.size(), form, false));
+}
+
 void cutBeforeBlank(std::string& text) {
   size_t blank = text.find(' ');
   if (blank != std::string::npos) text.resize(blank);
@@ -137,14 +149,14 @@ void cutBeforeBlank(std::string& text) {
 
 }  // namespace
 
-size_t twelveCharForm(const char* fileName, size_t length, char* form) {
+size_t twelveCharForm(const char* fileName, size_t length, char* form, bool upper) {
   size_t start = 0;
   for (size_t i = 0; i < length; ++i)
     if (fileName[i] == '\\' || fileName[i] == ':') start = i + 1;
   size_t built = 0;
   bool extension = false;
   for (size_t i = start; i < length && built < kFormLength; ++i) {
-    char c = upperOf(fileName[i]);
+    char c = upper ? upperOf(fileName[i]) : fileName[i];
     if (c == '.') {
       if (built > kNamePartLength) return built;
       while (built < kNamePartLength) form[built++] = ' ';
@@ -206,16 +218,21 @@ bool wildcardMatches(const std::string& requestForm, const std::string& recordFo
 void IndexSearch::prepare() {
   refusedByList_.clear();
   plainByName_.clear();
+  plainByFold_.clear();
   wildcards_.clear();
   formMasks_.clear();
+  noRequestFolded_.clear();
+  for (const std::string& name : noRequest_) noRequestFolded_.insert(plat::foldFileName(name));
   for (size_t i = 0; i < entries_.size(); ++i) {
     RequestEntry& entry = entries_[i];
     cutBeforeBlank(entry.name);
     cutBeforeBlank(entry.text);
+    const std::string folded = typedNameFold(entry.typed.empty() ? entry.line : entry.typed);
     if (noRequest_.count(entry.name)) refusedByList_.push_back(i);
     else if (isWildcard(entry.name)) {
       Wildcard wildcard{i, twelveCharForm(entry.name),
-                        entry.name.substr(0, entry.name.find_first_of("*?")), 0};
+                        entry.name.substr(0, entry.name.find_first_of("*?")), 0, folded,
+                        foldedTwelveCharForm(folded), nullptr, nullptr};
       wildcard.prefix = fixedPrefixLength(wildcard.form);
       if (wildcard.form.size() == kFormLength) {
         FormMask mask{0, 0, 0, 0, i};
@@ -224,7 +241,10 @@ void IndexSearch::prepare() {
       }
       wildcards_.push_back(wildcard);
     }
-    else plainByName_[entry.name].push_back(i);
+    else {
+      plainByName_[entry.name].push_back(i);
+      plainByFold_[folded].push_back(i);
+    }
   }
   plainFilter_.assign(kFilterBits / 64, 0);
   for (const auto& plain : plainByName_) {
@@ -241,8 +261,29 @@ void IndexSearch::refuseListed() {
   for (size_t i : refusedByList_) entries_[i].status = RequestStatus::NoReq;
 }
 
+void IndexSearch::capUnixPatterns() {
+  capped_ = true;
+  if (wildcards_.size() > kMaxUnixPatterns) {
+    for (size_t k = kMaxUnixPatterns; k < wildcards_.size(); ++k) {
+      RequestEntry& entry = entries_[wildcards_[k].entry];
+      if (entry.status != RequestStatus::Answered) entry.status = RequestStatus::NotSearched;
+      ++leftOut_;
+    }
+    const size_t lastKept = wildcards_[kMaxUnixPatterns - 1].entry;
+    wildcards_.resize(kMaxUnixPatterns);
+    formMasks_.erase(std::remove_if(formMasks_.begin(), formMasks_.end(),
+                                    [lastKept](const FormMask& m) { return m.entry > lastKept; }),
+                     formMasks_.end());
+  }
+  for (Wildcard& wildcard : wildcards_) {
+    wildcard.mainPattern = std::make_shared<plat::NamePattern>(entries_[wildcard.entry].name);
+    wildcard.wholePattern = std::make_shared<plat::NamePattern>(wildcard.folded);
+  }
+}
+
 void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
                        const CallerLimits& limits, LongNameReader* longNames, bool sorted) {
+  if (!capped_ && (unixWildcards_ || (longNames && !longNames->noneCut()))) capUnixPatterns();
   if (longNames && sorted && sortedPass(index, deliverer, limits, *longNames)) return;
   // Names are read along with the records where matching needs them: cut names, or
   // Unix-style patterns for every name. Otherwise a record's name is read for a match.
@@ -278,20 +319,51 @@ void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
 
 bool IndexSearch::sortedCandidates(LongNameReader& longNames,
                                    std::vector<uint32_t>& records) const {
-  for (const auto& plain : plainByName_)
-    if (!longNames.find(plain.first, false, records)) return false;
+  // The parts of the table that requests name, as positions: their records are read only
+  // once the parts are merged and known to be few.
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;
+  auto add = [&](std::string key, bool prefix) {
+    // The table is in upperCaseDe order, which is the order of folded names only as far
+    // as they are ASCII: a key beyond that is searched by its ASCII start.
+    size_t ascii = 0;
+    while (ascii < key.size() && static_cast<unsigned char>(key[ascii]) < 0x80) ++ascii;
+    if (ascii < key.size()) {
+      key.resize(ascii);
+      prefix = true;
+    }
+    uint32_t first, last;
+    if ((prefix && key.empty()) || !longNames.range(key, prefix, first, last)) return false;
+    if (first < last) ranges.emplace_back(first, last);
+    return true;
+  };
+  for (const auto& plain : plainByFold_)
+    if (!add(plain.first, false)) return false;
   for (const Wildcard& wildcard : wildcards_) {
     // Long names start with the pattern's start; 8.3 names matched by their 12-character
     // form start with the form's fixed start, which is the shorter one.
-    std::string key = wildcard.start;
+    std::string key = wildcard.folded.substr(0, wildcard.folded.find_first_of("*?"));
     if (!unixWildcards_) {
       if (!longNames.namesPlain()) return false;
-      key = wildcard.form.substr(0, std::min(wildcard.prefix, key.size()));
+      key = wildcard.form.substr(0, std::min(wildcard.prefix, wildcard.start.size()));
     }
-    if (key.empty() || !longNames.find(key, true, records)) return false;
+    if (!add(key, true)) return false;
   }
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<uint32_t, uint32_t>> merged;
+  uint64_t total = 0;
+  for (const auto& range : ranges) {
+    if (!merged.empty() && range.first <= merged.back().second) {
+      total += std::max(range.second, merged.back().second) - merged.back().second;
+      merged.back().second = std::max(range.second, merged.back().second);
+    } else {
+      merged.push_back(range);
+      total += range.second - range.first;
+    }
+    if (total > kMaxSortedCandidates) return false;
+  }
+  for (const auto& range : merged)
+    if (!longNames.sortedRecords(range.first, range.second, records)) return false;
   std::sort(records.begin(), records.end());
-  records.erase(std::unique(records.begin(), records.end()), records.end());
   return true;
 }
 
@@ -300,10 +372,23 @@ bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
                              const CallerLimits& limits, LongNameReader& longNames) {
   std::vector<uint32_t> records;
   if (!sortedCandidates(longNames, records)) return false;
-  if (longNames.count() > 0) refuseListed();
   IndexEntry record;
   unsigned char raw[kIndexEntrySize];
   std::string whole;
+  // A record whose whole name does not fit it shows a long-name index of another set: its
+  // sorted table does not name the records by their main index names, which the scan does.
+  for (uint32_t number : records) {
+    if (!index.read(number, record)) break;
+    encodeIndexEntry(record, raw);
+    WholeName name;
+    if (!longNames.name(number, whole, name.flags)) continue;
+    name.data = whole.data();
+    name.length = whole.size();
+    size_t length;
+    recordNameWords(raw, length);
+    if (!fits(name, reinterpret_cast<const char*>(raw), length)) return false;
+  }
+  if (longNames.count() > 0) refuseListed();
   for (uint32_t number : records) {
     if (!index.read(number, record)) break;
     encodeIndexEntry(record, raw);
@@ -317,13 +402,31 @@ bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
   return true;
 }
 
+void IndexSearch::matchUnixStyle(const char* name, size_t length, const WholeName& whole) {
+  // Patterns as typed against whole names, both folded; the upper-cased patterns against
+  // main index names, which are upper case.
+  if (!capped_) capUnixPatterns();
+  for (const Wildcard& wildcard : wildcards_) {
+    const bool match = whole.data ? wildcard.wholePattern->matches(folded_)
+                                  : wildcard.mainPattern->matches(name, length);
+    if (match) candidates_.push_back(wildcard.entry);
+  }
+}
+
+void IndexSearch::matchFoldedForms() {
+  const std::string form = foldedTwelveCharForm(folded_);
+  for (const Wildcard& wildcard : wildcards_)
+    if (wildcardMatches(wildcard.foldedForm, form)) candidates_.push_back(wildcard.entry);
+}
+
 void IndexSearch::matchWildcards(const char* name, size_t length, const NameWords& words,
-                                 const WholeName& whole) {
+                                 const WholeName& whole, bool byWhole) {
   if (whole.cut() || unixWildcards_) {
-    const std::string text = whole.data ? whole.text() : std::string(name, length);
-    for (const Wildcard& wildcard : wildcards_)
-      if (plat::namePatternMatches(entries_[wildcard.entry].name, text))
-        candidates_.push_back(wildcard.entry);
+    matchUnixStyle(name, length, whole);
+    return;
+  }
+  if (byWhole) {
+    matchFoldedForms();
     return;
   }
   const bool keeps = formKeepsBytes(words.lo) && formKeepsBytes(words.hi);
@@ -362,27 +465,51 @@ void IndexSearch::matchFormsByCharacter(const char* name, size_t length, bool ke
   }
 }
 
-namespace {
-// Whether a whole name can be that of a main index record: upper-cased, it starts with the
-// record's name, and is that name when the record holds it uncut.
-bool wholeNameFits(const std::string& folded, const char* name, size_t length, bool cut) {
-  if (folded.size() < length || (!cut && folded.size() != length)) return false;
-  return folded.compare(0, length, name, length) == 0;
+IndexSearch::WholeName IndexSearch::resolved(const WholeName& whole, const char* name,
+                                             size_t length, std::string& text) {
+  if (!whole.later || !beyondAscii(name, length)) return whole;
+  WholeName read;
+  if (whole.later->name(whole.laterRecord, text, read.flags)) {
+    read.data = text.data();
+    read.length = text.size();
+  }
+  return read;
 }
-}  // namespace
 
-void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
+// The main index keeps a name upper-cased by upperCaseDe, and of a long name its first 12
+// characters (13 for an entry that names its own directory).
+bool IndexSearch::fits(const WholeName& whole, const char* name, size_t length) {
+  const std::string main = foldedName(whole.text());
+  if (!whole.cut()) return main.size() == length && main.compare(0, length, name, length) == 0;
+  return (length == kPlainNameLength || length == kDirectoryNameLength) && main.size() > length &&
+         main.compare(0, length, name, length) == 0;
+}
+
+// The NOREQUEST entries are upper-cased as the configuration is: a whole name is barred by
+// its upper case in that form, or by its fold.
+bool IndexSearch::barred(const WholeName& whole, const char* name, size_t length) {
+  if (!whole.data) return noRequest_.count(std::string(name, length)) > 0;
+  return noRequest_.count(foldedName(whole.text())) > 0 || noRequestFolded_.count(folded_) > 0;
+}
+
+void IndexSearch::examine(const unsigned char* raw, const WholeName& given,
                           IndexDeliverer& deliverer, const CallerLimits& limits) {
   const char* name = reinterpret_cast<const char*>(raw);  // the name field comes first
   size_t length;
   const NameWords words = recordNameWords(raw, length);
+  std::string text;
+  WholeName whole = resolved(given, name, length, text);
+  // A whole name that does not fit the record is not its name: the record is answered by
+  // its main index name alone.
+  if (whole.data && !fits(whole, name, length)) whole = WholeName{};
   candidates_.clear();
-  // A long name is matched whole, never by the cut name of its record.
-  const bool longName = whole.cut();
-  if (longName) {
-    folded_ = foldedName(whole.text());
-    auto plain = plainByName_.find(folded_);
-    if (plain != plainByName_.end()) candidates_ = plain->second;
+  // A long name is matched whole, never by the cut name of its record; so is a name beyond
+  // ASCII, whose letters the main index's upper case may confuse.
+  const bool byWhole = whole.data && (whole.cut() || beyondAscii(name, length));
+  if (whole.data) folded_ = plat::foldFileName(whole.text());
+  if (byWhole) {
+    auto plain = plainByFold_.find(folded_);
+    if (plain != plainByFold_.end()) candidates_ = plain->second;
   } else {
     size_t bit = filterBit(words, length);
     if (plainFilter_[bit / 64] & (uint64_t(1) << (bit % 64))) {
@@ -391,22 +518,19 @@ void IndexSearch::examine(const unsigned char* raw, const WholeName& whole,
     }
   }
   size_t plainCount = candidates_.size();
-  if (!wildcards_.empty()) {
-    matchWildcards(name, length, words, whole);
-    // A file on the NOREQUEST list is no match for a wildcard request.
-    if (candidates_.size() > plainCount &&
-        noRequest_.count(longName ? folded_ : std::string(name, length)))
-      candidates_.resize(plainCount);
+  if (!wildcards_.empty()) matchWildcards(name, length, words, whole, byWhole);
+  // A file on the NOREQUEST list is no match for a wildcard request, nor for a plain one
+  // that names it in another case.
+  const size_t kept = byWhole ? 0 : plainCount;
+  if (candidates_.size() > kept && barred(whole, name, length)) {
+    candidates_.resize(kept);
+    plainCount = std::min(plainCount, kept);
   }
   if (!candidates_.empty()) answer(raw, whole, plainCount, deliverer, limits);
 }
 
 void IndexSearch::answer(const unsigned char* raw, const WholeName& whole, size_t plainCount,
                          IndexDeliverer& deliverer, const CallerLimits& limits) {
-  const char* name = reinterpret_cast<const char*>(raw);
-  size_t length;
-  recordNameWords(raw, length);
-  const bool longName = whole.cut();
   if (whole.later) {
     // Matched without the whole name (an uncut one): read it, and examine the record with it.
     WholeName read;
@@ -416,11 +540,6 @@ void IndexSearch::answer(const unsigned char* raw, const WholeName& whole, size_
       read.length = text.size();
     }
     examine(raw, read, deliverer, limits);
-    return;
-  }
-  if (whole.data && !wholeNameFits(longName ? folded_ : foldedName(whole.text()), name, length,
-                                   longName)) {
-    examine(raw, WholeName{}, deliverer, limits);  // a long-name index of another set
     return;
   }
   const IndexEntry record = decodeIndexEntry(raw);

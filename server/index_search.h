@@ -2,6 +2,7 @@
 // open requests, first in the hard-disk set, then, when needed, in the CD set.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,16 +10,26 @@
 
 #include "common/index_files.h"
 #include "common/long_name_index.h"
+#include "platform/name_pattern.h"
 #include "server/limits.h"
 #include "server/request_entries.h"
 
 namespace ks {
 
+// A call compares at most this many patterns with long names (or, with UNIXWILDCARDS, with
+// every name); the rest are refused together. Each comparison takes a step per byte of
+// the name.
+constexpr size_t kMaxUnixPatterns = 100;
+// The sorted table answers a call only while the records it names are at most this many;
+// beyond them reading the whole main index costs less and keeps the memory flat.
+constexpr size_t kMaxSortedCandidates = 65536;
+
 // The 12-character form of a file name: name part padded to 8, ".", extension; "*" becomes
 // "?" to the end of its part.
 std::string twelveCharForm(const std::string& fileName);
-// The same into form (room for 12 characters); returns its length.
-size_t twelveCharForm(const char* fileName, size_t length, char* form);
+// The same into form (room for 12 characters); returns its length. With upper false the
+// name's bytes are taken as they are (a name folded already).
+size_t twelveCharForm(const char* fileName, size_t length, char* form, bool upper = true);
 // The same for a name of ASCII bytes without lower-case letters, "\\", ":" and "*", whose
 // bytes stand in the form as they are: without the character-by-character conversion.
 size_t plainTwelveCharForm(const char* name, size_t length, char* form);
@@ -100,6 +111,8 @@ class IndexSearch {
             LongNameReader* longNames = nullptr, bool sorted = true);
   // Whether the CD areas are to be searched after the hard-disk pass.
   bool cdPassNeeded() const;
+  // How many patterns were left out over kMaxUnixPatterns (status NotSearched).
+  size_t patternsLeftOut() const { return leftOut_; }
 
  private:
   // The whole name of a record from the long-name index; whole null without one.
@@ -121,8 +134,20 @@ class IndexSearch {
   // read, and deliver them.
   void answer(const unsigned char* raw, const WholeName& whole, size_t plainCount,
               IndexDeliverer& deliverer, const CallerLimits& limits);
+  // The whole name of a record whose main index name holds bytes from 0x80 on (it may be
+  // UTF-8, which the main index's upper case confuses): read now when it was left for later.
+  WholeName resolved(const WholeName& whole, const char* name, size_t length, std::string& text);
+  // Whether a whole name can be that of the main index record (name, length).
+  bool fits(const WholeName& whole, const char* name, size_t length);
+  // Whether the NOREQUEST list names the record's file.
+  bool barred(const WholeName& whole, const char* name, size_t length);
   void matchWildcards(const char* name, size_t length, const NameWords& words,
-                      const WholeName& whole);
+                      const WholeName& whole, bool byWhole);
+  void matchUnixStyle(const char* name, size_t length, const WholeName& whole);
+  void matchFoldedForms();
+  // Once per call, at the first pass that compares patterns with long names: the patterns
+  // after the first kMaxUnixPatterns are left out.
+  void capUnixPatterns();
   // The patterns matched by the name of a record through its 12-character form, compared
   // character by character where the form is not the name's own bytes.
   void matchFormsByCharacter(const char* name, size_t length, bool keeps);
@@ -140,11 +165,21 @@ class IndexSearch {
   RunTotals& totals_;
   std::vector<size_t> refusedByList_;  // entries named on the NOREQUEST list
   std::unordered_map<std::string, std::vector<size_t>> plainByName_;
+  // The same by the typed names folded as whole names are.
+  std::unordered_map<std::string, std::vector<size_t>> plainByFold_;
+  std::unordered_set<std::string> noRequestFolded_;
+  bool capped_ = false;
+  size_t leftOut_ = 0;
   struct Wildcard {
     size_t entry;
     std::string form;  // 12-character form
     std::string start;  // the pattern's characters before its first "*" or "?"
     size_t prefix;     // its characters before the first "?", blank or "."
+    std::string folded;  // the pattern as typed, folded as whole names are
+    std::string foldedForm;  // the 12-character form of folded
+    // Prepared when patterns are first compared Unix-style: for main index names and for
+    // folded whole names.
+    std::shared_ptr<const plat::NamePattern> mainPattern, wholePattern;
   };
   std::vector<Wildcard> wildcards_;
   // The patterns of 12 characters, as masks and values of the form's two words.

@@ -286,5 +286,99 @@ TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
             std::string::npos);
 }
 
+// An index rewritten by another program with as many records: the record that held the
+// long name now holds README, and the old long-name index still calls it cut. The cut name
+// fits no 6-character name: the withdrawn file is not sent, README is.
+TEST_F(LongNames, ACutNameOfAnOldLongNameIndexFitsOnlyItsTwelveCharacters) {
+  writeFile(dir_ / "files/readme-withdrawn-secret.zip", "secret");
+  writeFile(dir_ / "files/README", "readme");
+  writeFile(dir_ / "files/files.bbs", "readme-withdrawn-secret.zip Zurueckgezogen\r\n"
+                                      "A.ZIP        Erste Datei\r\n");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  std::string main = readFile(dir_ / "idx/HD.IDX");
+  ASSERT_EQ(main.substr(0, 13), std::string("README-WITHD\0", 13));
+  main.replace(0, kNameField, std::string("README").append(kNameField - 6, '\0'));
+  writeFile(dir_ / "idx/HD.IDX", main);
+  ASSERT_EQ(call("readme-withdrawn-secret.zip\r\nREADME\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/README")});
+  EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP nicht gefunden\n"), std::string::npos)
+      << report();
+}
+
+// UTF-8 names on disk: a letter matches its other case, never another letter that the
+// code page 850 upper case makes of it (the second byte of Ä is ä in code page 850).
+TEST_F(LongNames, Utf8NamesMatchTheirOwnLettersInEitherCase) {
+  writeFile(dir_ / "flat/\xC3\x84pfel.zip", "apples");             // Äpfel.zip
+  writeFile(dir_ / "flat/\xC3\x8Epfel.zip", "islands");            // Îpfel.zip
+  writeFile(dir_ / "flat/\xC5\x81\xC3\xB3" "d\xC5\xBA-stadtplan.pdf", "lodz");   // Łódź-...
+  writeFile(dir_ / "flat/\xC5\x9A\xC3\xB3" "d\xC5\xBA-stadtplan.pdf", "sodz");   // Śódź-...
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  const std::string apples = abs("flat/\xC3\x84pfel.zip");
+  const std::string lodz = abs("flat/\xC5\x81\xC3\xB3" "d\xC5\xBA-stadtplan.pdf");
+  struct Case {
+    const char* request;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"\xC3\x84pfel.zip\r\n", {apples}},                        // Äpfel.zip
+      {"\xC3\xA4PFEL.ZIP\r\n", {apples}},                        // äPFEL.ZIP
+      {"\xC3\xA4" "pf*.*\r\n", {apples}},                        // äpf*.* (8.3 rules)
+      {"\xC3\xA4pfel.zip\r\n\xC3\x8Epfel.zip\r\n", {apples, abs("flat/\xC3\x8Epfel.zip")}},
+      {"\xC5\x82\xC3\x93" "D\xC5\xBA-STADTPLAN.PDF\r\n", {lodz}},  // łÓDź-STADTPLAN.PDF
+      {"*\xC3\xB3" "d\xC5\xBA-*\r\n", {lodz, abs("flat/\xC5\x9A\xC3\xB3" "d\xC5\xBA-stadtplan.pdf")}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(call(c.request).code, 0);
+    EXPECT_EQ(files(), c.sent) << c.request;
+  }
+}
+
+// A call compares at most 100 patterns with long names; the rest are refused with one
+// line in the report and one in the log, and none of them is listed on its own.
+TEST_F(LongNames, PatternsOverTheHundredAreRefusedAsOne) {
+  std::string requests;
+  for (int i = 1; i <= 102; ++i) requests += "*-" + std::to_string(i) + "-*\r\n";
+  requests += "my-long*\r\n";
+  ASSERT_EQ(call(requests).code, 0);
+  std::string text = report();
+  const std::string refusal = "Requestliste  Zu viele Suchmuster, 3 nicht bearbeitet (max. 100)\n";
+  EXPECT_NE(text.find("*-100-*       nicht gefunden\n" + refusal), std::string::npos) << text;
+  EXPECT_EQ(text.find("*-101-*       nicht"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MY-LONG*      nicht"), std::string::npos) << text;
+  EXPECT_EQ(files(), std::vector<std::string>{});
+  std::string log = readFile(dir_ / "KESTAL.LOG");
+  EXPECT_NE(log.find("- 02.03.26 10:00:00 - (Max Zeilen) Requestliste: Zu viele Suchmuster, 3 "
+                     "nicht bearbeitet (max. 100)\n"),
+            std::string::npos)
+      << log;
+}
+
+// 1,000 patterns whose fixed start names every record of a 40,000-record index: the call
+// keeps no list of their records (160 MB), and ends as usual within 150 MB of address space.
+TEST_F(LongNames, PatternsWithAWideFixedStartKeepTheCallSmall) {
+  std::string list;
+  for (int i = 0; i < 40000; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "F%07d.ZIP Datei\r\n", i);
+    list += line;
+  }
+  writeFile(dir_ / "files/files.bbs", list);
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  writeFile(dir_ / "files/f0010001.zip", "found");
+  std::string requests;
+  for (int i = 1; i <= 1000; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "F???%04d.ZIP\r\n", i);
+    requests += line;
+  }
+  writeFile(dir_ / "kestal.cfg", config_);
+  writeFile(dir_ / "call.srf", srif_);
+  writeFile(dir_ / "call.req", requests);
+  kstest::CommandResult r = shell("ulimit -v 150000 && LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
+                                  "/kestal call.srf 1");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/f0010001.zip")});
+  EXPECT_NE(report().find("F???0002.ZIP  nicht gefunden\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ks

@@ -1,20 +1,27 @@
 #include "server/request_entries.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "common/text.h"
+#include "platform/code_page.h"
 #include "platform/text_file.h"
 
 namespace ks {
 
-bool normaliseRequestLine(std::string& line) {
+bool normaliseRequestLineKeepingCase(std::string& line) {
   replaceControlBytes(line);
   trimBoth(line);
   if (line.find_first_of(":\\/") != std::string::npos) return false;
   if (line.empty()) return false;
-  upperCaseDe(line);
   size_t comma = line.find(',');
   if (comma != std::string::npos) line.resize(comma);
+  return true;
+}
+
+bool normaliseRequestLine(std::string& line) {
+  if (!normaliseRequestLineKeepingCase(line)) return false;
+  upperCaseDe(line);
   return true;
 }
 
@@ -22,22 +29,39 @@ RequestLines readRequestLines(FILE* file, size_t maxLines) {
   RequestLines lines;
   std::string line;
   while (plat::readLine(file, line, kRequestPieceLength)) {
-    if (!normaliseRequestLine(line)) continue;
-    if (lines.requests.size() + lines.commands.size() >= maxLines) ++lines.refused;
-    else if (line[0] == '%') lines.commands.push_back(line);
-    else lines.requests.push_back(line);
+    if (!normaliseRequestLineKeepingCase(line)) continue;
+    std::string typed = line;
+    upperCaseDe(line);
+    if (lines.requests.size() + lines.commands.size() >= maxLines) {
+      ++lines.refused;
+    } else if (line[0] == '%') {
+      lines.commands.push_back(line);
+    } else {
+      lines.requests.push_back(line);
+      lines.typed.push_back(typed);
+    }
   }
   return lines;
 }
 
-std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests) {
+std::string typedNameFold(const std::string& typedLine) {
+  std::string name = withoutPassword(typedLine);
+  name.resize(std::min(name.find(' '), name.size()));
+  return plat::foldFileName(name);
+}
+
+std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests,
+                                              const std::vector<std::string>& typed) {
   std::vector<RequestEntry> entries;
   std::unordered_set<std::string> seen;
-  for (const std::string& line : requests) {
-    if (line.empty() || !seen.insert(line).second) continue;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const std::string& line = requests[i];
+    const std::string& asTyped = i < typed.size() ? typed[i] : line;
+    if (line.empty() || !seen.insert(line + '\0' + typedNameFold(asTyped)).second) continue;
     RequestEntry entry;
     entry.line = entry.text = line;
     entry.name = withoutPassword(line);
+    entry.typed = asTyped;
     entries.push_back(entry);
   }
   return entries;

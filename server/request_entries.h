@@ -22,6 +22,9 @@ enum class RequestStatus {
   PassErr = 6,
   NoAccess = 7,
   NoReq = 8,
+  // A pattern beyond the number a call compares with long names: the call refuses all of
+  // them with one line instead of one each.
+  NotSearched = 9,
 };
 
 // One distinct request line.
@@ -29,6 +32,7 @@ struct RequestEntry {
   std::string line;  // as read, never changed; source of the request password
   std::string text;  // name shown in refusal lines
   std::string name;  // what magic names, services and the index search compare
+  std::string typed;  // the line in the case the caller wrote it: for whole names on disk
   RequestStatus status = RequestStatus::NotFound;
 };
 
@@ -41,6 +45,7 @@ struct RunTotals {
 
 struct RequestLines {
   std::vector<std::string> requests;  // in file order, duplicates kept
+  std::vector<std::string> typed;     // the same lines in the case the caller wrote them
   std::vector<std::string> commands;  // lines beginning with "%"
   size_t refused = 0;                 // lines after the first maxLines, skipped unread
 };
@@ -49,11 +54,18 @@ struct RequestLines {
 // inside the line included) become blanks. False when the line is dropped: empty, or
 // naming a drive or directory (":", "\" or "/").
 bool normaliseRequestLine(std::string& line);
+// The same without upper-casing the line.
+bool normaliseRequestLineKeepingCase(std::string& line);
 // Reads the request list: its first maxLines requests and commands; the rest is only
 // counted, so that a call's memory stays proportional to the lines it examines.
 RequestLines readRequestLines(FILE* file, size_t maxLines);
-// One entry per distinct line (byte-wise), in the order of first appearance.
-std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests);
+// One entry per distinct line (byte-wise), in the order of first appearance. With typed
+// (parallel to requests), lines that are alike upper-cased but name different files on disk
+// (UTF-8 names whose letters the code page 850 upper case confuses) stay apart.
+std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests,
+                                              const std::vector<std::string>& typed = {});
+// The name part of a typed line, folded as whole names on disk are (plat::foldFileName).
+std::string typedNameFold(const std::string& typedLine);
 
 // The line up to its first " !" (what the echo and the log show).
 std::string withoutPassword(const std::string& line);

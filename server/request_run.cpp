@@ -92,6 +92,16 @@ void refuseCallerCommands(ServerRun& run, size_t refused) {
   refuseRequestList(run, text, LogClass::CommandsRefused);
 }
 
+// The patterns over the number a call compares with long names: one refusal line and one
+// log line for all.
+void refuseExcessPatterns(ServerRun& run, size_t refused) {
+  if (refused == 0) return;
+  refuseRequestList(run,
+                    formatText(plat::tr("Zu viele Suchmuster, %zu nicht bearbeitet (max. %zu)"),
+                               refused, kMaxUnixPatterns),
+                    LogClass::MaxLines);
+}
+
 // The long-name index of a set, when it is there and fits the main index; a set without
 // one is answered as the three files alone allow.
 void openLongNames(plat::FileTable& files, IndexSet& set, const std::string& configured) {
@@ -137,8 +147,9 @@ LongNameReader* longNamesOf(IndexSet& set) {
   return set.longFile && set.longNames.usable() ? &set.longNames : nullptr;
 }
 
-void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd,
-                   const CallerLimits& limits) {
+// Returns how many patterns were left out over kMaxUnixPatterns.
+size_t searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd,
+                     const CallerLimits& limits) {
   const SessionInfo& s = run.session;
   IndexSearch search(entries, run.cfg.noRequest, run.cfg.firstSend, run.totals);
   search.setUnixWildcards(run.cfg.unixWildcards);
@@ -150,13 +161,14 @@ void searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet&
     closeIndexSet(run.files, hd);
   }
   IndexSet cd = openIndexSet(run.files, run.cfg, true);
-  if (!cd.main) return;
+  if (!cd.main) return search.patternsLeftOut();
   if (search.cdPassNeeded()) {
     FileMainIndex index(cd.main);
     AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, cd);
     search.pass(index, delivery, limits, longNamesOf(cd), run.sortedLookup);
   }
   closeIndexSet(run.files, cd);
+  return search.patternsLeftOut();
 }
 
 // The not-found program and the list it is given.
@@ -227,7 +239,7 @@ bool runRequests(ServerRun& run) {
   RequestLines lines;
   if (!readRequestList(run.io(), run.session.requestList, run.cfg.maxRequestLines, lines))
     return false;
-  std::vector<RequestEntry> entries = buildRequestEntries(lines.requests);
+  std::vector<RequestEntry> entries = buildRequestEntries(lines.requests, lines.typed);
   CallerFound caller = findOrCreateCaller(run.callerLookup(), lines.commands);
   run.caller = caller.record;
   setCallerMacros(run.macros, run.caller);
@@ -263,7 +275,7 @@ bool runRequests(ServerRun& run) {
   const SessionInfo& s = run.session;
   const CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
   try {
-    searchIndexes(run, entries, hd, limits);
+    refuseExcessPatterns(run, searchIndexes(run, entries, hd, limits));
   } catch (const MissingIndex& missing) {
     run.io().reportSettingError(missing.number, missing.keyword, missing.path);
     return false;

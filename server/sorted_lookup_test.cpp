@@ -61,11 +61,23 @@ class RecordingDeliverer : public IndexDeliverer {
   RunTotals* totals = nullptr;
 };
 
+// The main index, counting the records read by number.
+class CountingIndex : public FileMainIndex {
+ public:
+  using FileMainIndex::FileMainIndex;
+  bool read(uint32_t record, IndexEntry& entry) override {
+    ++directReads;
+    return FileMainIndex::read(record, entry);
+  }
+  int directReads = 0;
+};
+
 struct Outcome {
   std::vector<std::string> calls;
   std::vector<int> statuses;
   int answered = 0, indexFiles = 0;
   int64_t bytes = 0;
+  int directReads = 0;  // records read by number: the sorted table answered
   bool operator==(const Outcome& o) const {
     return calls == o.calls && statuses == o.statuses && answered == o.answered &&
            indexFiles == o.indexFiles && bytes == o.bytes;
@@ -75,10 +87,13 @@ struct Outcome {
 Outcome answer(WrittenSet& set, const std::vector<std::string>& lines,
                const std::vector<std::string>& noRequest, bool firstSend, bool unix,
                const CallerLimits& limits, bool sorted) {
-  std::vector<std::string> requests;
-  for (std::string line : lines)
-    if (normaliseRequestLine(line)) requests.push_back(line);
-  std::vector<RequestEntry> entries = buildRequestEntries(requests);
+  std::vector<std::string> requests, typed;
+  for (std::string line : lines) {
+    if (!normaliseRequestLineKeepingCase(line)) continue;
+    typed.push_back(line);
+    requests.push_back(foldedName(line));
+  }
+  std::vector<RequestEntry> entries = buildRequestEntries(requests, typed);
   RunTotals totals;
   IndexSearch search(entries, noRequest, firstSend, totals);
   search.setUnixWildcards(unix);
@@ -88,7 +103,7 @@ Outcome answer(WrittenSet& set, const std::vector<std::string>& lines,
   std::rewind(set.main);
   LongNameReader longNames;
   EXPECT_TRUE(longNames.open(set.longs, records));
-  FileMainIndex index(set.main);
+  CountingIndex index(set.main);
   RecordingDeliverer deliverer;
   deliverer.totals = &totals;
   search.pass(index, deliverer, limits, &longNames, sorted);
@@ -98,6 +113,7 @@ Outcome answer(WrittenSet& set, const std::vector<std::string>& lines,
   out.answered = totals.answeredFiles;
   out.indexFiles = totals.indexFiles;
   out.bytes = totals.limitBytes;
+  out.directReads = index.directReads;
   return out;
 }
 
@@ -105,11 +121,14 @@ Outcome answer(WrittenSet& set, const std::vector<std::string>& lines,
 // the main index holds whole (the long-name index then says that none is cut).
 void fillSet(WrittenSet& set, bool cutNames) {
   std::mt19937 random(16);
+  // UTF-8 stems: Äpfel, äpfel, Îpfel, Łódź, łódź, Śódź; code page 850: übersicht.
   const char* stems[] = {"linux", "Linux-6.1", "readme", "tool", "abc", "a1c", "my-long-filename",
-                         "file1", "\x81" "bersicht", "zz"};
+                         "file1", "\x81" "bersicht", "zz", "\xC3\x84pfel", "\xC3\xA4pfel",
+                         "\xC3\x8Epfel", "x-\xC5\x81\xC3\xB3" "d\xC5\xBA", "x-\xC5\x82\xC3\xB3" "d\xC5\xBA",
+                         "x-\xC5\x9A\xC3\xB3" "d\xC5\xBA"};
   const char* tails[] = {".zip", ".tar.gz", ".txt", "", "-utility.zip", ".ZIP", ".lzh"};
   for (int i = 0; i < 3000; ++i) {
-    std::string name = std::string(stems[random() % 10]) + tails[random() % 7];
+    std::string name = std::string(stems[random() % 16]) + tails[random() % 7];
     if (random() % 3 == 0) name += std::to_string(random() % 20);
     if (!cutNames && name.size() > kPlainNameLength) continue;
     set.add(name, 1 + static_cast<int32_t>(i / 300));
@@ -125,6 +144,8 @@ TEST(SortedLookup, AnswersExactlyAsTheScan) {
       {"linux*", "Linux-6.1.t*", "my-long-filename-utility.zip", "a?c.zip", "file1*.*"},
       {"tool*", "readme*.txt", "abc.zip !PW", "zz*", "\x81" "BERSICHT.ZIP"},
       {"my-long*", "LINUX-6.1.TA", "README", "nothing.here", "tool.lzh"},
+      {"\xC3\xA4pfel.zip", "\xC3\x8EPFEL.TXT", "X-\xC5\x82\xC3\x93" "D\xC5\xBA*", "\xC3\x84pf*.*"},
+      {"\xC3\xA4pfel-utility.zip", "x-\xC5\x9A*", "*\xC3\xB3" "d*", "abc.zip"},
   };
   const std::vector<std::string> noRequests[] = {{}, {"TOOL.ZIP", "LINUX-6.1.TAR.GZ"}};
   int compared = 0;
@@ -149,7 +170,7 @@ TEST(SortedLookup, AnswersExactlyAsTheScan) {
       }
     }
   }
-  EXPECT_EQ(compared, 192);
+  EXPECT_EQ(compared, 288);
 }
 
 TEST(SortedLookup, LongNamesAreMatchedWholeAndNeverByTheirCutName) {
@@ -170,6 +191,27 @@ TEST(SortedLookup, LongNamesAreMatchedWholeAndNeverByTheirCutName) {
     got = answer(set, {"ab*"}, {}, false, true, limits, sorted);
     EXPECT_EQ(got.calls, (std::vector<std::string>{"3 ab.zip !", "4 abcdefgh !"}));
   }
+}
+
+// Patterns whose fixed start names most of the index: the sorted table would hand over
+// hundreds of thousands of record numbers per pattern; the call reads the whole main
+// index instead, and answers as the scan does.
+TEST(SortedLookup, ManyRecordsPerPatternAreAnsweredByTheScan) {
+  WrittenSet set;
+  for (int i = 0; i < 70000; ++i) set.add("f" + std::to_string(1000000 + i) + ".zip", 1);
+  set.finish();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1000; ++i) lines.push_back("f???" + std::to_string(1000 + i) + ".zip");
+  CallerLimits limits{100000, 100000, 1000000000, 1000};
+  Outcome scan = answer(set, lines, {}, false, false, limits, false);
+  Outcome sorted = answer(set, lines, {}, false, false, limits, true);
+  EXPECT_TRUE(scan == sorted);
+  EXPECT_EQ(sorted.calls.size(), 7000u);  // seven names end in each of 1000 .. 1999
+  EXPECT_EQ(sorted.directReads, 0);
+  // A few of them are still answered from the table.
+  sorted = answer(set, {"f100000*", "f1069999.zip"}, {}, false, true, limits, true);
+  EXPECT_EQ(sorted.calls.size(), 11u);
+  EXPECT_EQ(sorted.directReads, 22);  // each read to check that its name fits, then answered
 }
 
 }  // namespace
