@@ -124,7 +124,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   plat::FileTable& files = out_.io.files;
   std::string shownName = name;
   out_.io.console.print("\nFile     %s", replaceControlBytes(shownName).c_str());
-  if (set_.missing) throw *set_.missing;
+  if (set_.missing) return DeliveryOutcome::IndexMissing;
   PathEntry area{};
   bool haveArea = readPathEntry(set_.path, entry.pathNumber, area);
   if (haveArea && area.accessLevel > callerClass_) return DeliveryOutcome::NoAccess;

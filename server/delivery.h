@@ -51,8 +51,8 @@ class FileMainIndex : public MainIndexReader {
   size_t filled_ = 0, at_ = 0;
 };
 
-// Delivers records of the current index set to a caller of the given class; throws the
-// set's MissingIndex at the first record to deliver. CD files are copied into TEMPDIR
+// Delivers records of the current index set to a caller of the given class; a set without
+// its path or description index delivers nothing (IndexMissing) and the run ends. CD files are copied into TEMPDIR
 // (a clash into a directory of a new name) and listed as the mailer kind allows.
 class AreaDelivery : public IndexDeliverer {
  public:

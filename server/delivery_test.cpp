@@ -122,12 +122,7 @@ TEST_F(DeliveryTest, DeliveredFileGoesIntoListReportLogAndBbsList) {
 TEST_F(DeliveryTest, MissingIndexOfTheSetEndsTheFirstDelivery) {
   index("", 0);
   set_.missing = MissingIndex{FileError::PathIndex, "T:\\HD.PTH"};
-  try {
-    deliver("");
-    FAIL() << "delivered without its path index";
-  } catch (const MissingIndex& missing) {
-    EXPECT_EQ(missing.number, FileError::PathIndex);
-  }
+  EXPECT_EQ(deliver(""), DeliveryOutcome::IndexMissing);
   EXPECT_EQ(console(), "\nFile     A.ZIP");
   EXPECT_TRUE(responses().empty());
 }

@@ -281,10 +281,10 @@ void IndexSearch::capUnixPatterns() {
   }
 }
 
-void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
+bool IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
                        const CallerLimits& limits, LongNameReader* longNames, bool sorted) {
   if (!capped_ && (unixWildcards_ || (longNames && !longNames->noneCut()))) capUnixPatterns();
-  if (longNames && sorted && sortedPass(index, deliverer, limits, *longNames)) return;
+  if (longNames && sorted && sortedPass(index, deliverer, limits, *longNames)) return !stopped_;
   // Names are read along with the records where matching needs them: cut names, or
   // Unix-style patterns for every name. Otherwise a record's name is read for a match.
   const bool namesAlong = longNames && (!longNames->noneCut() || unixWildcards_);
@@ -312,9 +312,11 @@ void IndexSearch::pass(MainIndexReader& index, IndexDeliverer& deliverer,
         }
       }
       examine(record, name, deliverer, limits);
+      if (stopped_) return false;
       record += kIndexEntrySize;
     }
   }
+  return true;
 }
 
 bool IndexSearch::sortedCandidates(LongNameReader& longNames,
@@ -398,6 +400,7 @@ bool IndexSearch::sortedPass(MainIndexReader& index, IndexDeliverer& deliverer,
       name.length = whole.size();
     }
     examine(raw, name, deliverer, limits);
+    if (stopped_) break;
   }
   return true;
 }
@@ -576,6 +579,9 @@ void IndexSearch::answer(const unsigned char* raw, const WholeName& whole, size_
         return;
       case DeliveryOutcome::NoAccess:
         entry.status = RequestStatus::NoAccess;
+        return;
+      case DeliveryOutcome::IndexMissing:
+        stopped_ = true;
         return;
     }
     if (!wildcard) return;

@@ -75,7 +75,8 @@ class MainIndexReader {
 };
 
 // AlreadySent: the call sends the file already; the request is answered by it.
-enum class DeliveryOutcome { Delivered, Missing, PasswordError, NoAccess, AlreadySent };
+// IndexMissing: the set lacks an index it cannot deliver without; the pass stops there.
+enum class DeliveryOutcome { Delivered, Missing, PasswordError, NoAccess, AlreadySent, IndexMissing };
 
 // Turns a matched record into a delivery.
 class IndexDeliverer {
@@ -107,7 +108,8 @@ class IndexSearch {
   // One pass over a main index with the given limits. With a long-name index, names are
   // matched whole, and the records are found in its sorted table when every request has
   // a fixed start (sorted set); without it, or with sorted off, every record is read.
-  void pass(MainIndexReader& index, IndexDeliverer& deliverer, const CallerLimits& limits,
+  // False when a delivery met a set without an index it needs: the pass stopped there.
+  bool pass(MainIndexReader& index, IndexDeliverer& deliverer, const CallerLimits& limits,
             LongNameReader* longNames = nullptr, bool sorted = true);
   // Whether the CD areas are to be searched after the hard-disk pass.
   bool cdPassNeeded() const;
@@ -159,6 +161,7 @@ class IndexSearch {
                   LongNameReader& longNames);
 
   std::vector<RequestEntry>& entries_;
+  bool stopped_ = false;  // a delivery met a set without an index it needs
   std::unordered_set<std::string> noRequest_;
   bool firstSend_;
   bool unixWildcards_ = false;

@@ -104,7 +104,7 @@ class IndexSearchTest : public ::testing::Test {
     search_.reset(new IndexSearch(entries_, noRequest_, firstSend, totals_));
     search_->prepare();
     FakeIndex index(records);
-    search_->pass(index, deliverer_, limits);
+    passed_ = search_->pass(index, deliverer_, limits);
   }
   void cdPass(std::vector<std::pair<std::string, int>> records, CallerLimits limits = {100, 100000, 100000, 1000}) {
     FakeIndex index(records);
@@ -117,7 +117,19 @@ class IndexSearchTest : public ::testing::Test {
   RunTotals totals_;
   FakeDeliverer deliverer_;
   std::unique_ptr<IndexSearch> search_;
+  bool passed_ = false;
 };
+
+// A set without its path or description index delivers nothing: the pass stops at the
+// first record to deliver from it and says so; the run then ends.
+TEST_F(IndexSearchTest, ADeliveryWithoutItsIndexStopsThePass) {
+  deliverer_.outcomes[2] = DeliveryOutcome::IndexMissing;
+  search({"*.ZIP"}, {{"A.ZIP", 1}, {"B.ZIP", 2}, {"C.ZIP", 1}});
+  EXPECT_FALSE(passed_);
+  EXPECT_EQ(deliverer_.delivered, (std::vector<std::string>{"A.ZIP@1", "B.ZIP@2"}));
+  search({"*.ZIP"}, {{"A.ZIP", 1}, {"C.ZIP", 1}});
+  EXPECT_TRUE(passed_);
+}
 
 TEST_F(IndexSearchTest, PlainRequestsMatchExactNamesAfterTheirFirstBlank) {
   search({"README.TXT +123", "OTHER.ZIP"}, {{"README.TXT", 1}, {"Readme.txt", 2}, {"X", 1}});

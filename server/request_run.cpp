@@ -147,9 +147,14 @@ LongNameReader* longNamesOf(IndexSet& set) {
   return set.longFile && set.longNames.usable() ? &set.longNames : nullptr;
 }
 
-// Returns how many patterns were left out over kMaxUnixPatterns.
-size_t searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd,
-                     const CallerLimits& limits) {
+// How the search of the area indexes ended.
+struct SearchEnd {
+  size_t patternsLeftOut = 0;           // over kMaxUnixPatterns
+  std::optional<MissingIndex> missing;  // the index a set could not deliver without
+};
+
+SearchEnd searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSet& hd,
+                        const CallerLimits& limits) {
   const SessionInfo& s = run.session;
   IndexSearch search(entries, run.cfg.noRequest, run.cfg.firstSend, run.totals);
   search.setUnixWildcards(run.cfg.unixWildcards);
@@ -157,18 +162,20 @@ size_t searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, IndexSe
   {
     FileMainIndex index(hd.main);
     AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, hd);
-    search.pass(index, delivery, limits, longNamesOf(hd), run.sortedLookup);
+    bool passed = search.pass(index, delivery, limits, longNamesOf(hd), run.sortedLookup);
     closeIndexSet(run.files, hd);
+    if (!passed) return SearchEnd{search.patternsLeftOut(), hd.missing};
   }
   IndexSet cd = openIndexSet(run.files, run.cfg, true);
-  if (!cd.main) return search.patternsLeftOut();
+  if (!cd.main) return SearchEnd{search.patternsLeftOut(), std::nullopt};
+  bool passed = true;
   if (search.cdPassNeeded()) {
     FileMainIndex index(cd.main);
     AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, cd);
-    search.pass(index, delivery, limits, longNamesOf(cd), run.sortedLookup);
+    passed = search.pass(index, delivery, limits, longNamesOf(cd), run.sortedLookup);
   }
   closeIndexSet(run.files, cd);
-  return search.patternsLeftOut();
+  return SearchEnd{search.patternsLeftOut(), passed ? std::nullopt : cd.missing};
 }
 
 // The not-found program and the list it is given.
@@ -274,12 +281,12 @@ bool runRequests(ServerRun& run) {
   if (!sendFixedMails(run)) return false;
   const SessionInfo& s = run.session;
   const CallerLimits limits = callerLimits(s.fileLimit, s.minuteLimit, s.kilobyteLimit, s.baud);
-  try {
-    refuseExcessPatterns(run, searchIndexes(run, entries, hd, limits));
-  } catch (const MissingIndex& missing) {
-    run.io().reportSettingError(missing.number, missing.keyword, missing.path);
+  const SearchEnd searched = searchIndexes(run, entries, hd, limits);
+  if (const std::optional<MissingIndex>& missing = searched.missing) {
+    run.io().reportSettingError(missing->number, missing->keyword, missing->path);
     return false;
   }
+  refuseExcessPatterns(run, searched.patternsLeftOut);
 
   std::vector<std::string> refusals = listRefusals(run.cfg, run.console, run.log, entries, notFound.list);
   setTotalMacros(run, limits.rate, refusals.size() + run.extraRefusals.size());
