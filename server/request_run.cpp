@@ -162,7 +162,7 @@ SearchEnd searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, Inde
   {
     FileMainIndex index(hd.main);
     AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, hd);
-    bool passed = search.pass(index, delivery, limits, longNamesOf(hd), run.sortedLookup);
+    bool passed = search.pass(index, delivery, limits, longNamesOf(hd));
     closeIndexSet(run.files, hd);
     if (!passed) return SearchEnd{search.patternsLeftOut(), hd.missing};
   }
@@ -172,7 +172,7 @@ SearchEnd searchIndexes(ServerRun& run, std::vector<RequestEntry>& entries, Inde
   if (search.cdPassNeeded()) {
     FileMainIndex index(cd.main);
     AreaDelivery delivery(run.sentFileOutput(), run.cfg, run.names, s.callerClass, cd);
-    passed = search.pass(index, delivery, limits, longNamesOf(cd), run.sortedLookup);
+    passed = search.pass(index, delivery, limits, longNamesOf(cd));
   }
   closeIndexSet(run.files, cd);
   return SearchEnd{search.patternsLeftOut(), passed ? std::nullopt : cd.missing};

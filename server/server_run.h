@@ -59,9 +59,6 @@ struct ServerRun {
   std::set<std::string> sentFiles;
   // TIC file names made in this run; part of the key of the next name.
   int ticCounter = 0;
-  // Whether the area search may use the sorted table of a long-name index instead of
-  // reading every record (the answers are the same; tests compare both).
-  bool sortedLookup = true;
 
   // The files, console and log of the run, as the steps that use only these take them.
   RunIo io() { return RunIo{files, console, log}; }
