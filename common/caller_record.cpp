@@ -210,10 +210,4 @@ bool appendCallerRecord(plat::FileTable& files, const std::string& path,
   return file.openForAppend() && file.appendRecord(record) && file.close();
 }
 
-bool rewriteCallerRecord(plat::FileTable& files, const std::string& path, int number,
-                         const CallerRecord& record) {
-  CallerFile file(files, path);
-  return file.openForUpdate() && file.writeRecord(number, record) && file.close();
-}
-
 }  // namespace ks

@@ -129,7 +129,5 @@ bool readCallerRecord(plat::FileTable& files, const std::string& path, int numbe
                       CallerRecord& record);
 bool appendCallerRecord(plat::FileTable& files, const std::string& path,
                         const CallerRecord& record);
-bool rewriteCallerRecord(plat::FileTable& files, const std::string& path, int number,
-                         const CallerRecord& record);
 
 }  // namespace ks

@@ -113,6 +113,13 @@ TEST(CallerRecord, NameMatchesWithoutCaseAddressByteForByte) {
     EXPECT_EQ(belongsToCaller(r, c.name, c.aka), c.belongs) << c.name << c.aka;
 }
 
+// Opens the file for update, writes the record and closes it; false on any failure.
+bool rewriteRecord(plat::FileTable& files, const std::string& path, int number,
+                   const CallerRecord& record) {
+  CallerFile file(files, path);
+  return file.openForUpdate() && file.writeRecord(number, record) && file.close();
+}
+
 class CallerFileTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -146,10 +153,10 @@ TEST_F(CallerFileTest, RecordNumbersOutsideTheFileAreRefused) {
   CallerRecord r;
   for (int n : {0, -1, 2}) {
     EXPECT_FALSE(readCallerRecord(files, path, n, r)) << n;
-    EXPECT_FALSE(rewriteCallerRecord(files, path, n, named("X", "1:1/9"))) << n;
+    EXPECT_FALSE(rewriteRecord(files, path, n, named("X", "1:1/9"))) << n;
   }
   EXPECT_EQ(kstest::readFile(path).size(), 208u);
-  ASSERT_TRUE(rewriteCallerRecord(files, path, 1, named("X", "1:1/9")));
+  ASSERT_TRUE(rewriteRecord(files, path, 1, named("X", "1:1/9")));
   EXPECT_EQ(kstest::readFile(path), recordBytes(named("X", "1:1/9")));
 }
 
@@ -181,7 +188,7 @@ TEST_F(CallerFileTest, UpdateOpenExcludesOtherProcessesAndDoesNotWait) {
   EXPECT_FALSE(second.openForUpdate());
   EXPECT_FALSE(second.openForReading());
   EXPECT_FALSE(second.openForAppend());
-  EXPECT_FALSE(rewriteCallerRecord(files, path, 1, named("X", "1:1/9")));
+  EXPECT_FALSE(rewriteRecord(files, path, 1, named("X", "1:1/9")));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   EXPECT_EQ(kstest::readFile(path), recordBytes(named("A", "1:1/1")));
 

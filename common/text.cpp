@@ -35,11 +35,6 @@ void editorTrimRight(std::string& text) {
   if (n > 0) text.resize(n);
 }
 
-void editorTrimBoth(std::string& text) {
-  trimLeft(text);
-  editorTrimRight(text);
-}
-
 int findText(const std::string& text, const std::string& part) {
   size_t pos = text.find(part);
   return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;

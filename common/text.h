@@ -10,9 +10,8 @@ void trimLeft(std::string& text);
 void trimRight(std::string& text);
 void trimBoth(std::string& text);
 
-// Editor variants: trailing white space including tabs; white-space-only text stays.
+// Editor variant: trailing white space including tabs; white-space-only text stays.
 void editorTrimRight(std::string& text);
-void editorTrimBoth(std::string& text);
 
 int findText(const std::string& text, const std::string& part);
 int findLastChar(const std::string& text, char c);

@@ -27,8 +27,6 @@ TEST(Trim, EditorVariantRemovesTabsAndKeepsWhiteOnlyText) {
   std::string white = " \t ";
   editorTrimRight(white);
   EXPECT_EQ(white, " \t ");
-  editorTrimBoth(white);
-  EXPECT_EQ(white, "");
 }
 
 TEST(Find, PositionsAreOneBased) {

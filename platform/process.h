@@ -13,9 +13,6 @@ int runProgram(const std::vector<std::string>& argv);
 // Whether the native path names a regular file that this process may execute.
 bool isProgramFile(const std::string& path);
 
-// Splits a command line at blanks into words; double quotes group blanks into a word.
-std::vector<std::string> splitCommandLine(const std::string& line);
-
 // Copies the file byte for byte, replacing the target. Native paths; FileTable::copy
 // does the same for path texts.
 bool copyFile(const std::string& from, const std::string& to);

@@ -31,12 +31,6 @@ TEST(IsProgramFile, RegularAndExecutableOnly) {
   EXPECT_FALSE(isProgramFile(dir / "missing"));
 }
 
-TEST(SplitCommandLine, BlanksSeparateQuotesGroup) {
-  EXPECT_EQ(splitCommandLine("  prog a  \"b c\" d"),
-            (std::vector<std::string>{"prog", "a", "b c", "d"}));
-  EXPECT_EQ(splitCommandLine(""), std::vector<std::string>{});
-}
-
 TEST(CopyFile, CopiesByteForByte) {
   kstest::TempDir dir;
   std::string bytes("a\0b\r\n\xff", 6);
