@@ -373,7 +373,12 @@ TEST_F(LongNames, PatternsWithAWideFixedStartKeepTheCallSmall) {
   writeFile(dir_ / "kestal.cfg", config_);
   writeFile(dir_ / "call.srf", srif_);
   writeFile(dir_ / "call.req", requests);
-  kstest::CommandResult r = shell("ulimit -v 150000 && LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;  // AddressSanitizer reserves terabytes of address space
+#else
+  const std::string limit = "ulimit -v 150000 && ";
+#endif
+  kstest::CommandResult r = shell(limit + "LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
                                   "/kestal call.srf 1");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/f0010001.zip")});
