@@ -81,18 +81,28 @@ bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
   return true;
 }
 
-// Puts every written byte on the disk; reports the first file that failed.
+// Writes the long-name index, tied to the finished main index by its size and time.
+bool writeLongNames(IndexRun& run, NewIndexFiles& set) {
+  if (set.longNameList.write(set.longNames.file(), mainIndexStamp(set.main.finishedInfo())))
+    return true;
+  if (set.longNameList.temporaryFilesFailed())
+    run.console.print(
+        plat::tr("Err: Ich kann keine Zwischendatei in %s anlegen oder schreiben !?! (TMPDIR)\n"),
+        run.files.shown(plat::temporaryDirectory()).c_str());
+  else
+    cannotWrite(run, set.longNames.target());
+  return false;
+}
+
+// Puts every written byte on the disk; reports the first file that failed. The main index
+// is finished first: the long-name index holds its final size and time.
 bool finishIndexFiles(IndexRun& run, NewIndexFiles& set, const IndexWriter& writer) {
-  if (!set.longNameList.write(set.longNames.file())) {
-    if (set.longNameList.temporaryFilesFailed())
-      run.console.print(
-          plat::tr("Err: Ich kann keine Zwischendatei in %s anlegen oder schreiben !?! (TMPDIR)\n"),
-          run.files.shown(plat::temporaryDirectory()).c_str());
-    else
-      cannotWrite(run, set.longNames.target());
+  if (!set.main.finish()) {
+    cannotWrite(run, set.main.target());
     return false;
   }
-  for (plat::FileReplacement* file : {&set.main, &set.path, &set.desc, &set.longNames}) {
+  if (!writeLongNames(run, set)) return false;
+  for (plat::FileReplacement* file : {&set.path, &set.desc, &set.longNames}) {
     if (!file->finish()) {
       cannotWrite(run, file->target());
       return false;

@@ -24,9 +24,16 @@ bool creates(const char* mode) {
 
 bool readsOnly(const char* mode) { return !creates(mode) && std::strchr(mode, '+') == nullptr; }
 
-// Opens with close-on-exec, so that programs the server starts inherit no file or lock.
-// Opening for reading never waits (a pipe without a writer) and refuses a directory,
-// which would otherwise read as an empty file.
+void fill(const struct stat& st, FileInfo& info) {
+  info.size = static_cast<int64_t>(st.st_size);
+  info.modified = st.st_mtime;
+  info.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+}
+}  // namespace
+
+// With close-on-exec, so that programs the server starts inherit no file or lock.
 FILE* openNative(const std::string& path, const char* mode) {
   if (!readsOnly(mode)) return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
   int fd = openForReading(path);
@@ -35,14 +42,6 @@ FILE* openNative(const std::string& path, const char* mode) {
   if (!file) ::close(fd);
   return file;
 }
-
-void fill(const struct stat& st, FileInfo& info) {
-  info.size = static_cast<int64_t>(st.st_size);
-  info.modified = st.st_mtime;
-  info.isDirectory = S_ISDIR(st.st_mode);
-  info.isRegular = S_ISREG(st.st_mode);
-}
-}  // namespace
 
 int openForReading(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
