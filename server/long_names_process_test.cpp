@@ -336,6 +336,31 @@ TEST_F(LongNames, ALongNameIndexIsUsedOnlyWithTheMainIndexItWasWrittenWith) {
   }
 }
 
+// kestal CFG names a set whose long-name index a call would not use, as a warning: calls
+// are answered, without the long names.
+TEST_F(LongNames, TheConfigurationTestWarnsOfALongNameIndexThatIsNotUsed) {
+  writeFile(dir_ / "kestal.cfg", config_);
+  const std::string line = "\nZeile 15: Warnung: HDMAININDEX: Langnamen-Index ./idx/HD.IDX.lng ";
+  struct Case {
+    const char* step;
+    std::string warning;
+  } cases[] = {
+      {"true", ""},
+      {"touch -d '2026-03-01 12:00:00' idx/HD.IDX",
+       line + "geh\x94rt nicht zum Hauptindex, ksutil -H ausf\x81hren\n"},
+      {KESTAL_BIN_DIR "/ksutil -H >/dev/null", ""},
+      {"printf '\\001' | dd of=idx/HD.IDX.lng bs=1 seek=8 conv=notrunc 2>/dev/null",
+       line + "ist von einer \x84lteren Version, ksutil -H ausf\x81hren\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(shell(c.step).code, 0) << c.step;
+    kstest::CommandResult r = shell("LANG=C " KESTAL_BIN_DIR "/kestal CFG");
+    EXPECT_EQ(r.code, 0) << r.out;
+    if (c.warning.empty()) EXPECT_EQ(r.out.find("Langnamen-Index"), std::string::npos) << r.out;
+    else EXPECT_NE(r.out.find(c.warning), std::string::npos) << r.out;
+  }
+}
+
 // UTF-8 names on disk: a letter matches its other case, never another letter that the
 // code page 850 upper case makes of it (the second byte of Ä is ä in code page 850).
 TEST_F(LongNames, Utf8NamesMatchTheirOwnLettersInEitherCase) {
