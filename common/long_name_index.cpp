@@ -287,7 +287,7 @@ bool LongNameWriter::mergeRuns(FILE* file) {
 
 namespace {
 
-// The offset of the version field, and the header bytes up to its end.
+// The header bytes up to the end of the version field: enough to tell an older version.
 constexpr size_t kVersionEnd = 10;
 
 // Reads and checks the header of file; header holds it when the state is Fits.

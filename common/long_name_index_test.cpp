@@ -23,7 +23,7 @@ std::string le(uint64_t v, int bytes) {
 }
 std::string le32(uint32_t v) { return le(v, 4); }
 
-// The main index the files below are written with, and one rewritten since.
+// The main index the files below are written with.
 constexpr MainIndexStamp kMain{72, 1772445600123456789};
 
 TEST(LongNameIndex, LayoutByteForByte) {
@@ -153,8 +153,9 @@ TEST(LongNameIndex, AFileThatDoesNotFitTheMainIndexIsNotUsed) {
 }
 
 TEST(LongNameIndex, HeaderRoundTrip) {
-  LongNameHeader header = {{}, 2, 3, 0x01020304, 48, 0x11121314, 0x21222324, 0x31323334,
-            0x4142434445464748, -1772445600123456789};
+  LongNameHeader header = {{},         2,          3,          0x01020304,
+                           48,         0x11121314, 0x21222324, 0x31323334,
+                           0x4142434445464748,     -1772445600123456789};
   std::memcpy(header.magic, kLongNameMagic, sizeof header.magic);
   unsigned char bytes[kLongNameHeaderSize];
   encodeLongNameHeader(header, bytes);

@@ -67,7 +67,7 @@ struct NewIndexFiles {
 // missing name or directory is reported before anything is written.
 bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
   KsutilSettings& s = run.settings;
-  if (s.longIndex.empty()) s.longIndex = derivedLongIndexName(run.files, s.mainIndex);
+  s.longIndex = longIndexName(run.files, s.mainIndex, s.longIndex);
   const std::pair<plat::FileReplacement*, const std::string*> order[] = {
       {&set.main, &s.mainIndex}, {&set.path, &s.pathIndex}, {&set.desc, &s.descIndex},
       {&set.longNames, &s.longIndex}};

@@ -286,7 +286,8 @@ void ConfigCheck::checkLongNameIndexes() {
     LongNameState state = disk_.longNameState(noted.path, longIndex);
     if (state != LongNameState::OlderVersion && state != LongNameState::OtherMainIndex) continue;
     // Without a configured name the file is the main index's with ".lng" appended.
-    std::string shown = longIndex.empty() ? disk_.shown(noted.path) + ".lng" : disk_.shown(longIndex);
+    std::string shown =
+        longIndex.empty() ? disk_.shown(noted.path) + ".lng" : disk_.shown(longIndex);
     line_ = noted.line;
     keyword_ = noted.keyword;
     add(formatText(state == LongNameState::OlderVersion
