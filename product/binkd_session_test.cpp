@@ -289,7 +289,7 @@ class BinkdPair {
                   "pwd >\"$snap/cwd\"",
                   "printf '%s' \"${NO_COLOR-}\" >\"$snap/no_color\"",
                   "cp \"$1\" \"$snap/srif\"",
-                  "NO_FAKE_STAT=1 faketime -f \"$(cat " + root_ + "/faketime)\" " KESTAL_BIN_DIR "/kestal \"$@\"",
+                  "faketime -f \"$(cat " + root_ + "/faketime)\" " KESTAL_BIN_DIR "/kestal \"$@\"",
                   "code=$?",
                   "echo $code >\"$snap/code\"",
                   "rsp=$(sed -n 's/^ResponseList //p' \"$1\")",

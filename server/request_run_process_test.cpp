@@ -88,9 +88,7 @@ class RequestRun : public ::testing::Test {
     writeFile(dir_ / "kestal.cfg", config_ + extraConfig);
     writeFile(dir_ / "call.srf", srif_);
     writeFile(dir_ / "call.req", requests);
-    // NO_FAKE_STAT: faketime leaves the index files their times, which the long-name
-    // index is checked against.
-    return shell(locale_ + " NO_FAKE_STAT=1 faketime -f '" + when + "' " KESTAL_BIN_DIR "/kestal call.srf " +
+    return shell(locale_ + " faketime -f '" + when + "' " KESTAL_BIN_DIR "/kestal call.srf " +
                  task);
   }
   std::vector<std::string> response() { return lines(readFile(dir_ / "call.rsp")); }
@@ -351,7 +349,7 @@ TEST_F(RequestRun, CdCopiesOfManyCallsInOneSecondAllArrive) {
   mkdir((dir_ / "TMP").c_str(), 0755);
   ASSERT_EQ(call("CD.ZIP\n", "TEMPDIR C:\\TMP\n").code, 0);
   kstest::CommandResult r = shell(
-      "for i in $(seq 40); do LANG=C NO_FAKE_STAT=1 faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
+      "for i in $(seq 40); do LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
       "/kestal call.srf 1 >/dev/null || echo fail $i; f=$(sed -n 's/^\\^\\(.*CD.ZIP\\)$/\\1/p' call.rsp); "
       "[ \"$(cat \"$f\" 2>/dev/null)\" = 'from the cd' ] || echo lost $i; done");
   EXPECT_EQ(r.out, "");
@@ -484,7 +482,7 @@ TEST_F(RequestRun, ReportThatCannotBeWrittenIsNeitherKeptNorListed) {
   // mailer starts kestal with the limit's signal ignored or not, the write fails the same way.
   for (const char* signal : {"trap '' XFSZ; ", ""}) {
     std::remove((dir_ / "KESTAL.LOG").c_str());
-    kstest::CommandResult r = shell(std::string(signal) + "ulimit -f 2; LANG=C NO_FAKE_STAT=1 faketime -f "
+    kstest::CommandResult r = shell(std::string(signal) + "ulimit -f 2; LANG=C faketime -f "
                                     "'2026-03-02 10:00:00' " KESTAL_BIN_DIR "/kestal call.srf 1");
     EXPECT_EQ(r.code, 15) << signal << r.out;
     EXPECT_NE(r.out.find("\nErr: 5. Ich kann die Datei ./OUT/"), std::string::npos) << r.out;
@@ -590,7 +588,7 @@ TEST_F(RequestRun, PipesAreMissingFilesAndNeverHoldTheCall) {
   writeFile(dir_ / "kestal.cfg", config_ + "MAGIC NODES C:\\MAGIC.PIPE\n");
   writeFile(dir_ / "call.srf", srif_);
   writeFile(dir_ / "call.req", "PIPE.ZIP\nNODES\nA.ZIP\n");
-  kstest::CommandResult r = shell("LANG=C NO_FAKE_STAT=1 timeout 10 faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
+  kstest::CommandResult r = shell("LANG=C timeout 10 faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
                                   "/kestal call.srf 1");
   ASSERT_EQ(r.code, 0) << r.out;
   std::vector<std::string> listed = response();
@@ -618,7 +616,7 @@ TEST_F(RequestRun, DirectoriesWhereFilesAreDueFailLikeMissingFiles) {
     ASSERT_EQ(mkdir((dir_ / c.path).c_str(), 0755), 0);
     writeFile(dir_ / "kestal.cfg", config_);
     std::remove((dir_ / "KESTAL.LOG").c_str());
-    r = shell("LANG=C NO_FAKE_STAT=1 faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR "/kestal call.srf 1");
+    r = shell("LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR "/kestal call.srf 1");
     EXPECT_EQ(r.code, 15) << c.path;
     EXPECT_NE((r.out + readFile(dir_ / "KESTAL.LOG")).find(c.expected), std::string::npos)
         << c.path << r.out;
