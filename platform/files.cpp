@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,10 +60,29 @@ int openForReading(const std::string& path) {
   return fd;
 }
 
+namespace {
+
+// The last-write time of an open file as the kernel keeps it, asked by the statx system
+// call itself: a library that fakes the clock for a process (faketime, in tests) fakes the
+// times stat gives as well, and a stamp taken from them would differ between a program run
+// with the fake clock and one run without it.
+int64_t kernelModifiedNs(int fd, int64_t fallback) {
+#ifdef SYS_statx
+  struct statx sx;
+  if (::syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_MTIME, &sx) == 0 &&
+      (sx.stx_mask & STATX_MTIME))
+    return int64_t{sx.stx_mtime.tv_sec} * 1000000000 + sx.stx_mtime.tv_nsec;
+#endif
+  return fallback;
+}
+
+}  // namespace
+
 bool regularOpenFile(FILE* file, FileInfo& info) {
   struct stat st;
   if (!file || ::fstat(fileno(file), &st) != 0) return false;
   fill(st, info);
+  info.modifiedNs = kernelModifiedNs(fileno(file), info.modifiedNs);
   return info.isRegular;
 }
 

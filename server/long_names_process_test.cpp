@@ -20,7 +20,7 @@ using kstest::writeFile;
 
 // kestal under a frozen clock. faketime would show every file's last-write time as the
 // frozen one: the index files keep their own, which ties a long-name index to its main index.
-const std::string kFrozenClock = "LANG=C NO_FAKE_STAT=1 faketime -f '2026-03-02 10:00:00' ";
+const std::string kFrozenClock = "LANG=C faketime -f '2026-03-02 10:00:00' ";
 
 // The report text of a packet: after the PID kludge, up to the tear line, with LF ends.
 std::string reportText(const std::string& packet) {
