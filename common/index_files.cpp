@@ -172,6 +172,38 @@ std::string derivedLongIndexName(const plat::FileTable& files, const std::string
   return mainIndex ? *mainIndex + ".lng" : std::string();
 }
 
+std::string longIndexName(const plat::FileTable& files, const std::string& mainIndexText,
+                          const std::string& configured) {
+  return configured.empty() ? derivedLongIndexName(files, mainIndexText) : configured;
+}
+
+MainIndexStamp mainIndexStamp(const plat::FileInfo& mainIndex) {
+  return {static_cast<uint64_t>(mainIndex.size), mainIndex.modifiedNs};
+}
+
+FILE* openLongNames(plat::FileTable& files, const std::string& longIndexText, FILE* mainIndex,
+                    LongNameReader& reader) {
+  plat::FileInfo info;
+  if (longIndexText.empty() || !plat::regularOpenFile(mainIndex, info)) return nullptr;
+  FILE* file = files.open(longIndexText, "rb");
+  if (file && !reader.open(file, uint64_t(info.size) / kIndexEntrySize, mainIndexStamp(info)))
+    files.close(file);
+  return file;
+}
+
+LongNameState longNameIndexState(const plat::FileTable& files, const std::string& mainIndexText,
+                                 const std::string& configured) {
+  std::optional<std::string> mainIndex = files.native(mainIndexText);
+  plat::FileInfo info;
+  if (!mainIndex || !plat::readableNative(*mainIndex, info)) return LongNameState::Missing;
+  std::optional<std::string> longIndex = files.native(longIndexName(files, mainIndexText, configured));
+  FILE* file = longIndex ? plat::openNative(*longIndex, "rb") : nullptr;
+  LongNameState state =
+      longNameState(file, uint64_t(info.size) / kIndexEntrySize, mainIndexStamp(info));
+  if (file) std::fclose(file);
+  return state;
+}
+
 IndexSetLock::IndexSetLock(plat::FileTable& files, const std::string& mainIndexText,
                            plat::Lock kind) {
   std::optional<std::string> mainIndex = files.native(mainIndexText);

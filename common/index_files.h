@@ -116,6 +116,21 @@ class IndexWriter {
 // path with ".lng" appended. Empty when the main index's path does not resolve.
 std::string derivedLongIndexName(const plat::FileTable& files, const std::string& mainIndexText);
 
+// The long-name index of a set: the configured one, or the one beside the main index when
+// none is configured.
+std::string longIndexName(const plat::FileTable& files, const std::string& mainIndexText,
+                          const std::string& configured);
+// The stamp a long-name index written with this main index holds.
+MainIndexStamp mainIndexStamp(const plat::FileInfo& mainIndex);
+// Opens the long-name index named longIndexText into reader when it belongs to the open
+// main index; returns the open file, nullptr when there is none or it does not belong.
+FILE* openLongNames(plat::FileTable& files, const std::string& longIndexText, FILE* mainIndex,
+                    LongNameReader& reader);
+// The state of the long-name index of a set. Missing, too, when the main index cannot be
+// read: that is a fault of its own.
+LongNameState longNameIndexState(const plat::FileTable& files, const std::string& mainIndexText,
+                                 const std::string& configured);
+
 // The lock that makes the three index files of a kind change together for a reader. It
 // is the lock file named like the main index with ".lock" appended, created when
 // missing. The builder holds it exclusively while it renames the new files into place;

@@ -49,6 +49,8 @@ void encodeLongNameHeader(const LongNameHeader& h, unsigned char* out) {
   plat::putLe32(out + 20, h.sortedOffset);
   plat::putLe32(out + 24, h.namesOffset);
   plat::putLe32(out + 28, h.namesLength);
+  plat::putLe64(out + 32, h.mainSize);
+  plat::putLe64(out + 40, static_cast<uint64_t>(h.mainModifiedNs));
 }
 
 LongNameHeader decodeLongNameHeader(const unsigned char* in) {
@@ -61,6 +63,8 @@ LongNameHeader decodeLongNameHeader(const unsigned char* in) {
   h.sortedOffset = plat::getLe32(in + 20);
   h.namesOffset = plat::getLe32(in + 24);
   h.namesLength = plat::getLe32(in + 28);
+  h.mainSize = plat::getLe64(in + 32);
+  h.mainModifiedNs = static_cast<int64_t>(plat::getLe64(in + 40));
   return h;
 }
 
@@ -220,7 +224,7 @@ bool LongNameWriter::spillChunk() {
   return true;
 }
 
-bool LongNameWriter::write(FILE* file) {
+bool LongNameWriter::write(FILE* file, const MainIndexStamp& main) {
   LongNameHeader header;
   std::memcpy(header.magic, kLongNameMagic, sizeof header.magic);
   header.version = kLongNameVersion;
@@ -230,6 +234,8 @@ bool LongNameWriter::write(FILE* file) {
   header.sortedOffset = static_cast<uint32_t>(kLongNameHeaderSize + kLongNameRecordSize * count_);
   header.namesOffset = header.sortedOffset + static_cast<uint32_t>(kSortedEntrySize * count_);
   header.namesLength = static_cast<uint32_t>(names_.size());
+  header.mainSize = main.size;
+  header.mainModifiedNs = main.modifiedNs;
   unsigned char bytes[kLongNameHeaderSize];
   encodeLongNameHeader(header, bytes);
   return !failed_ && std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes &&
@@ -279,24 +285,46 @@ bool LongNameWriter::mergeRuns(FILE* file) {
   return out.flush();
 }
 
-bool LongNameReader::open(FILE* file, uint64_t mainRecords) {
-  file_ = nullptr;
-  if (!file) return false;
-  unsigned char bytes[kLongNameHeaderSize];
-  if (std::fseek(file, 0, SEEK_END) != 0) return false;
+namespace {
+
+// The header bytes up to the end of the version field: enough to tell an older version.
+constexpr size_t kVersionEnd = 10;
+
+// Reads and checks the header of file; header holds it when the state is Fits.
+LongNameState readHeader(FILE* file, uint64_t mainRecords, const MainIndexStamp& main,
+                         LongNameHeader& header) {
+  if (!file) return LongNameState::Missing;
+  unsigned char bytes[kLongNameHeaderSize] = {};
+  if (std::fseek(file, 0, SEEK_END) != 0) return LongNameState::OtherMainIndex;
   long size = std::ftell(file);
-  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0 ||
-      std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
-    return false;
+  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return LongNameState::OtherMainIndex;
+  size_t got = std::fread(bytes, 1, sizeof bytes, file);
   LongNameHeader h = decodeLongNameHeader(bytes);
+  if (got < kVersionEnd || std::memcmp(h.magic, kLongNameMagic, sizeof h.magic) != 0)
+    return LongNameState::OtherMainIndex;
+  if (h.version < kLongNameVersion) return LongNameState::OlderVersion;
   const uint64_t n = h.count;
-  if (std::memcmp(h.magic, kLongNameMagic, sizeof h.magic) != 0 || h.version != kLongNameVersion ||
-      n != mainRecords || h.recordsOffset != kLongNameHeaderSize ||
+  if (got != sizeof bytes || h.version != kLongNameVersion || n != mainRecords ||
+      h.mainSize != main.size || h.mainModifiedNs != main.modifiedNs ||
+      h.recordsOffset != kLongNameHeaderSize ||
       h.sortedOffset != kLongNameHeaderSize + kLongNameRecordSize * n ||
       h.namesOffset != h.sortedOffset + kSortedEntrySize * n ||
       static_cast<uint64_t>(size) != uint64_t(h.namesOffset) + h.namesLength)
-    return false;
-  header_ = h;
+    return LongNameState::OtherMainIndex;
+  header = h;
+  return LongNameState::Fits;
+}
+
+}  // namespace
+
+LongNameState longNameState(FILE* file, uint64_t mainRecords, const MainIndexStamp& main) {
+  LongNameHeader header;
+  return readHeader(file, mainRecords, main, header);
+}
+
+bool LongNameReader::open(FILE* file, uint64_t mainRecords, const MainIndexStamp& main) {
+  file_ = nullptr;
+  if (readHeader(file, mainRecords, main, header_) != LongNameState::Fits) return false;
   file_ = file;
   foldedAt_.clear();
   rewind();

@@ -3,18 +3,20 @@
 // name without regard to case, so that a reader finds the records of a name or of a name's
 // start by binary search.
 //
-// Layout (all integers little-endian, unsigned):
+// Layout (all integers little-endian, unsigned unless said otherwise):
 //
-//   header, 32 bytes:
+//   header, 48 bytes:
 //     0  8  magic "KSLNAME\x1A"
-//     8  2  version, 1
+//     8  2  version, 2
 //    10  2  flags: bit 0 set when no name holds ":" or "\"; bit 1 set when no record holds
 //              its name cut (the scan then reads a record's name only for a match)
 //    12  4  record count N, the same as the main index's
-//    16  4  offset of the name records (32)
-//    20  4  offset of the sorted table (32 + 8 N)
-//    24  4  offset of the name bytes (32 + 12 N)
+//    16  4  offset of the name records (48)
+//    20  4  offset of the sorted table (48 + 8 N)
+//    24  4  offset of the name bytes (48 + 12 N)
 //    28  4  length of the name bytes
+//    32  8  size of the main index in bytes, as the run that wrote both left it
+//    40  8  last-write time of that main index, nanoseconds since the epoch (signed)
 //   N name records, 8 bytes each, in main index order:
 //     0  4  offset of the name in the name bytes
 //     4  1  length of the name, 1 to 255
@@ -24,6 +26,10 @@
 //   sorted table: N record numbers (0-based), 4 bytes each, ordered by the names
 //     upper-cased with upperCaseDe and compared byte-wise; equal names in record order
 //   name bytes: the names back to back, in record order, without terminators
+//
+// The size and time of bytes 32 to 47 tie the file to the main index written with it: a
+// main index written since, by another run or another program, no longer has them. Version
+// 1 had a 32-byte header without them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +42,12 @@
 
 namespace ks {
 
-constexpr size_t kLongNameHeaderSize = 32;
+constexpr size_t kLongNameHeaderSize = 48;
 constexpr size_t kLongNameRecordSize = 8;
 constexpr size_t kSortedEntrySize = 4;
 constexpr size_t kLongNameLength = 255;
 constexpr char kLongNameMagic[8] = {'K', 'S', 'L', 'N', 'A', 'M', 'E', '\x1A'};
-constexpr uint16_t kLongNameVersion = 1;
+constexpr uint16_t kLongNameVersion = 2;
 constexpr uint16_t kNamesPlain = 1;  // header flag: no ":" or "\" in any name
 constexpr uint16_t kNoneCut = 2;     // header flag: no record holds its name cut
 constexpr uint8_t kNameCut = 1;      // record flag: the main index holds the name cut
@@ -56,8 +62,28 @@ struct LongNameHeader {
   uint32_t sortedOffset;
   uint32_t namesOffset;
   uint32_t namesLength;
+  uint64_t mainSize;
+  int64_t mainModifiedNs;
 };
-static_assert(sizeof(LongNameHeader) == kLongNameHeaderSize, "long-name header is 32 bytes");
+static_assert(sizeof(LongNameHeader) == kLongNameHeaderSize, "long-name header is 48 bytes");
+
+// The main index a long-name index belongs to: its size and last-write time.
+struct MainIndexStamp {
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+};
+
+// What a set's long-name index is to its main index.
+enum class LongNameState {
+  Fits,          // written with it: used
+  Missing,       // none: names as the main index holds them
+  OlderVersion,  // written by an older ksutil: not used until the next run
+  OtherMainIndex  // not the one written with this main index, or damaged: not used
+};
+
+// The state of the long-name index open as file (nullptr: missing) for a main index of
+// mainRecords records and the given stamp.
+LongNameState longNameState(FILE* file, uint64_t mainRecords, const MainIndexStamp& main);
 
 struct LongNameRecord {
   uint32_t offset;
@@ -83,8 +109,9 @@ class LongNameWriter {
   // name: the whole name as on disk (cut to 255 bytes); cut: whether the main index
   // record holds it shortened; onDisk: false when the name is the list's spelling.
   void add(const std::string& name, bool cut, bool onDisk = true);
-  // Writes the whole file; false when a write failed, here or to a temporary file.
-  bool write(FILE* file);
+  // Writes the whole file, tied to the main index of the stamp (taken once that is
+  // complete); false when a write failed, here or to a temporary file.
+  bool write(FILE* file, const MainIndexStamp& main);
   // Whether a temporary file could not be made or written.
   bool temporaryFilesFailed() const {
     return records_.failed() || names_.failed() || runs_.failed();
@@ -116,11 +143,12 @@ class LongNameWriter {
 };
 
 // A long-name index opened for reading. A file whose header does not fit the main index
-// (other magic, version or count, sizes that do not add up) is not used.
+// (other magic, version, count or stamp, sizes that do not add up) is not used.
 class LongNameReader {
  public:
-  // file stays owned by the caller; mainRecords is the main index's record count.
-  bool open(FILE* file, uint64_t mainRecords);
+  // file stays owned by the caller; mainRecords is the main index's record count, main
+  // its size and last-write time. False unless the state is LongNameState::Fits.
+  bool open(FILE* file, uint64_t mainRecords, const MainIndexStamp& main);
   bool usable() const { return file_ != nullptr; }
   uint32_t count() const { return header_.count; }
   // Whether every name is free of ":" and "\", so that a name's start is its pattern form's.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tests/temp_dir.h"
 
@@ -15,20 +16,25 @@ struct Written {
   std::string bytes() { return kstest::bytesOf(file); }
 };
 
-std::string le32(uint32_t v) {
+std::string le(uint64_t v, int bytes) {
   std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
   return s;
 }
+std::string le32(uint32_t v) { return le(v, 4); }
+
+// The main index the files below are written with.
+constexpr MainIndexStamp kMain{72, 1772445600123456789};
 
 TEST(LongNameIndex, LayoutByteForByte) {
   LongNameWriter writer;
   writer.add("zeta.txt", false);
   writer.add("Alpha-long-name.tar.gz", true, false);
   Written out;
-  ASSERT_TRUE(writer.write(out.file));
-  std::string expected = std::string("KSLNAME\x1A", 8) + std::string("\x01\x00\x01\x00", 4) + le32(2) +
-                         le32(32) + le32(48) + le32(56) + le32(30);
+  ASSERT_TRUE(writer.write(out.file, kMain));
+  std::string expected = std::string("KSLNAME\x1A", 8) + std::string("\x02\x00\x01\x00", 4) +
+                         le32(2) + le32(48) + le32(64) + le32(72) + le32(30) + le(72, 8) +
+                         le(1772445600123456789, 8);
   expected += le32(0) + std::string("\x08\x00\x00\x00", 4);
   expected += le32(8) + std::string("\x16\x03\x00\x00", 4);  // cut, not on disk
   expected += le32(1) + le32(0);  // ALPHA... before ZETA.TXT
@@ -51,7 +57,7 @@ TEST(LongNameIndex, LargeSetsAreSortedInRunsAndMerged) {
   LongNameWriter writer;
   for (const std::string& name : names) writer.add(name, name.size() > 12);
   Written out;
-  ASSERT_TRUE(writer.write(out.file));
+  ASSERT_TRUE(writer.write(out.file, kMain));
   std::string bytes = out.bytes();
 
   std::vector<uint32_t> order(names.size());
@@ -59,13 +65,13 @@ TEST(LongNameIndex, LargeSetsAreSortedInRunsAndMerged) {
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     return foldedName(names[a].substr(0, 255)) < foldedName(names[b].substr(0, 255));
   });
-  const size_t n = names.size(), sorted = 32 + 8 * n;
+  const size_t n = names.size(), sorted = 48 + 8 * n;
   ASSERT_GE(bytes.size(), sorted + 4 * n);
   std::string expectedTable;
   for (uint32_t record : order) expectedTable += le32(record);
   EXPECT_TRUE(bytes.compare(sorted, 4 * n, expectedTable) == 0);
   LongNameReader reader;
-  ASSERT_TRUE(reader.open(out.file, n));
+  ASSERT_TRUE(reader.open(out.file, n, kMain));
   std::string name;
   uint8_t flags = 0;
   for (uint32_t i : {0u, 1u, 1000u, 149999u}) {
@@ -80,9 +86,9 @@ TEST(LongNameIndex, FindsNamesAndStartsWithoutRegardToCaseInRecordOrder) {
                          "linux-6.2.tar.gz", "readme.txt", "LINUX-6.1.TAR.GZ", "\x84rger.zip"};
   for (const char* name : names) writer.add(name, std::string(name).size() > 12);
   Written out;
-  ASSERT_TRUE(writer.write(out.file));
+  ASSERT_TRUE(writer.write(out.file, kMain));
   LongNameReader reader;
-  ASSERT_TRUE(reader.open(out.file, 8));
+  ASSERT_TRUE(reader.open(out.file, 8, kMain));
   EXPECT_TRUE(reader.namesPlain());
 
   struct Case {
@@ -122,28 +128,83 @@ TEST(LongNameIndex, AFileThatDoesNotFitTheMainIndexIsNotUsed) {
   LongNameWriter writer;
   writer.add("a.zip", false);
   Written out;
-  ASSERT_TRUE(writer.write(out.file));
+  ASSERT_TRUE(writer.write(out.file, kMain));
   LongNameReader reader;
-  EXPECT_FALSE(reader.open(out.file, 2));  // main index has another record count
-  EXPECT_TRUE(reader.open(out.file, 1));
+  EXPECT_FALSE(reader.open(out.file, 2, kMain));  // main index has another record count
+  EXPECT_TRUE(reader.open(out.file, 1, kMain));
   FILE* other = std::tmpfile();
   std::string bytes = out.bytes();
   bytes[0] = 'X';
   std::fwrite(bytes.data(), 1, bytes.size(), other);
-  EXPECT_FALSE(reader.open(other, 1));
+  EXPECT_FALSE(reader.open(other, 1, kMain));
   std::rewind(other);
   bytes[0] = 'K';
   bytes += "tail";
   std::fwrite(bytes.data(), 1, bytes.size(), other);
-  EXPECT_FALSE(reader.open(other, 1));
+  EXPECT_FALSE(reader.open(other, 1, kMain));
   std::fclose(other);
 
   LongNameWriter colon;
   colon.add("a:b.zip", false);
   Written second;
-  ASSERT_TRUE(colon.write(second.file));
-  ASSERT_TRUE(reader.open(second.file, 1));
+  ASSERT_TRUE(colon.write(second.file, kMain));
+  ASSERT_TRUE(reader.open(second.file, 1, kMain));
   EXPECT_FALSE(reader.namesPlain());
+}
+
+TEST(LongNameIndex, HeaderRoundTrip) {
+  LongNameHeader header = {{},         2,          3,          0x01020304,
+                           48,         0x11121314, 0x21222324, 0x31323334,
+                           0x4142434445464748,     -1772445600123456789};
+  std::memcpy(header.magic, kLongNameMagic, sizeof header.magic);
+  unsigned char bytes[kLongNameHeaderSize];
+  encodeLongNameHeader(header, bytes);
+  LongNameHeader back = decodeLongNameHeader(bytes);
+  EXPECT_EQ(std::memcmp(&back, &header, sizeof header), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes) + 32, 8), le(0x4142434445464748, 8));
+}
+
+// A file is used only with the main index it was written with: the same record count,
+// size and last-write time; one of an older version only after the next run.
+TEST(LongNameIndex, StateTellsWhetherTheFileBelongsToTheMainIndex) {
+  LongNameWriter writer;
+  writer.add("a-long-name.zip", true);
+  writer.add("b.zip", false);
+  Written out;
+  ASSERT_TRUE(writer.write(out.file, kMain));
+  const std::string bytes = out.bytes();
+  // As version 1 wrote it: a 32-byte header without the stamp.
+  std::string older = bytes.substr(0, 8) + le(1, 2) + bytes.substr(10, 6) + le32(32) +
+                      le32(32 + 16) + le32(32 + 24) + bytes.substr(28, 4) + bytes.substr(48);
+  std::string newer = bytes;
+  newer[8] = 3;
+  struct Case {
+    const char* what;
+    std::string file;
+    uint64_t records;
+    MainIndexStamp main;
+    LongNameState state;
+  } cases[] = {
+      {"written with it", bytes, 2, kMain, LongNameState::Fits},
+      {"main index touched", bytes, 2, {72, kMain.modifiedNs + 1}, LongNameState::OtherMainIndex},
+      {"main index of another size", bytes, 2, {73, kMain.modifiedNs},
+       LongNameState::OtherMainIndex},
+      {"another record count", bytes, 3, kMain, LongNameState::OtherMainIndex},
+      {"version 1", older, 2, kMain, LongNameState::OlderVersion},
+      {"version 1 header alone", older.substr(0, 12), 2, kMain, LongNameState::OlderVersion},
+      {"a later version", newer, 2, kMain, LongNameState::OtherMainIndex},
+      {"cut short", bytes.substr(0, bytes.size() - 1), 2, kMain, LongNameState::OtherMainIndex},
+      {"another file", "KSLNAMEX" + bytes.substr(8), 2, kMain, LongNameState::OtherMainIndex},
+      {"empty", "", 2, kMain, LongNameState::OtherMainIndex},
+  };
+  for (const Case& c : cases) {
+    Written file;
+    std::fwrite(c.file.data(), 1, c.file.size(), file.file);
+    EXPECT_EQ(longNameState(file.file, c.records, c.main), c.state) << c.what;
+    LongNameReader reader;
+    EXPECT_EQ(reader.open(file.file, c.records, c.main), c.state == LongNameState::Fits) << c.what;
+  }
+  EXPECT_EQ(longNameState(nullptr, 2, kMain), LongNameState::Missing);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A long-name index as kestal reads it: the header's record count stands for the main
-// index's, so that most inputs get past the check; the first byte of the input picks the
+// A long-name index as kestal reads it: the header's record count and stamp stand for the
+// main index's, so that most inputs get past the check; the first byte of the input picks the
 // keys looked up.
 #include "common/long_name_index.h"
 #include "fuzz/fuzz_input.h"
@@ -13,9 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input = kfuzz::text(data + 1, size - 1);
   FILE* file = kfuzz::stream(input);
   uint64_t records = input.size() >= 16 ? plat::getLe32(data + 1 + 12) : 0;
+  ks::MainIndexStamp stamp;
+  if (input.size() >= ks::kLongNameHeaderSize)
+    stamp = {plat::getLe64(data + 1 + 32), static_cast<int64_t>(plat::getLe64(data + 1 + 40))};
   ks::LongNameReader reader;
   size_t seen = 0;
-  if (reader.open(file, records)) {
+  if (reader.open(file, records, stamp)) {
     std::string name;
     uint8_t flags;
     while (reader.next(name, flags)) seen += name.size();

@@ -67,7 +67,7 @@ struct NewIndexFiles {
 // missing name or directory is reported before anything is written.
 bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
   KsutilSettings& s = run.settings;
-  if (s.longIndex.empty()) s.longIndex = derivedLongIndexName(run.files, s.mainIndex);
+  s.longIndex = longIndexName(run.files, s.mainIndex, s.longIndex);
   const std::pair<plat::FileReplacement*, const std::string*> order[] = {
       {&set.main, &s.mainIndex}, {&set.path, &s.pathIndex}, {&set.desc, &s.descIndex},
       {&set.longNames, &s.longIndex}};
@@ -81,18 +81,28 @@ bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
   return true;
 }
 
-// Puts every written byte on the disk; reports the first file that failed.
+// Writes the long-name index, tied to the finished main index by its size and time.
+bool writeLongNames(IndexRun& run, NewIndexFiles& set) {
+  if (set.longNameList.write(set.longNames.file(), mainIndexStamp(set.main.finishedInfo())))
+    return true;
+  if (set.longNameList.temporaryFilesFailed())
+    run.console.print(
+        plat::tr("Err: Ich kann keine Zwischendatei in %s anlegen oder schreiben !?! (TMPDIR)\n"),
+        run.files.shown(plat::temporaryDirectory()).c_str());
+  else
+    cannotWrite(run, set.longNames.target());
+  return false;
+}
+
+// Puts every written byte on the disk; reports the first file that failed. The main index
+// is finished first: the long-name index holds its final size and time.
 bool finishIndexFiles(IndexRun& run, NewIndexFiles& set, const IndexWriter& writer) {
-  if (!set.longNameList.write(set.longNames.file())) {
-    if (set.longNameList.temporaryFilesFailed())
-      run.console.print(
-          plat::tr("Err: Ich kann keine Zwischendatei in %s anlegen oder schreiben !?! (TMPDIR)\n"),
-          run.files.shown(plat::temporaryDirectory()).c_str());
-    else
-      cannotWrite(run, set.longNames.target());
+  if (!set.main.finish()) {
+    cannotWrite(run, set.main.target());
     return false;
   }
-  for (plat::FileReplacement* file : {&set.main, &set.path, &set.desc, &set.longNames}) {
+  if (!writeLongNames(run, set)) return false;
+  for (plat::FileReplacement* file : {&set.path, &set.desc, &set.longNames}) {
     if (!file->finish()) {
       cannotWrite(run, file->target());
       return false;

@@ -209,8 +209,18 @@ TEST(KsutilProcess, LargeSetsNeedTheirTemporaryFiles) {
   r = runKsutil(dir, "-H", "export TMPDIR='" + dir.path() + "/tmp'");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(readFile(dir / "idx/HD.IDX").size(), 100000 * ks::kIndexEntrySize);
-  EXPECT_EQ(readFile(dir / "idx/HD.IDX.lng").size(), 32 + 12 * 100000 + list.size() - 3 * 100000);
+  std::string lng = readFile(dir / "idx/HD.IDX.lng");
+  EXPECT_EQ(lng.size(), ks::kLongNameHeaderSize + 12 * 100000 + list.size() - 3 * 100000);
   EXPECT_TRUE(filesIn(dir / "tmp").empty());
+  // The long-name index holds the size and last-write time of the main index in place.
+  struct stat main;
+  ASSERT_EQ(stat((dir / "idx/HD.IDX").c_str(), &main), 0);
+  ASSERT_GE(lng.size(), ks::kLongNameHeaderSize);
+  ks::LongNameHeader header =
+      ks::decodeLongNameHeader(reinterpret_cast<const unsigned char*>(lng.data()));
+  EXPECT_EQ(header.version, 2);
+  EXPECT_EQ(header.mainSize, static_cast<uint64_t>(main.st_size));
+  EXPECT_EQ(header.mainModifiedNs, int64_t{main.st_mtim.tv_sec} * 1000000000 + main.st_mtim.tv_nsec);
 }
 
 TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {

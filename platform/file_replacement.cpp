@@ -94,6 +94,7 @@ bool FileReplacement::finish() {
   if (!file_) return false;
   bool written = !std::ferror(file_);
   written = FileTable::sync(file_) && written;
+  written = regularOpenFile(file_, info_) && written;
   written = files_.close(file_) && written;
   finished_ = written;
   return written;

@@ -31,6 +31,9 @@ class FileReplacement {
   // Puts the written data on the disk and closes the temporary file; false when any
   // write, the flush or the close failed.
   bool finish();
+  // Size and last-write time of the finished file, taken before it was closed; a rename
+  // keeps them.
+  const FileInfo& finishedInfo() const { return info_; }
   // Renames the finished temporary file over the target; false on failure.
   bool commit();
   // Closes and removes the temporary file unless it was committed.
@@ -42,6 +45,7 @@ class FileReplacement {
   std::string temp_;
   std::string real_;  // the native path of the file that is replaced
   FILE* file_ = nullptr;
+  FileInfo info_;
   bool finished_ = false;
   bool committed_ = false;
 };

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,9 +25,16 @@ bool creates(const char* mode) {
 
 bool readsOnly(const char* mode) { return !creates(mode) && std::strchr(mode, '+') == nullptr; }
 
-// Opens with close-on-exec, so that programs the server starts inherit no file or lock.
-// Opening for reading never waits (a pipe without a writer) and refuses a directory,
-// which would otherwise read as an empty file.
+void fill(const struct stat& st, FileInfo& info) {
+  info.size = static_cast<int64_t>(st.st_size);
+  info.modified = st.st_mtime;
+  info.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+}
+}  // namespace
+
+// With close-on-exec, so that programs the server starts inherit no file or lock.
 FILE* openNative(const std::string& path, const char* mode) {
   if (!readsOnly(mode)) return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
   int fd = openForReading(path);
@@ -35,14 +43,6 @@ FILE* openNative(const std::string& path, const char* mode) {
   if (!file) ::close(fd);
   return file;
 }
-
-void fill(const struct stat& st, FileInfo& info) {
-  info.size = static_cast<int64_t>(st.st_size);
-  info.modified = st.st_mtime;
-  info.isDirectory = S_ISDIR(st.st_mode);
-  info.isRegular = S_ISREG(st.st_mode);
-}
-}  // namespace
 
 int openForReading(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -60,10 +60,29 @@ int openForReading(const std::string& path) {
   return fd;
 }
 
+namespace {
+
+// The last-write time of an open file as the kernel keeps it, asked by the statx system
+// call itself: a library that fakes the clock for a process (faketime, in tests) fakes the
+// times stat gives as well, and a stamp taken from them would differ between a program run
+// with the fake clock and one run without it.
+int64_t kernelModifiedNs(int fd, int64_t fallback) {
+#ifdef SYS_statx
+  struct statx sx;
+  if (::syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_MTIME, &sx) == 0 &&
+      (sx.stx_mask & STATX_MTIME))
+    return int64_t{sx.stx_mtime.tv_sec} * 1000000000 + sx.stx_mtime.tv_nsec;
+#endif
+  return fallback;
+}
+
+}  // namespace
+
 bool regularOpenFile(FILE* file, FileInfo& info) {
   struct stat st;
   if (!file || ::fstat(fileno(file), &st) != 0) return false;
   fill(st, info);
+  info.modifiedNs = kernelModifiedNs(fileno(file), info.modifiedNs);
   return info.isRegular;
 }
 

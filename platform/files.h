@@ -17,6 +17,7 @@ namespace plat {
 struct FileInfo {
   int64_t size = 0;
   std::time_t modified = 0;
+  int64_t modifiedNs = 0;  // the same last-write time in nanoseconds since the epoch
   bool isDirectory = false;
   bool isRegular = false;  // a regular file, or a link to one
 };
@@ -82,10 +83,14 @@ class FileTable {
   mutable DirectoryCache directories_;
 };
 
+// Opens a native path (used as it stands) outside the table, as FileTable::open does;
+// the caller closes it with fclose.
+FILE* openNative(const std::string& path, const char* mode);
 // Opens a native path read-only without waiting (a pipe without a writer) and with
 // close-on-exec; -1 for a directory (errno EISDIR) or on failure.
 int openForReading(const std::string& path);
-// Size and kind of an open file; false unless it is a regular file.
+// Size, kind and last-write time of an open file, the time as the kernel keeps it even
+// where the process is shown a faked clock; false unless it is a regular file.
 bool regularOpenFile(FILE* file, FileInfo& info);
 // Whether the native path (used as it stands, without name lookup) is a regular file that
 // opens for reading; its size and date go into info.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "common/index_files.h"
 #include "common/text.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -39,6 +40,10 @@ class FilesProbe : public PathProbe {
     return state;
   }
   std::string shown(const std::string& path) const override { return files_.shown(path); }
+  LongNameState longNameState(const std::string& mainIndex,
+                              const std::string& longIndex) const override {
+    return longNameIndexState(files_, mainIndex, longIndex);
+  }
 
  private:
   const plat::FileTable& files_;
@@ -242,6 +247,7 @@ void ConfigCheck::finish() {
     keyword_ = noted.keyword;
     checkPath(noted.path, noted.need);
   }
+  checkLongNameIndexes();
   noted_.clear();
   checkMissingKeywords();
   checkSessionPassword();
@@ -268,6 +274,30 @@ void ConfigCheck::checkSessionPassword() {
                           "die Berichte an gesch\x81tzte Anrufer gehen ohne Paketpasswort hinaus"),
                  binkdLine_),
       true);
+}
+
+// A set whose long-name index a call does not use loses its long names until ksutil runs
+// again. A warning on the main index's line: calls are still answered.
+void ConfigCheck::checkLongNameIndexes() {
+  for (const Noted& noted : noted_) {
+    bool cd = noted.keyword == "CDMAININDEX";
+    if (!cd && noted.keyword != "HDMAININDEX") continue;
+    const std::string& longIndex = cd ? cfg_.cdLongIndex : cfg_.hdLongIndex;
+    LongNameState state = disk_.longNameState(noted.path, longIndex);
+    if (state != LongNameState::OlderVersion && state != LongNameState::OtherMainIndex) continue;
+    // Without a configured name the file is the main index's with ".lng" appended.
+    std::string shown =
+        longIndex.empty() ? disk_.shown(noted.path) + ".lng" : disk_.shown(longIndex);
+    line_ = noted.line;
+    keyword_ = noted.keyword;
+    add(formatText(state == LongNameState::OlderVersion
+                       ? plat::tr("Langnamen-Index %s ist von einer \x84lteren Version, ksutil %s "
+                                  "ausf\x81hren")
+                       : plat::tr("Langnamen-Index %s geh\x94rt nicht zum Hauptindex, ksutil %s "
+                                  "ausf\x81hren"),
+                   shown.c_str(), cd ? "-C" : "-H"),
+        true);
+  }
 }
 
 std::vector<Finding> ConfigCheck::findings() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/long_name_index.h"
 #include "server/server_config.h"
 
 namespace plat {
@@ -35,6 +36,14 @@ class PathProbe {
   virtual std::string shown(const std::string& path) const = 0;
   // The directories a program named without a path is looked for in (PATH).
   virtual std::vector<std::string> programDirectories() const;
+  // The state of a set's long-name index: longIndex, or the one beside the main index
+  // when empty.
+  virtual LongNameState longNameState(const std::string& mainIndex,
+                                      const std::string& longIndex) const {
+    static_cast<void>(mainIndex);
+    static_cast<void>(longIndex);
+    return LongNameState::Missing;
+  }
 };
 
 // A line of the configuration as the reader matched it.
@@ -106,6 +115,7 @@ class ConfigCheck {
   bool onProgramPath(const std::string& name) const;
   void checkMissingKeywords();
   void checkSessionPassword();
+  void checkLongNameIndexes();
 
   const PathProbe& disk_;
   const ServerConfig& cfg_;

@@ -50,6 +50,13 @@ class FakeDisk : public PathProbe {
       {"/bin/notify", file(true, false, true)}, {"/bin/plain", file()},
       {".", directory()}};
   std::vector<std::string> programDirectories() const override { return {"/bin"}; }
+  LongNameState longNameState(const std::string& mainIndex,
+                              const std::string& longIndex) const override {
+    auto found = longNames.find(mainIndex + " " + longIndex);
+    return found == longNames.end() ? LongNameState::Missing : found->second;
+  }
+  // States of long-name indexes by main index and configured long-name index.
+  std::map<std::string, LongNameState> longNames;
 };
 
 // Lines that every case below needs and does not test: a configuration without them
@@ -211,6 +218,30 @@ TEST_F(ConfigCheckTest, WarnsOfNoPasswordFileUnderBinkd) {
       {"PASSWORDFILE /h.txt\nMAILER BINKD\n", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
+}
+
+// A long-name index that a call would not use: a warning on the main index's line, which
+// names the file and the ksutil run that renews it.
+TEST_F(ConfigCheckTest, WarnsOfALongNameIndexACallDoesNotUse) {
+  disk_.paths["/CD.IDX"] = file();
+  disk_.paths["/NAMES.LNG"] = file();
+  const std::string cdLines = "CDMAININDEX /cd.idx\nCDLONGINDEX /names.lng\n";
+  struct Case {
+    LongNameState hd, cd;
+    Lines found;
+  } cases[] = {
+      {LongNameState::Fits, LongNameState::Missing, {}},
+      {LongNameState::OlderVersion, LongNameState::Fits,
+       {"5 warning: HDMAININDEX: Langnamen-Index /HD.IDX.lng ist von einer \x84lteren Version, "
+        "ksutil -H ausf\x81hren"}},
+      {LongNameState::Missing, LongNameState::OtherMainIndex,
+       {"1 warning: CDMAININDEX: Langnamen-Index /NAMES.LNG geh\x94rt nicht zum Hauptindex, "
+        "ksutil -C ausf\x81hren"}},
+  };
+  for (const Case& c : cases) {
+    disk_.longNames = {{"/HD.IDX ", c.hd}, {"/CD.IDX /NAMES.LNG", c.cd}};
+    EXPECT_EQ(check(cdLines), c.found);
+  }
 }
 
 class EnglishConfigCheck : public ConfigCheckTest {

@@ -18,6 +18,10 @@ using kstest::lines;
 using kstest::readFile;
 using kstest::writeFile;
 
+// kestal under a frozen clock. faketime would show every file's last-write time as the
+// frozen one: the index files keep their own, which ties a long-name index to its main index.
+const std::string kFrozenClock = "LANG=C faketime -f '2026-03-02 10:00:00' ";
+
 // The report text of a packet: after the PID kludge, up to the tear line, with LF ends.
 std::string reportText(const std::string& packet) {
   size_t pid = packet.find("\x01PID:");
@@ -98,7 +102,7 @@ class LongNames : public ::testing::Test {
     writeFile(dir_ / "kestal.cfg", config_ + extraConfig);
     writeFile(dir_ / "call.srf", srif_);
     writeFile(dir_ / "call.req", requests);
-    return shell("LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR "/kestal call.srf " +
+    return shell(kFrozenClock + std::string(KESTAL_BIN_DIR "/kestal call.srf ") +
                  task);
   }
   std::vector<std::string> response() { return lines(readFile(dir_ / "call.rsp")); }
@@ -287,22 +291,74 @@ TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
 }
 
 // An index rewritten by another program with as many records: the record that held the
-// long name now holds README, and the old long-name index still calls it cut. The cut name
-// fits no 6-character name: the withdrawn file is not sent, README is.
+// long name now holds README, and the old long-name index still calls it cut and sorts it
+// under its long name. It no longer belongs to the main index: README is found alone too.
+// Should the main index keep the old size and time, the cut name still fits no
+// 6-character name: the withdrawn file is not sent, README is.
 TEST_F(LongNames, ACutNameOfAnOldLongNameIndexFitsOnlyItsTwelveCharacters) {
   writeFile(dir_ / "files/readme-withdrawn-secret.zip", "secret");
   writeFile(dir_ / "files/README", "readme");
   writeFile(dir_ / "files/files.bbs", "readme-withdrawn-secret.zip Zurueckgezogen\r\n"
                                       "A.ZIP        Erste Datei\r\n");
-  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null && cp -p idx/HD.IDX written.idx").code, 0);
   std::string main = readFile(dir_ / "idx/HD.IDX");
   ASSERT_EQ(main.substr(0, 13), std::string("README-WITHD\0", 13));
   main.replace(0, kNameField, std::string("README").append(kNameField - 6, '\0'));
   writeFile(dir_ / "idx/HD.IDX", main);
+  ASSERT_EQ(call("README\r\n").code, 0);
+  EXPECT_EQ(files(), std::vector<std::string>{abs("files/README")});
+
+  ASSERT_EQ(shell("touch -r written.idx idx/HD.IDX").code, 0);
   ASSERT_EQ(call("readme-withdrawn-secret.zip\r\nREADME\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/README")});
   EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP nicht gefunden\n"), std::string::npos)
       << report();
+}
+
+// The long-name index holds the size and last-write time of the main index ksutil wrote
+// with it: a copy that keeps the times still fits, a touched main index does not (the long
+// name is then unknown), and the next ksutil run makes the set whole again.
+TEST_F(LongNames, ALongNameIndexIsUsedOnlyWithTheMainIndexItWasWrittenWith) {
+  const std::vector<std::string> sent{abs("files/linux-6.1.tar.gz")};
+  struct Case {
+    const char* step;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {KESTAL_BIN_DIR "/ksutil -H >/dev/null", sent},
+      {"cp -p idx/HD.IDX copy.idx && cp -p copy.idx idx/HD.IDX", sent},
+      {"touch -d '2026-03-01 12:00:00' idx/HD.IDX", {}},
+      {KESTAL_BIN_DIR "/ksutil -H >/dev/null", sent},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(shell(c.step).code, 0) << c.step;
+    ASSERT_EQ(call("linux-6.1.tar.gz\r\n").code, 0);
+    EXPECT_EQ(files(), c.sent) << c.step;
+  }
+}
+
+// kestal CFG names a set whose long-name index a call would not use, as a warning: calls
+// are answered, without the long names.
+TEST_F(LongNames, TheConfigurationTestWarnsOfALongNameIndexThatIsNotUsed) {
+  writeFile(dir_ / "kestal.cfg", config_);
+  const std::string line = "\nZeile 15: Warnung: HDMAININDEX: Langnamen-Index ./idx/HD.IDX.lng ";
+  struct Case {
+    const char* step;
+    std::string warning;
+  } cases[] = {
+      {"true", ""},
+      {"touch -d '2026-03-01 12:00:00' idx/HD.IDX",
+       line + "geh\x94rt nicht zum Hauptindex, ksutil -H ausf\x81hren\n"},
+      {KESTAL_BIN_DIR "/ksutil -H >/dev/null", ""},
+      {"printf '\\001' | dd of=idx/HD.IDX.lng bs=1 seek=8 conv=notrunc 2>/dev/null",
+       line + "ist von einer \x84lteren Version, ksutil -H ausf\x81hren\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(shell(c.step).code, 0) << c.step;
+    kstest::CommandResult r = shell("LANG=C " KESTAL_BIN_DIR "/kestal CFG");
+    EXPECT_EQ(r.code, 0) << r.out;
+    if (c.warning.empty()) EXPECT_EQ(r.out.find("Langnamen-Index"), std::string::npos) << r.out;
+    else EXPECT_NE(r.out.find(c.warning), std::string::npos) << r.out;
+  }
 }
 
 // UTF-8 names on disk: a letter matches its other case, never another letter that the
@@ -378,8 +434,7 @@ TEST_F(LongNames, PatternsWithAWideFixedStartKeepTheCallSmall) {
 #else
   const std::string limit = "ulimit -v 150000 && ";
 #endif
-  kstest::CommandResult r = shell(limit + "LANG=C faketime -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
-                                  "/kestal call.srf 1");
+  kstest::CommandResult r = shell(limit + kFrozenClock + KESTAL_BIN_DIR "/kestal call.srf 1");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/f0010001.zip")});
   EXPECT_NE(report().find("F???0002.ZIP  nicht gefunden\n"), std::string::npos);

@@ -102,17 +102,6 @@ void refuseExcessPatterns(ServerRun& run, size_t refused) {
                     LogClass::MaxLines);
 }
 
-// The long-name index of a set, when it is there and fits the main index; a set without
-// one is answered as the three files alone allow.
-void openLongNames(plat::FileTable& files, IndexSet& set, const std::string& configured) {
-  set.longName = configured.empty() ? derivedLongIndexName(files, set.mainName) : configured;
-  plat::FileInfo info;
-  if (set.longName.empty() || !files.stat(set.mainName, info)) return;
-  set.longFile = files.open(set.longName, "rb");
-  if (set.longFile && !set.longNames.open(set.longFile, uint64_t(info.size) / kIndexEntrySize))
-    files.close(set.longFile);
-}
-
 // Opens the three index files of one kind; the main index is nullptr when it is missing.
 IndexSet openIndexSet(plat::FileTable& files, const ServerConfig& cfg, bool cd) {
   IndexSet set;
@@ -132,7 +121,10 @@ IndexSet openIndexSet(plat::FileTable& files, const ServerConfig& cfg, bool cd) 
   else if (!set.desc)
     set.missing = MissingIndex{FileError::DescIndex, set.descName,
                                cd ? "CDMAINDESCINDEX" : "HDMAINDESCINDEX"};
-  openLongNames(files, set, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
+  // The long-name index is used only when it was written with this main index; a set
+  // without one is answered as the three files alone allow.
+  set.longName = longIndexName(files, set.mainName, cd ? cfg.cdLongIndex : cfg.hdLongIndex);
+  set.longFile = openLongNames(files, set.longName, set.main, set.longNames);
   return set;
 }
 

@@ -34,9 +34,14 @@ struct WrittenSet {
     writer.addFileEntry(upper.substr(0, kPlainNameLength), disk, area, "");
   }
   void finish() {
-    ASSERT_TRUE(longNames.write(longs));
     std::fflush(main);
+    ASSERT_TRUE(longNames.write(longs, stamp()));
     std::fflush(longs);
+  }
+  MainIndexStamp stamp() const {
+    plat::FileInfo info;
+    plat::regularOpenFile(main, info);
+    return mainIndexStamp(info);
   }
 };
 
@@ -102,7 +107,7 @@ Outcome answer(WrittenSet& set, const std::vector<std::string>& lines,
   uint64_t records = static_cast<uint64_t>(std::ftell(set.main)) / kIndexEntrySize;
   std::rewind(set.main);
   LongNameReader longNames;
-  EXPECT_TRUE(longNames.open(set.longs, records));
+  EXPECT_TRUE(longNames.open(set.longs, records, set.stamp()));
   CountingIndex index(set.main);
   RecordingDeliverer deliverer;
   deliverer.totals = &totals;
