@@ -23,7 +23,7 @@ class ConfigTest : public RunFixture {
     run_->cfg.binkdMode = binkd;
     run_->cfg.testMode = test;
     return exitCodeOf([this] {
-      if (!readConfiguration(*run_)) fatalEnd(*run_);
+      if (!openConfiguration(*run_, parsedConfiguration())) fatalEnd(*run_);
     });
   }
   const ServerConfig& cfg() { return run_->cfg; }
@@ -212,9 +212,11 @@ TEST_F(ConfigLanguageTest, LanguageIsReadLowerCasedTheLastLineCounts) {
   for (const Case& c : cases) {
     ASSERT_EQ(read(c.text), -1) << c.text;
     EXPECT_EQ(cfg().language, c.language) << c.text;
-    EXPECT_EQ(configuredLanguage(run_->files, "T:\\KESTAL.CFG"), c.language) << c.text;
+    EXPECT_EQ(configuredLanguage(*readConfigurationFile(run_->files, "T:\\KESTAL.CFG")),
+              c.language)
+        << c.text;
   }
-  EXPECT_EQ(configuredLanguage(run_->files, "T:\\NONE.CFG"), "");
+  EXPECT_FALSE(readConfigurationFile(run_->files, "T:\\NONE.CFG"));
 }
 
 // LANGUAGE decides over the locale's language from the first line on; an unknown one
@@ -237,8 +239,10 @@ TEST_F(ConfigLanguageTest, LanguageOverridesTheLocale) {
     run_->cfg.configFileName = "T:\\KESTAL.CFG";
     run_->cfg.testMode = true;
     ASSERT_TRUE(plat::useLanguage(c.locale));
-    useConfiguredLanguage(run_->files, run_->cfg.configFileName);
-    ASSERT_TRUE(readConfiguration(*run_));
+    std::optional<ParsedConfig> parsed = parsedConfiguration();
+    ASSERT_TRUE(parsed);
+    useConfiguredLanguage(parsed->settings.language);
+    ASSERT_TRUE(openConfiguration(*run_, parsed));
     EXPECT_EQ(console(), c.console) << c.locale << " " << c.text;
   }
 }
@@ -246,7 +250,8 @@ TEST_F(ConfigLanguageTest, LanguageOverridesTheLocale) {
 TEST_F(ConfigTest, MissingConfigurationEndsFatally) {
   run_->cfg.configFileName = dir_ / "none.cfg";
   EXPECT_EQ(exitCodeOf([this] {
-              if (!readConfiguration(*run_)) fatalEnd(*run_);
+              if (!openConfiguration(*run_, parsedConfiguration()))
+                fatalEnd(*run_);
             }),
             15);
   EXPECT_EQ(console(), "\nErr: 8. Ich kann die Datei " + dir_.path() +
