@@ -21,6 +21,16 @@ std::vector<ConfigLine> readConfigLines(FILE* file, size_t lineLength) {
   return lines;
 }
 
+std::optional<std::vector<ConfigLine>> readConfigFile(plat::FileTable& files,
+                                                      const std::string& name,
+                                                      size_t lineLength) {
+  FILE* file = files.open(name, "r");
+  if (!file) return std::nullopt;
+  std::vector<ConfigLine> lines = readConfigLines(file, lineLength);
+  files.close(file);
+  return lines;
+}
+
 bool languageLine(const std::string& line, std::string& language) {
   const std::string keyword = "LANGUAGE ";
   if (line.compare(0, keyword.size(), keyword) != 0) return false;

@@ -1,8 +1,11 @@
 // The lines of a configuration file (kestal.cfg, ksutil.cfg) as their readers take them.
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace ks {
 
@@ -21,6 +24,12 @@ ConfigLine configLine(std::string written);
 // Reads every line of the file; a line longer than lineLength bytes is read in pieces,
 // each a line of its own.
 std::vector<ConfigLine> readConfigLines(FILE* file, size_t lineLength);
+
+// Reads every line of the file through the file table (its drive map and case-blind
+// lookup); none when the file cannot be opened.
+std::optional<std::vector<ConfigLine>> readConfigFile(plat::FileTable& files,
+                                                      const std::string& name,
+                                                      size_t lineLength);
 
 // The language a LANGUAGE line names, in the form of locale names ("LANGUAGE EN_GB"
 // gives "en_GB"); false when the upper-cased line is none or names none.

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.cfg.task = 1;
   try {
     std::optional<std::vector<ks::ConfigLine>> lines =
-        ks::readConfigurationFile(run.files, run.cfg.configFileName);
+        ks::readConfigFile(run.files, run.cfg.configFileName, ks::kConfigLineLength);
     if (lines) ks::openConfiguration(run, ks::parseConfiguration(*lines, run.cfg));
   } catch (const ks::ProgramExit&) {
   }

@@ -35,16 +35,6 @@ void cannotOpen(IndexRun& run, const std::string& name) {
                     run.files.shown(name).c_str());
 }
 
-// Reads the configuration file; none when it cannot be opened.
-std::optional<std::vector<ConfigLine>> readConfigFile(plat::FileTable& files,
-                                                      const std::string& name) {
-  FILE* file = files.open(name, "r");
-  if (!file) return std::nullopt;
-  std::vector<ConfigLine> lines = readConfigLines(file, kKsutilLineLength);
-  files.close(file);
-  return lines;
-}
-
 // The settings of the run kind from the lines read, with every DRIVE line mapped.
 bool takeSettings(IndexRun& run, bool cd) {
   if (!run.configLines) {
@@ -187,7 +177,7 @@ void sayUnknownLanguage(IndexRun& run, const std::string& language) {
 
 int runKsutil(const std::vector<std::string>& args, IndexRun& run) {
   run.configFileName = ksutilConfigName(args.empty() ? std::string() : args[0]);
-  run.configLines = readConfigFile(run.files, run.configFileName);
+  run.configLines = readConfigFile(run.files, run.configFileName, kKsutilLineLength);
   std::string unknownLanguage = useConfiguredLanguage(run);
   writeBanner(run.console);
   if (!unknownLanguage.empty()) sayUnknownLanguage(run, unknownLanguage);

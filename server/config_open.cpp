@@ -132,15 +132,6 @@ void RunOpener::outOfMemory(const std::string& list) {
 
 }  // namespace
 
-std::optional<std::vector<ConfigLine>> readConfigurationFile(plat::FileTable& files,
-                                                             const std::string& name) {
-  FILE* file = files.open(name, "r");
-  if (!file) return std::nullopt;
-  std::vector<ConfigLine> lines = readConfigLines(file, kConfigLineLength);
-  files.close(file);
-  return lines;
-}
-
 bool openConfiguration(ServerRun& run, const std::optional<ParsedConfig>& parsed,
                        OpenFollower* follower) {
   if (!parsed) {

@@ -10,11 +10,6 @@
 
 namespace ks {
 
-// Reads the lines of the configuration file through the files' drive map; none when it
-// cannot be opened (the open step says so).
-std::optional<std::vector<ConfigLine>> readConfigurationFile(plat::FileTable& files,
-                                                             const std::string& name);
-
 // Follows the opening line by line: the configuration test.
 class OpenFollower {
  public:

@@ -4,13 +4,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/text.h"
 #include "platform/translation.h"
+#include "server/macros.h"
 #include "server/program.h"
 #include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
 
+
+// An action as "line kind path", the position of includes and macros after "@".
+std::string shownAction(const ConfigAction& a) {
+  static const char* const kinds[] = {"log",   "requestfiles", "tempdir", "include",
+                                      "drive", "macro",        "memory"};
+  std::string shown = std::to_string(a.line) + " " + kinds[static_cast<int>(a.kind)] + " " +
+                      a.path;
+  if (a.kind == ConfigAction::Kind::IncludeMagic || a.kind == ConfigAction::Kind::SetMacro)
+    shown += "@" + std::to_string(a.position);
+  if (a.drive) shown += std::string(" ") + a.drive;
+  return shown;
+}
+
+// The parse takes text only: the settings, the steps of opening the run each at its line,
+// and what the text shows wrong. Nothing is opened or made, not even what the lines name.
+TEST(ConfigParse, SettingsStepsAndFindingsFromTheTextAlone) {
+  kstest::TempDir dir;
+  std::vector<ConfigLine> lines;
+  for (std::string text :
+       {"LOGFILE " + dir / "log@task.txt", "TEMPDIR " + dir / "tmp", std::string("MINSPEED 24OO"),
+        "DRIVE Q: " + dir / "q", std::string("MAGIC A /a"), "MAGICINCLUDE " + dir / "m.inc",
+        std::string("; MAGIC X /x"), std::string("MAGIC B /b"), std::string("SYSOP Hans"),
+        std::string("REQUESTFILES ") + dir / "req.txt", std::string("PKTPTH /out"),
+        std::string("LANGUAGE ../x")})
+    lines.push_back(configLine(text));
+  ServerConfig runValues;
+  runValues.task = 3;
+  ParsedConfig parsed = parseConfiguration(lines, runValues);
+
+  std::string upper = upperCopy(dir.path());
+  EXPECT_EQ(parsed.settings.logFile, upper + "/LOG3.TXT");
+  EXPECT_EQ(parsed.settings.tempDir, upper + "/TMP\\3");
+  EXPECT_EQ(parsed.settings.magic, (std::vector<std::string>{"A /a", "B /b"}));
+  EXPECT_EQ(parsed.lineCount, 12);
+  std::vector<std::string> actions;
+  for (const ConfigAction& a : parsed.actions) actions.push_back(shownAction(a));
+  EXPECT_EQ(actions, (std::vector<std::string>{
+                         "0 log " + upper + "/LOG3.TXT", "1 tempdir " + upper + "/TMP\\3",
+                         "2 macro 24@" + std::to_string(kMinBaud), "3 drive " + dir / "q Q",
+                         "5 include " + upper + "/M.INC@1",
+                         "8 macro Hans@" + std::to_string(kSysopMacro),
+                         "9 requestfiles " + upper + "/REQ.TXT"}));
+  std::vector<std::string> found;
+  for (const Finding& f : parsed.findings) found.push_back(std::to_string(f.line) + ": " + f.text);
+  ASSERT_EQ(found.size(), 8u);
+  EXPECT_EQ(found[0], "3: MINSPEED: 24OO ist keine Zahl");
+  EXPECT_EQ(found[1], "11: Unbekanntes Schl\x81sselwort PKTPTH");
+  EXPECT_EQ(found[2], "12: LANGUAGE: ../x ist kein Sprachname (z.B. en oder en_GB)");
+  EXPECT_EQ(found[3], "13: Schl\x81sselwort KSHEADER fehlt, ein Anruf endet dann mit Err: 6");
+  EXPECT_TRUE(kstest::filesIn(dir.path()).empty());
+}
 
 class ConfigTest : public RunFixture {
  protected:
@@ -212,11 +265,11 @@ TEST_F(ConfigLanguageTest, LanguageIsReadLowerCasedTheLastLineCounts) {
   for (const Case& c : cases) {
     ASSERT_EQ(read(c.text), -1) << c.text;
     EXPECT_EQ(cfg().language, c.language) << c.text;
-    EXPECT_EQ(configuredLanguage(*readConfigurationFile(run_->files, "T:\\KESTAL.CFG")),
-              c.language)
-        << c.text;
+    std::optional<std::vector<ConfigLine>> lines =
+        readConfigFile(run_->files, "T:\\KESTAL.CFG", kConfigLineLength);
+    EXPECT_EQ(configuredLanguage(*lines), c.language) << c.text;
   }
-  EXPECT_FALSE(readConfigurationFile(run_->files, "T:\\NONE.CFG"));
+  EXPECT_FALSE(readConfigFile(run_->files, "T:\\NONE.CFG", kConfigLineLength));
 }
 
 // LANGUAGE decides over the locale's language from the first line on; an unknown one

@@ -122,7 +122,7 @@ int runKestal(const std::vector<std::string>& args, ServerRun& run) {
     takeRunValues(args, run);
     // Read before the banner, which speaks its language; what it finds is said later.
     std::optional<std::vector<ConfigLine>> lines =
-        readConfigurationFile(run.files, run.cfg.configFileName);
+        readConfigFile(run.files, run.cfg.configFileName, kConfigLineLength);
     if (lines) useConfiguredLanguage(configuredLanguage(*lines));
     writeBanner(run.console);
     std::optional<ParsedConfig> parsed;

@@ -48,7 +48,7 @@ class RunFixture : public ::testing::Test {
   // The configuration file the run names, read and parsed as the run starts it.
   std::optional<ParsedConfig> parsedConfiguration() {
     std::optional<std::vector<ConfigLine>> lines =
-        readConfigurationFile(run_->files, run_->cfg.configFileName);
+        readConfigFile(run_->files, run_->cfg.configFileName, kConfigLineLength);
     if (!lines) return std::nullopt;
     return parseConfiguration(*lines, run_->cfg);
   }
