@@ -1,8 +1,6 @@
 #include "server/config_check.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <sstream>
 
 #include "common/text.h"
 #include "platform/console.h"
@@ -195,9 +193,8 @@ void ConfigCheck::checkDirectory(const std::string& path, const PathState& state
 
 void ConfigCheck::checkMagic(const std::string& entry) {
   MagicEntry magic = parseMagicEntry(entry);
-  if (magic.path.empty()) {
-    return;
-  } else if (magic.pattern) {
+  if (magic.path.empty()) return;  // the text check names it
+  if (magic.pattern) {
     std::string pattern = magic.path[0] == '#' ? magic.path.substr(1) : magic.path;
     note(directoryOf(pattern), Need::DirectoryToRead);
   } else {
