@@ -1,6 +1,6 @@
 // kestal.cfg as the server reads it.
 #include "fuzz/fuzz_input.h"
-#include "server/config.h"
+#include "server/config_open.h"
 #include "server/program.h"
 #include "server/server_run.h"
 
@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.cfg.configFileName = "kestal.cfg";
   run.cfg.task = 1;
   try {
-    ks::readConfiguration(run);
+    std::optional<std::vector<ks::ConfigLine>> lines =
+        ks::readConfigFile(run.files, run.cfg.configFileName, ks::kConfigLineLength);
+    if (lines) ks::openConfiguration(run, ks::parseConfiguration(*lines, run.cfg));
   } catch (const ks::ProgramExit&) {
   }
   return 0;

@@ -35,17 +35,14 @@ void cannotOpen(IndexRun& run, const std::string& name) {
                     run.files.shown(name).c_str());
 }
 
-bool readSettings(IndexRun& run) {
-  FILE* file = run.files.open(run.configFileName, "r");
-  if (!file) {
+// The settings of the run kind from the lines read, with every DRIVE line mapped.
+bool takeSettings(IndexRun& run, bool cd) {
+  if (!run.configLines) {
     cannotOpen(run, run.configFileName);
     return false;
   }
-  readConfigLines(file, [&](const std::string& line, const std::string& written) {
-    applySetting(run.settings, line, written, run.files.drives);
-  });
-  run.files.close(file);
-  run.settings.continuation += ' ';
+  run.settings = parseKsutilSettings(*run.configLines, cd);
+  run.files.drives = run.settings.drives;
   return true;
 }
 
@@ -136,41 +133,36 @@ std::string withoutPassword(const std::string& line) {
 }
 
 // Returns false when a directory of an area could not be read.
-bool areaPass(IndexRun& run, FILE* config, IndexWriter& writer) {
+bool areaPass(IndexRun& run, IndexWriter& writer) {
   bool complete = true;
   const std::string prefix = run.settings.areaPrefix();
   // Drive letters apply from their line on: the area pass maps them anew as it meets them.
   run.files.drives = plat::DriveMap();
-  readConfigLines(config, [&](const std::string& line, const std::string& written) {
-    if (applyDriveLine(line, written, run.files.drives)) return;
-    if (line.compare(0, 3, prefix) != 0) return;
+  for (const ConfigLine& config : *run.configLines) {
+    const std::string& line = config.upper;
+    if (config.skipped() || applyDriveLine(line, config.written, run.files.drives)) continue;
+    if (line.compare(0, 3, prefix) != 0) continue;
     AreaLine area;
     AreaLineError error = parseAreaLine(line, area);
     if (error != AreaLineError::None) {
       run.console.print(plat::tr("Err: Bereichszeile abgewiesen (%s): %s\n"),
                         plat::tr(areaLineErrorText(error)), withoutPassword(line).c_str());
-      return;
+      continue;
     }
     if (!processArea(area, run.settings, run.files, run.console, writer)) complete = false;
-  });
+  }
   return complete;
 }
 
-int indexRun(IndexRun& run) {
-  if (!readSettings(run)) return 1;
-  FILE* config = run.files.open(run.configFileName, "r");
-  if (!config) {
-    cannotOpen(run, run.configFileName);
-    return 1;
-  }
+int indexRun(IndexRun& run, bool cd) {
+  if (!takeSettings(run, cd)) return 1;
   NewIndexFiles set(run.files);
   if (!createIndexFiles(run, set)) return 1;
   IndexWriter writer(set.main.file(), set.path.file(), set.desc.file(), run.settings.cd);
   writer.keepLongNames(&set.longNameList);
   // An area directory that cannot be read fails the run, for cron to report it, but the
   // other areas still get their new index.
-  bool complete = areaPass(run, config, writer);
-  run.files.close(config);
+  bool complete = areaPass(run, writer);
   if (!finishIndexFiles(run, set, writer) || !putIndexFilesInPlace(run, set)) return 1;
   return complete ? 0 : 1;
 }
@@ -179,10 +171,8 @@ int indexRun(IndexRun& run) {
 // locale's; read before the first text is shown. Returns the language when it has no
 // catalog: the locale's language stays until that has been said.
 std::string useConfiguredLanguage(IndexRun& run) {
-  FILE* file = run.files.open(run.configFileName, "r");
-  if (!file) return std::string();  // the settings pass reports it
-  std::string language = configuredLanguage(file);
-  run.files.close(file);
+  if (!run.configLines) return std::string();  // the settings pass reports it
+  std::string language = configuredLanguage(*run.configLines);
   if (language.empty()) return std::string();
   return plat::useLanguage(language) ? std::string() : language;
 }
@@ -197,6 +187,7 @@ void sayUnknownLanguage(IndexRun& run, const std::string& language) {
 
 int runKsutil(const std::vector<std::string>& args, IndexRun& run) {
   run.configFileName = ksutilConfigName(args.empty() ? std::string() : args[0]);
+  run.configLines = readConfigFile(run.files, run.configFileName, kKsutilLineLength);
   std::string unknownLanguage = useConfiguredLanguage(run);
   writeBanner(run.console);
   if (!unknownLanguage.empty()) sayUnknownLanguage(run, unknownLanguage);
@@ -206,8 +197,7 @@ int runKsutil(const std::vector<std::string>& args, IndexRun& run) {
     run.console.flush();
     return 0;
   }
-  run.settings.cd = kind == "-C";
-  int code = indexRun(run);
+  int code = indexRun(run, kind == "-C");
   run.files.closeAll();
   run.console.flush();
   run.errors.flush();

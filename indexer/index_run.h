@@ -1,6 +1,7 @@
 // The ksutil command line and the order of the steps of an index run.
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct IndexRun {
   plat::FileTable files;
   KsutilSettings settings;
   std::string configFileName;
+  // Its lines, read once before anything is said; none when it cannot be read.
+  std::optional<std::vector<ConfigLine>> configLines;
 };
 
 // Runs ksutil with the argument vector (args[0] is the program path); returns the exit code.

@@ -1,7 +1,6 @@
 #include "indexer/ksutil_config.h"
 
 #include "common/text.h"
-#include "platform/translation.h"
 
 namespace ks {
 
@@ -64,18 +63,13 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
   }
 }
 
-bool languageLine(const std::string& line, std::string& language) {
-  std::string value;
-  if (!keyword(line, "LANGUAGE ", value) || value.empty()) return false;
-  language = plat::languageOfSetting(value);
-  return true;
-}
-
-std::string configuredLanguage(FILE* file) {
-  std::string language;
-  readConfigLines(
-      file, [&](const std::string& line, const std::string&) { languageLine(line, language); });
-  return language;
+KsutilSettings parseKsutilSettings(const std::vector<ConfigLine>& lines, bool cd) {
+  KsutilSettings settings;
+  settings.cd = cd;
+  for (const ConfigLine& line : lines)
+    if (!line.skipped()) applySetting(settings, line.upper, line.written, settings.drives);
+  settings.continuation += ' ';
+  return settings;
 }
 
 }  // namespace ks

@@ -1,11 +1,10 @@
 // Settings of an index run and the keyword lines of ksutil.cfg that set them.
 #pragma once
-#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "common/text.h"
+#include "common/config_lines.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
 
 namespace ks {
 
@@ -22,6 +21,7 @@ struct KsutilSettings {
   std::string descIndex;        // HDMAINDESCINDEX / CDMAINDESCINDEX
   std::string pathIndex;        // HDMAINPATHINDEX / CDMAINPATHINDEX
   std::string longIndex;        // HDLONGINDEX / CDLONGINDEX; empty: derived from mainIndex
+  plat::DriveMap drives;        // DRIVE lines, the last one of a letter deciding
 
   const char* areaPrefix() const { return cd ? "CD " : "HD "; }
 };
@@ -38,23 +38,8 @@ void applySetting(KsutilSettings& settings, const std::string& line, const std::
 // Applies a DRIVE line; false when the line is none.
 bool applyDriveLine(const std::string& line, const std::string& written, plat::DriveMap& drives);
 
-// Reads the configuration lines, trimmed and upper-cased, handing each non-comment line
-// with its written form to apply.
-template <typename Apply>
-void readConfigLines(FILE* file, Apply apply) {
-  std::string written, line;
-  while (plat::readLine(file, written, kKsutilLineLength)) {
-    trimBoth(tabsToBlanks(written));
-    line = upperCopy(written);
-    if (!line.empty() && line[0] != ';') apply(line, written);
-  }
-}
-
-// The language a LANGUAGE line names, in the form of locale names ("LANGUAGE EN_GB"
-// gives "en_GB"); false when the line is none or names none.
-bool languageLine(const std::string& line, std::string& language);
-
-// The language the configuration names, the last LANGUAGE line deciding; empty when none.
-std::string configuredLanguage(FILE* file);
+// Reads the lines into the settings of a run of the kind (CD or hard disk). Nothing is
+// opened: the run maps the drives when it starts.
+KsutilSettings parseKsutilSettings(const std::vector<ConfigLine>& lines, bool cd);
 
 }  // namespace ks

@@ -87,7 +87,7 @@ TEST(KsutilConfig, ConfiguredLanguage) {
   for (const Case& c : cases) {
     FILE* file = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(configuredLanguage(file), c.language) << c.text;
+    EXPECT_EQ(configuredLanguage(readConfigLines(file, kKsutilLineLength)), c.language) << c.text;
     std::fclose(file);
   }
 }

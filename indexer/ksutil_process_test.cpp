@@ -14,6 +14,7 @@
 #include "common/index_files.h"
 #include "tests/run_command.h"
 #include "tests/linked_file.h"
+#include "tests/open_count.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -156,6 +157,20 @@ TEST(KsutilProcess, TabsSeparateKeywordsAndAreaFields) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, banner() + "files.bbs\n");
   EXPECT_EQ(readFile(dir / "idx/HD.IDX").substr(0, 8), std::string("ONE.ZIP\0", 8));
+}
+
+// ksutil.cfg is read once, for the language, the settings and the areas alike.
+TEST(KsutilProcess, TheConfigurationIsReadOnce) {
+  if (!kstest::canCountOpens()) GTEST_SKIP() << "strace missing";
+  TempDir dir;
+  mkdir((dir / "idx").c_str(), 0755);
+  writeFile(dir / "files.bbs", "ONE.ZIP      First\n");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
+  Result r = runKsutilIn(dir, "-H", "LANG=C LC_ALL=C " + kstest::countingOpens(""));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, banner() + "files.bbs\n");
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX").substr(0, 8), std::string("ONE.ZIP\0", 8));
+  EXPECT_EQ(kstest::opensOf(dir, "ksutil.cfg"), 1);
 }
 
 TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {

@@ -148,9 +148,4 @@ bool languageKnown(const std::string& name, const std::vector<std::string>& dire
   return isGerman(name) || (isLanguageName(name) && findCatalog(name, directories).has_value());
 }
 
-void useCatalog(const MessageCatalog* catalog) {
-  language().owned.reset();
-  language().active = catalog;
-}
-
 }  // namespace plat

@@ -50,7 +50,5 @@ void useLanguages(const std::vector<std::string>& languages,
 // Whether the language is German or has a catalog in the directories.
 bool languageKnown(const std::string& language,
                    const std::vector<std::string>& directories = catalogDirectories());
-// Speaks the catalog's language (tests, and a catalog read otherwise); null gives German.
-void useCatalog(const MessageCatalog* catalog);
 
 }  // namespace plat

@@ -4,17 +4,12 @@
 #include <new>
 
 #include "common/text.h"
-#include "platform/clock.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
-#include "platform/translation.h"
-#include "server/config_check.h"
+#include "server/macros.h"
 
 namespace ks {
 
 namespace {
-
-constexpr int kRequestFilesAttempts = 10;
 
 // Splits value at its first blank into the task field and the trimmed rest. Without a
 // blank the task field is empty and the rest is the whole value.
@@ -31,20 +26,26 @@ void splitTaskField(const std::string& value, std::string& word, std::string& re
   trimBoth(rest);
 }
 
-// The language of a LANGUAGE value, which the reader upper-cased: "EN_GB" -> "en_GB".
-std::string languageOf(std::string value) {
-  cutTo(value, kListEntryCapacity);
-  return plat::languageOfSetting(value);
+// The language of a LANGUAGE line, which the reader upper-cased: "EN_GB" -> "en_GB".
+std::string languageOf(const std::string& line) {
+  std::string language;
+  languageLine(line, language);
+  cutTo(language, kListEntryCapacity);
+  return language;
 }
 
-// Ends the reading when memory runs out.
-struct ConfigFailed {};
+// Ends the reading when memory runs out: the list that could not grow.
+struct ConfigFailed {
+  const char* list;
+};
 
 class ConfigReader {
  public:
-  ConfigReader(ServerRun& run, ConfigCheck* check) : run_(run), cfg_(run.cfg), check_(check) {}
+  ConfigReader(ParsedConfig& parsed) : parsed_(parsed), cfg_(parsed.settings) {}
 
-  bool read();
+  void read(const std::vector<ConfigLine>& lines);
+  // The line being read.
+  int line() const { return number_; }
 
  private:
   // Whether the working line starts with the keyword and a blank; sets the value.
@@ -61,18 +62,22 @@ class ConfigReader {
   void setLimit(int& limit);
   void setSwitch(int16_t& setting) { setting = (!value_.empty() && value_[0] == 'N') ? -1 : 1; }
   void setDirectory(std::string& setting);
+  void setMacro(int macro, const std::string& value);
   void addTimeEntry(std::vector<std::string>& list, const char* name);
-  void openLog();
-  void openRequestFiles();
+  void setLog();
+  void setRequestFiles();
+  void setTempDir();
   void includeMagic();
   void setMailer();
   void addAddress();
   void mapDrive();
-  void check(const char* keyword, const std::string& value, const std::string& kept);
+  void act(ConfigAction::Kind kind, const std::string& path, size_t position = 0,
+           char drive = 0) {
+    parsed_.actions.push_back({kind, number_, path, position, drive});
+  }
 
-  ServerRun& run_;
+  ParsedConfig& parsed_;
   ServerConfig& cfg_;
-  ConfigCheck* check_;
   int number_ = 0;                 // of the line, counted from 0
   const char* matched_ = nullptr;  // keyword the line matched
   const char* bare_ = nullptr;     // keyword the line holds alone, without a value
@@ -80,7 +85,7 @@ class ConfigReader {
   std::string written_;  // the line as written
   std::string value_;    // value from the working line
   std::string kept_;     // value from the as-written line
-  int requestFilesFailures_ = 0;
+  std::string setting_;  // what the line set, as the run uses it
 };
 
 bool ConfigReader::argument(const char* keyword) {
@@ -101,21 +106,13 @@ bool ConfigReader::prefix(const char* keyword) {
   return true;
 }
 
-void ConfigReader::check(const char* keyword, const std::string& value, const std::string& kept) {
-  if (!check_) return;
-  check_->line(CheckedLine{number_, keyword ? keyword : "", bare_ ? bare_ : "", value, kept,
-                           written_});
-}
-
 void ConfigReader::addEntry(std::vector<std::string>& list, const char* name,
                             std::string entry, size_t capacity) {
   cutTo(entry, capacity);
   try {
     list.push_back(std::move(entry));
   } catch (const std::bad_alloc&) {
-    run_.console.write(plat::tr("\n\nSpeicherfehler !"));
-    run_.log.write(name, LogClass::OutOfMemory);
-    throw ConfigFailed{};
+    throw ConfigFailed{name};
   }
 }
 
@@ -129,6 +126,11 @@ void ConfigReader::setDirectory(std::string& setting) {
   setting = value_;
   cutTo(setting, kTextCapacity - 1);
   if (setting.empty() || setting.back() != '\\') setting += '\\';
+  setting_ = setting;
+}
+
+void ConfigReader::setMacro(int macro, const std::string& value) {
+  act(ConfigAction::Kind::SetMacro, value, static_cast<size_t>(macro));
 }
 
 void ConfigReader::addTimeEntry(std::vector<std::string>& list, const char* name) {
@@ -142,51 +144,33 @@ void ConfigReader::addTimeEntry(std::vector<std::string>& list, const char* name
   addEntry(list, name, entry, kTimeEntryCapacity);
 }
 
-void ConfigReader::openLog() {
+void ConfigReader::setLog() {
   std::string path = value_;
   size_t at = path.find("@TASK");
   if (at != std::string::npos) path.replace(at, 5, std::to_string(cfg_.task));
   trimRight(path);
   cutTo(path, kTextCapacity);
-  cfg_.logFile = path;
-  if (run_.log.open(path)) run_.log.write(std::string(kVersionText) + " Begin", LogClass::Event);
+  cfg_.logFile = setting_ = path;
+  act(ConfigAction::Kind::OpenLog, path);
 }
 
-void ConfigReader::openRequestFiles() {
+void ConfigReader::setRequestFiles() {
   setText(cfg_.requestFiles);
-  while (!run_.log.openRequestFiles(cfg_.requestFiles)) {
-    run_.io().fileError("33", cfg_.requestFiles);
-    ++requestFilesFailures_;
-    if (requestFilesFailures_ >= kRequestFilesAttempts) {
-      run_.log.write("33 (KW: RequestFiles)", LogClass::FileError);
-      return;
-    }
-    run_.console.print(plat::tr("Versuch <%i> von <10> --->\n"), requestFilesFailures_);
-    plat::sleepMs(600);
-  }
+  setting_ = cfg_.requestFiles;
+  act(ConfigAction::Kind::OpenRequestFiles, cfg_.requestFiles);
 }
 
+void ConfigReader::setTempDir() {
+  setDirectory(cfg_.tempDir);
+  cfg_.tempDir += std::to_string(cfg_.task);
+  cutTo(cfg_.tempDir, kTextCapacity);
+  setting_ = cfg_.tempDir;
+  act(ConfigAction::Kind::MakeTempDir, cfg_.tempDir);
+}
+
+// The entries of the file go where the line stands; the open step reads them.
 void ConfigReader::includeMagic() {
-  FILE* file = run_.files.open(value_, "r");
-  if (!file) {
-    run_.log.write(" 33", LogClass::FileError);
-    run_.io().fileError(" 33", value_);
-    return;
-  }
-  std::string written;
-  while (plat::readLine(file, written, kConfigLineLength)) {
-    trimBoth(tabsToBlanks(written));
-    if (written.empty() || written[0] == ';') continue;
-    std::string upper = upperCopy(written);
-    std::string entry = written;
-    if (upper.rfind("MAGIC ", 0) == 0) {
-      entry = written.substr(6);
-      trimBoth(entry);
-    }
-    addEntry(cfg_.magic, "magicinclude", entry, kConfigLineLength);
-    check("MAGIC", upperCopy(entry), entry);
-  }
-  run_.files.close(file);
+  act(ConfigAction::Kind::IncludeMagic, value_, cfg_.magic.size());
 }
 
 void ConfigReader::setMailer() {
@@ -207,14 +191,15 @@ void ConfigReader::addAddress() {
 void ConfigReader::mapDrive() {
   char letter;
   std::string directory;
-  if (plat::parseDriveLine(kept_, letter, directory)) run_.files.drives.set(letter, directory);
+  if (plat::parseDriveLine(kept_, letter, directory))
+    act(ConfigAction::Kind::MapDrive, directory, 0, letter);
 }
 
 void ConfigReader::interpret() {
   ServerConfig& c = cfg_;
   if (argument("KSHEADER")) setText(c.ksHeader);
   else if (argument("KSFOOTER")) setText(c.ksFooter);
-  else if (argument("REQUESTFILES")) openRequestFiles();
+  else if (argument("REQUESTFILES")) setRequestFiles();
   else if (argument("KSNOTFOUND")) setText(c.ksNotFound);
   else if (argument("TWITTEMPLATE")) setText(c.twitTemplate);
   else if (argument("SLOWTEMPLATE")) setText(c.slowTemplate);
@@ -225,24 +210,19 @@ void ConfigReader::interpret() {
   else if (argument("SYSOP")) {
     value_ = kept_;
     setText(c.sysop);
-    setMacroValue(run_.macros, kSysopMacro, c.sysop);
+    setMacro(kSysopMacro, c.sysop);
   }
   else if (argument("BBSNAME")) {
     value_ = kept_;
     setText(c.bbsName);
-    setMacroValue(run_.macros, kBbsName, c.bbsName);
+    setMacro(kBbsName, c.bbsName);
   }
   else if (argument("MAILER")) setMailer();
   else if (argument("PKTPATH")) setDirectory(c.pktPath);
-  else if (argument("TEMPDIR")) {
-    setDirectory(c.tempDir);
-    c.tempDir += std::to_string(c.task);
-    cutTo(c.tempDir, kTextCapacity);
-    run_.files.makeDirectory(c.tempDir);
-  }
+  else if (argument("TEMPDIR")) setTempDir();
   else if (argument("MINSPEED")) {
     c.minSpeed = readNumber(value_);
-    setMacroValue(run_.macros, kMinBaud, std::to_string(c.minSpeed));
+    setMacro(kMinBaud, std::to_string(c.minSpeed));
   }
   else if (argument("PASSWORDFILE")) setText(c.passwordFile);
   else if (argument("MAGIC")) addEntry(c.magic, "magic", kept_, kConfigLineLength);
@@ -251,7 +231,7 @@ void ConfigReader::interpret() {
   else if (argument("SENDDATEI")) addEntry(c.sendDatei, "senddatei", value_, kListEntryCapacity);
   else if (argument("SENDMAIL")) addEntry(c.sendMail, "sendmail", value_, kListEntryCapacity);
   else if (argument("SERVICE")) addEntry(c.service, "service", value_, kListEntryCapacity);
-  else if (argument("LOGFILE")) openLog();
+  else if (argument("LOGFILE")) setLog();
   else if (argument("TEXTFILENOTFOUND")) { value_ = kept_; setText(c.textFileNotFound); }
   else if (argument("TEXTPWERROR")) { value_ = kept_; setText(c.textPwError); }
   else if (argument("TEXTNOREQ")) { value_ = kept_; setText(c.textNoReq); }
@@ -301,34 +281,32 @@ void ConfigReader::interpret() {
   else if (argument("DELREQUESTLIST")) { if (taskApplies(value_, c.task, true)) c.delRequestList = true; }
   else if (argument("MAXREQLINES")) c.maxRequestLines = std::max(1, readNumber(value_));
   else if (argument("DRIVE")) mapDrive();
-  else if (argument("LANGUAGE")) c.language = languageOf(value_);
+  else if (argument("LANGUAGE")) c.language = setting_ = languageOf(line_);
 }
 
-bool ConfigReader::read() {
+void ConfigReader::read(const std::vector<ConfigLine>& lines) {
   cfg_.fileProbExtern.clear();
   cfg_.limitsU = cfg_.limitsK = cfg_.limitsP = ClassLimits{};
-  FILE* file = run_.files.open(cfg_.configFileName, "r");
-  if (!file) {
-    run_.io().reportFileError(FileError::Config, cfg_.configFileName);
-    return false;
+  ConfigTextCheck check;
+  for (number_ = 0; number_ < static_cast<int>(lines.size()); ++number_) {
+    const ConfigLine& line = lines[number_];
+    if (line.skipped()) continue;
+    line_ = line.upper;
+    written_ = line.written;
+    matched_ = bare_ = nullptr;
+    value_.clear();
+    kept_.clear();
+    setting_.clear();
+    interpret();
+    parsed_.lines.push_back(CheckedLine{number_, matched_ ? matched_ : "", bare_ ? bare_ : "",
+                                        value_, kept_, written_, setting_});
+    check.line(parsed_.lines.back());
   }
-  for (number_ = 0; plat::readLine(file, written_, kConfigLineLength); ++number_) {
-    if (cfg_.testMode) run_.console.print(plat::tr("\nPr\x81" "fe Zeile %d"), number_);
-    trimBoth(tabsToBlanks(written_));
-    line_ = upperCopy(written_);
-    if (!line_.empty() && line_[0] != ';') {
-      matched_ = bare_ = nullptr;
-      value_.clear();
-      kept_.clear();
-      interpret();
-      check(matched_, value_, kept_);
-    }
-    line_.clear();
-    written_.clear();
-  }
-  if (check_) check_->fileRead(number_);
-  run_.files.close(file);
-  return true;
+  parsed_.lineCount = number_;
+  check.finish(number_);
+  parsed_.findings = check.findings();
+  std::stable_sort(parsed_.findings.begin(), parsed_.findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
 
 }  // namespace
@@ -339,37 +317,18 @@ bool taskApplies(const std::string& word, int task, bool starAnywhere) {
   return readNumber(word) == task;
 }
 
-namespace {
-
-bool readWith(ServerRun& run, ConfigCheck* check) {
+ParsedConfig parseConfiguration(const std::vector<ConfigLine>& lines,
+                                const ServerConfig& runValues) {
+  ParsedConfig parsed;
+  parsed.settings = runValues;
+  ConfigReader reader(parsed);
   try {
-    return ConfigReader(run, check).read();
-  } catch (const ConfigFailed&) {
-    return false;
+    reader.read(lines);
+  } catch (const ConfigFailed& failed) {
+    parsed.actions.push_back({ConfigAction::Kind::OutOfMemory, reader.line(), failed.list});
+    parsed.lineCount = reader.line() + 1;
   }
-}
-
-}  // namespace
-
-bool readConfiguration(ServerRun& run) { return readWith(run, nullptr); }
-
-bool readConfiguration(ServerRun& run, ConfigCheck& check) { return readWith(run, &check); }
-
-std::string configuredLanguage(plat::FileTable& files, const std::string& configFileName) {
-  FILE* file = files.open(configFileName, "r");
-  if (!file) return std::string();
-  std::string language, line;
-  const std::string keyword = "LANGUAGE ";
-  while (plat::readLine(file, line, kConfigLineLength)) {
-    trimBoth(tabsToBlanks(line));
-    upperCaseDe(line);
-    if (line.rfind(keyword, 0) != 0) continue;
-    std::string value = line.substr(keyword.size());
-    trimBoth(value);
-    language = languageOf(value);
-  }
-  files.close(file);
-  return language;
+  return parsed;
 }
 
 }  // namespace ks

@@ -73,11 +73,10 @@ class ConfigCheckTest : public RunFixture {
     write("kestal.cfg", complete ? text + kRequiredLines : text);
     fresh();
     run_->cfg.configFileName = "T:\\KESTAL.CFG";
-    ConfigCheck checked(disk_, run_->cfg);
-    readConfiguration(*run_, checked);
-    checked.finish();
+    std::optional<std::vector<Finding>> found =
+        testConfiguration(*run_, parsedConfiguration(), disk_);
     std::vector<std::string> lines;
-    for (const Finding& f : checked.findings())
+    for (const Finding& f : *found)
       lines.push_back(std::to_string(f.line) + (f.warning ? " warning: " : ": ") + f.text);
     return lines;
   }

@@ -4,13 +4,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/text.h"
 #include "platform/translation.h"
+#include "server/macros.h"
 #include "server/program.h"
 #include "tests/run_fixture.h"
 
 namespace ks {
 namespace {
 
+
+// An action as "line kind path", the position of includes and macros after "@".
+std::string shownAction(const ConfigAction& a) {
+  static const char* const kinds[] = {"log",   "requestfiles", "tempdir", "include",
+                                      "drive", "macro",        "memory"};
+  std::string shown = std::to_string(a.line) + " " + kinds[static_cast<int>(a.kind)] + " " +
+                      a.path;
+  if (a.kind == ConfigAction::Kind::IncludeMagic || a.kind == ConfigAction::Kind::SetMacro)
+    shown += "@" + std::to_string(a.position);
+  if (a.drive) shown += std::string(" ") + a.drive;
+  return shown;
+}
+
+// The parse takes text only: the settings, the steps of opening the run each at its line,
+// and what the text shows wrong. Nothing is opened or made, not even what the lines name.
+TEST(ConfigParse, SettingsStepsAndFindingsFromTheTextAlone) {
+  kstest::TempDir dir;
+  std::vector<ConfigLine> lines;
+  for (std::string text :
+       {"LOGFILE " + dir / "log@task.txt", "TEMPDIR " + dir / "tmp", std::string("MINSPEED 24OO"),
+        "DRIVE Q: " + dir / "q", std::string("MAGIC A /a"), "MAGICINCLUDE " + dir / "m.inc",
+        std::string("; MAGIC X /x"), std::string("MAGIC B /b"), std::string("SYSOP Hans"),
+        std::string("REQUESTFILES ") + dir / "req.txt", std::string("PKTPTH /out"),
+        std::string("LANGUAGE ../x")})
+    lines.push_back(configLine(text));
+  ServerConfig runValues;
+  runValues.task = 3;
+  ParsedConfig parsed = parseConfiguration(lines, runValues);
+
+  std::string upper = upperCopy(dir.path());
+  EXPECT_EQ(parsed.settings.logFile, upper + "/LOG3.TXT");
+  EXPECT_EQ(parsed.settings.tempDir, upper + "/TMP\\3");
+  EXPECT_EQ(parsed.settings.magic, (std::vector<std::string>{"A /a", "B /b"}));
+  EXPECT_EQ(parsed.lineCount, 12);
+  std::vector<std::string> actions;
+  for (const ConfigAction& a : parsed.actions) actions.push_back(shownAction(a));
+  EXPECT_EQ(actions, (std::vector<std::string>{
+                         "0 log " + upper + "/LOG3.TXT", "1 tempdir " + upper + "/TMP\\3",
+                         "2 macro 24@" + std::to_string(kMinBaud), "3 drive " + dir / "q Q",
+                         "5 include " + upper + "/M.INC@1",
+                         "8 macro Hans@" + std::to_string(kSysopMacro),
+                         "9 requestfiles " + upper + "/REQ.TXT"}));
+  std::vector<std::string> found;
+  for (const Finding& f : parsed.findings) found.push_back(std::to_string(f.line) + ": " + f.text);
+  ASSERT_EQ(found.size(), 8u);
+  EXPECT_EQ(found[0], "3: MINSPEED: 24OO ist keine Zahl");
+  EXPECT_EQ(found[1], "11: Unbekanntes Schl\x81sselwort PKTPTH");
+  EXPECT_EQ(found[2], "12: LANGUAGE: ../x ist kein Sprachname (z.B. en oder en_GB)");
+  EXPECT_EQ(found[3], "13: Schl\x81sselwort KSHEADER fehlt, ein Anruf endet dann mit Err: 6");
+  EXPECT_TRUE(kstest::filesIn(dir.path()).empty());
+}
 
 class ConfigTest : public RunFixture {
  protected:
@@ -23,7 +76,7 @@ class ConfigTest : public RunFixture {
     run_->cfg.binkdMode = binkd;
     run_->cfg.testMode = test;
     return exitCodeOf([this] {
-      if (!readConfiguration(*run_)) fatalEnd(*run_);
+      if (!openConfiguration(*run_, parsedConfiguration())) fatalEnd(*run_);
     });
   }
   const ServerConfig& cfg() { return run_->cfg; }
@@ -212,9 +265,11 @@ TEST_F(ConfigLanguageTest, LanguageIsReadLowerCasedTheLastLineCounts) {
   for (const Case& c : cases) {
     ASSERT_EQ(read(c.text), -1) << c.text;
     EXPECT_EQ(cfg().language, c.language) << c.text;
-    EXPECT_EQ(configuredLanguage(run_->files, "T:\\KESTAL.CFG"), c.language) << c.text;
+    std::optional<std::vector<ConfigLine>> lines =
+        readConfigFile(run_->files, "T:\\KESTAL.CFG", kConfigLineLength);
+    EXPECT_EQ(configuredLanguage(*lines), c.language) << c.text;
   }
-  EXPECT_EQ(configuredLanguage(run_->files, "T:\\NONE.CFG"), "");
+  EXPECT_FALSE(readConfigFile(run_->files, "T:\\NONE.CFG", kConfigLineLength));
 }
 
 // LANGUAGE decides over the locale's language from the first line on; an unknown one
@@ -237,8 +292,10 @@ TEST_F(ConfigLanguageTest, LanguageOverridesTheLocale) {
     run_->cfg.configFileName = "T:\\KESTAL.CFG";
     run_->cfg.testMode = true;
     ASSERT_TRUE(plat::useLanguage(c.locale));
-    useConfiguredLanguage(run_->files, run_->cfg.configFileName);
-    ASSERT_TRUE(readConfiguration(*run_));
+    std::optional<ParsedConfig> parsed = parsedConfiguration();
+    ASSERT_TRUE(parsed);
+    useConfiguredLanguage(parsed->settings.language);
+    ASSERT_TRUE(openConfiguration(*run_, parsed));
     EXPECT_EQ(console(), c.console) << c.locale << " " << c.text;
   }
 }
@@ -246,7 +303,8 @@ TEST_F(ConfigLanguageTest, LanguageOverridesTheLocale) {
 TEST_F(ConfigTest, MissingConfigurationEndsFatally) {
   run_->cfg.configFileName = dir_ / "none.cfg";
   EXPECT_EQ(exitCodeOf([this] {
-              if (!readConfiguration(*run_)) fatalEnd(*run_);
+              if (!openConfiguration(*run_, parsedConfiguration()))
+                fatalEnd(*run_);
             }),
             15);
   EXPECT_EQ(console(), "\nErr: 8. Ich kann die Datei " + dir_.path() +

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "tests/mo_file.h"
+#include "tests/open_count.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
@@ -384,6 +385,17 @@ TEST(KestalCheck, AGoodConfigurationPassesAsBefore) {
   Result r = runKestal(dir, "CFG");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, announcements(14) + "\n\nScheinbar alles ok...\n");
+}
+
+// kestal.cfg is read once, for the language of the banner and for the run alike.
+TEST(KestalCheck, TheConfigurationIsReadOnce) {
+  if (!kstest::canCountOpens()) GTEST_SKIP() << "strace missing";
+  TempDir dir;
+  makeGoodSystem(dir);
+  Result r = runIn(dir.path(), kstest::countingOpens(KESTAL_BIN_DIR "/kestal"), "CFG");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, announcements(14) + "\n\nScheinbar alles ok...\n");
+  EXPECT_EQ(kstest::opensOf(dir, "kestal.cfg"), 1);
 }
 
 // A configuration without the keywords every call needs does not pass: an empty one

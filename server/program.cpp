@@ -2,8 +2,8 @@
 
 #include "common/text.h"
 #include "platform/translation.h"
-#include "server/config.h"
 #include "server/config_check.h"
+#include "server/config_open.h"
 #include "server/refusal_run.h"
 #include "server/request_run.h"
 #include "server/session.h"
@@ -20,25 +20,33 @@ void writeUsage(plat::Console& console) {
   console.print(plat::tr("\noder\n\nAufruf: Kestal CFG\nzum Test der kestal.cfg\n\n"));
 }
 
-int configTest(ServerRun& run) {
-  run.console.print(plat::tr("\n\nTeste kestal.cfg mit Task 1\n\n"));
-  run.cfg.task = 1;
-  run.names.setTask(1);
-  run.cfg.testMode = true;
-  int code = 0;
-  if (!checkConfiguration(run, code)) fatalEnd(run);
-  run.log.write(std::string(), LogClass::End);
-  endProgram(run, code);
+// The run values of the command line: the test runs as task 1; a call names its SRIF and
+// its task, "BINKD" in the task argument for binkd.
+void takeRunValues(const std::vector<std::string>& args, ServerRun& run) {
+  ServerConfig& cfg = run.cfg;
+  cfg.task = 1;
+  if (args.size() == 2) {
+    cfg.testMode = true;
+  } else if (args.size() == 3) {
+    cfg.srifPath = args[1];
+    std::string taskArgument = upperCopy(args[2]);
+    cfg.binkdMode = taskArgument.find("BINKD") != std::string::npos;
+    cfg.task = readNumber(taskArgument);
+  }
+  run.names.setTask(cfg.task);
 }
 
-int normalRun(const std::string& srif, std::string taskArgument, ServerRun& run) {
+int configTest(ServerRun& run, const std::optional<ParsedConfig>& parsed) {
+  run.console.print(plat::tr("\n\nTeste kestal.cfg mit Task 1\n\n"));
+  std::optional<int> code = checkConfiguration(run, parsed);
+  if (!code) fatalEnd(run);
+  run.log.write(std::string(), LogClass::End);
+  endProgram(run, *code);
+}
+
+int normalRun(ServerRun& run, const std::optional<ParsedConfig>& parsed) {
   ServerConfig& cfg = run.cfg;
-  cfg.srifPath = srif;
-  upperCaseDe(taskArgument);
-  cfg.binkdMode = taskArgument.find("BINKD") != std::string::npos;
-  cfg.task = readNumber(taskArgument);
-  run.names.setTask(cfg.task);
-  if (!readConfiguration(run)) fatalEnd(run);
+  if (!openConfiguration(run, parsed)) fatalEnd(run);
   if (cfg.musik) run.console.write("\a\a");
   startCall(run);
 
@@ -103,8 +111,7 @@ std::string configFileNameFor(std::string programPath) {
   return programPath.substr(0, programPath.find('.') + 1) + "cfg";
 }
 
-void useConfiguredLanguage(plat::FileTable& files, const std::string& configFileName) {
-  std::string language = configuredLanguage(files, configFileName);
+void useConfiguredLanguage(const std::string& language) {
   // A language without a catalog is German, whatever the locale.
   if (!language.empty() && !plat::useLanguage(language)) plat::useLanguage("de");
 }
@@ -112,19 +119,24 @@ void useConfiguredLanguage(plat::FileTable& files, const std::string& configFile
 int runKestal(const std::vector<std::string>& args, ServerRun& run) {
   try {
     if (!args.empty()) run.cfg.configFileName = configFileNameFor(args[0]);
-    useConfiguredLanguage(run.files, run.cfg.configFileName);
+    takeRunValues(args, run);
+    // Read before the banner, which speaks its language; what it finds is said later.
+    std::optional<std::vector<ConfigLine>> lines =
+        readConfigFile(run.files, run.cfg.configFileName, kConfigLineLength);
+    if (lines) useConfiguredLanguage(configuredLanguage(*lines));
     writeBanner(run.console);
+    std::optional<ParsedConfig> parsed;
+    if (lines) parsed = parseConfiguration(*lines, run.cfg);
     size_t count = args.size() > 0 ? args.size() - 1 : 0;
     if (count == 1) {
       if (upperCopy(args[1]) != "CFG") endProgram(run, 0);
-      configTest(run);
+      configTest(run, parsed);
     }
     if (count != 2) {
       writeUsage(run.console);
       endProgram(run, 0);
     }
-    run.cfg.task = 1;
-    normalRun(args[1], args[2], run);
+    normalRun(run, parsed);
   } catch (const ProgramExit& exit) {
     return exit.code;
   }

@@ -29,8 +29,8 @@ void startCall(ServerRun& run);
 void writeBanner(plat::Console& console);
 
 // Speaks the language that LANGUAGE of the configuration file sets, whatever the locale
-// says; an unknown one speaks German. Without the keyword the language stays.
-void useConfiguredLanguage(plat::FileTable& files, const std::string& configFileName);
+// says; an unknown one speaks German. Without the keyword (empty) the language stays.
+void useConfiguredLanguage(const std::string& language);
 
 // The configuration file name for the program path.
 std::string configFileNameFor(std::string programPath);

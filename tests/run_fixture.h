@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "server/config_open.h"
 #include "server/program.h"
 #include "server/server_run.h"
 #include "tests/temp_dir.h"
@@ -43,6 +44,13 @@ class RunFixture : public ::testing::Test {
     when.tm_wday = 1;
     when.tm_hour = 10;
     return when;
+  }
+  // The configuration file the run names, read and parsed as the run starts it.
+  std::optional<ParsedConfig> parsedConfiguration() {
+    std::optional<std::vector<ConfigLine>> lines =
+        readConfigFile(run_->files, run_->cfg.configFileName, kConfigLineLength);
+    if (!lines) return std::nullopt;
+    return parseConfiguration(*lines, run_->cfg);
   }
   // Runs step; returns the exit code it ended the program with, or -1 when it returned.
   int exitCodeOf(const std::function<void()>& step) {
