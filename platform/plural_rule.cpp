@@ -12,8 +12,33 @@ constexpr size_t kMaxExpressionLength = 256;
 constexpr int kMaxNesting = 32;
 constexpr unsigned long kMaxForms = 16;
 
+struct BinaryOperator {
+  const char* token;
+  int level;  // the higher, the tighter it binds
+  unsigned long (*apply)(unsigned long, unsigned long);
+};
+
+// C's binary operators of a plural rule; a division by 0 gives 0.
+const BinaryOperator kOperators[] = {
+    {"||", 1, [](unsigned long a, unsigned long b) { return a || b ? 1ul : 0ul; }},
+    {"&&", 2, [](unsigned long a, unsigned long b) { return a && b ? 1ul : 0ul; }},
+    {"==", 3, [](unsigned long a, unsigned long b) { return a == b ? 1ul : 0ul; }},
+    {"!=", 3, [](unsigned long a, unsigned long b) { return a != b ? 1ul : 0ul; }},
+    {"<=", 4, [](unsigned long a, unsigned long b) { return a <= b ? 1ul : 0ul; }},
+    {">=", 4, [](unsigned long a, unsigned long b) { return a >= b ? 1ul : 0ul; }},
+    {"<", 4, [](unsigned long a, unsigned long b) { return a < b ? 1ul : 0ul; }},
+    {">", 4, [](unsigned long a, unsigned long b) { return a > b ? 1ul : 0ul; }},
+    {"+", 5, [](unsigned long a, unsigned long b) { return a + b; }},
+    {"-", 5, [](unsigned long a, unsigned long b) { return a - b; }},
+    {"*", 6, [](unsigned long a, unsigned long b) { return a * b; }},
+    {"/", 6, [](unsigned long a, unsigned long b) { return b ? a / b : 0ul; }},
+    {"%", 6, [](unsigned long a, unsigned long b) { return b ? a % b : 0ul; }},
+};
+constexpr int kLoosestLevel = 1;
+constexpr int kTightestLevel = 6;
+
 // Evaluates the expression by recursive descent, in C's precedence. Both branches of a
-// "?:" are read (so that a fault in either is found); a division by 0 gives 0.
+// "?:" are read, so that a fault in either is found.
 class Evaluator {
  public:
   Evaluator(const std::string& text, unsigned long n) : text_(text), n_(n) {}
@@ -44,7 +69,7 @@ class Evaluator {
   unsigned long conditional() {
     if (++depth_ > kMaxNesting) failed_ = true;
     if (failed_) return 0;
-    unsigned long condition = logicalOr();
+    unsigned long condition = binary(kLoosestLevel);
     unsigned long value = condition;
     if (take("?")) {
       unsigned long yes = conditional();
@@ -55,57 +80,18 @@ class Evaluator {
     --depth_;
     return value;
   }
-  unsigned long logicalOr() {
-    unsigned long value = logicalAnd();
-    while (take("||")) value = (logicalAnd() || value) ? 1 : 0;
+  // The operators of one precedence level and above, left to right.
+  unsigned long binary(int level) {
+    if (level > kTightestLevel) return negation();
+    unsigned long value = binary(level + 1);
+    while (const BinaryOperator* op = takeOperator(level))
+      value = op->apply(value, binary(level + 1));
     return value;
   }
-  unsigned long logicalAnd() {
-    unsigned long value = equality();
-    while (take("&&")) value = (equality() && value) ? 1 : 0;
-    return value;
-  }
-  unsigned long equality() {
-    unsigned long value = relation();
-    for (;;) {
-      if (take("==")) value = value == relation();
-      else if (take("!=")) value = value != relation();
-      else return value;
-    }
-  }
-  unsigned long relation() {
-    unsigned long value = sum();
-    for (;;) {
-      if (take("<=")) value = value <= sum();
-      else if (take(">=")) value = value >= sum();
-      else if (take("<")) value = value < sum();
-      else if (take(">")) value = value > sum();
-      else return value;
-    }
-  }
-  unsigned long sum() {
-    unsigned long value = product();
-    for (;;) {
-      if (take("+")) value += product();
-      else if (take("-")) value -= product();
-      else return value;
-    }
-  }
-  unsigned long product() {
-    unsigned long value = negation();
-    for (;;) {
-      if (take("*")) {
-        value *= negation();
-      } else if (take("/")) {
-        unsigned long divisor = negation();
-        value = divisor ? value / divisor : 0;
-      } else if (take("%")) {
-        unsigned long divisor = negation();
-        value = divisor ? value % divisor : 0;
-      } else {
-        return value;
-      }
-    }
+  const BinaryOperator* takeOperator(int level) {
+    for (const BinaryOperator& op : kOperators)
+      if (op.level == level && take(op.token)) return &op;
+    return nullptr;
   }
   unsigned long negation() {
     if (take("!")) return negation() ? 0 : 1;

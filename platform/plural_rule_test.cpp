@@ -31,7 +31,8 @@ TEST(PluralRule, PicksTheFormsOfTheLanguages) {
       {"nplurals=1; plural=0;", 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
        "(n%100<10 || n%100>=20) ? 1 : 2);",
-       3, {2, 0, 1, 1, 1, 2, 2, 0, 0, 2}},
+       3,
+       {2, 0, 1, 1, 1, 2, 2, 0, 0, 2}},
       {"nplurals=3; plural=n==1 ? 0 : !(n%2) ? 1 : 2;", 3, {1, 0, 1, 2, 1, 2, 2, 2, 2, 2}},
   };
   for (const Case& c : cases) {
@@ -51,12 +52,13 @@ TEST(PluralRule, WithoutARuleOneIsSingular) {
 }
 
 TEST(PluralRule, WhatIsNoRuleIsRefused) {
-  for (const std::string& forms : std::vector<std::string>{"nplurals=2; plural=(n != 1;", "nplurals=2; plural=n = 1;", "nplurals=2; plural=x;",
-        "nplurals=2; plural=n !=;", "nplurals=0; plural=0;", "nplurals=two; plural=0;",
-        "nplurals=2; plural=n ? 1;", "nplurals=2;", "plural=(n != 1);",
-        "nplurals=2; plural=(n != 1)", "nplurals=2; plural=" + std::string(100, '(') + "n" +
-                                           std::string(100, ')') + ";",
-        "nplurals=2; plural=" + std::string(300, ' ') + "0;"}) {
+  for (const std::string& forms : std::vector<std::string>{
+           "nplurals=2; plural=(n != 1;", "nplurals=2; plural=n = 1;", "nplurals=2; plural=x;",
+           "nplurals=2; plural=n !=;", "nplurals=0; plural=0;", "nplurals=two; plural=0;",
+           "nplurals=2; plural=n ? 1;", "nplurals=2;", "plural=(n != 1);",
+           "nplurals=2; plural=(n != 1)",
+           "nplurals=2; plural=" + std::string(100, '(') + "n" + std::string(100, ')') + ";",
+           "nplurals=2; plural=" + std::string(300, ' ') + "0;"}) {
     SCOPED_TRACE(forms);
     EXPECT_FALSE(PluralRule::fromHeader(header(forms)));
   }
