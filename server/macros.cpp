@@ -31,7 +31,7 @@ void trimLineEnd(std::string& text) {
 }  // namespace
 
 std::string countText(CountNoun noun, long long count) {
-  unsigned long n = static_cast<unsigned long>(count < 0 ? -count : count);
+  unsigned long n = count < 0 ? 0ul : static_cast<unsigned long>(count);
   const char* format = noun == CountNoun::Files ? plat::trn("%lld Datei", "%lld Dateien", n)
                                                 : plat::trn("%lld Minute", "%lld Minuten", n);
   char text[64];
