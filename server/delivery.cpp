@@ -167,7 +167,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   out_.responses.add(copied ? Listing::Temporary : Listing::Kept, *listedPath);
   if (log.requestFilesActive()) log.writeRequestFile(absolute);
   out_.bbsList.add(name, description);
-  writeTic(out_.tic, name, description, native);
+  writeTic(out_.tic, name, description, native, info.size);
   addDescribedFileLines(out_.report, name, info.size, description);
   return DeliveryOutcome::Delivered;
 }
