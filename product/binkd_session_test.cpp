@@ -546,4 +546,31 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
         << name;
 }
 
+// A name with a blank in an area indexed from its directory, requested in quotes: binkd,
+// which cannot be given a path with a blank, sends it under the name with "_" from a link in
+// the temporary directory, and deletes the link; the file stays in its area.
+TEST(BinkdSession, ANameWithABlankArrivesWithAnUnderscore) {
+  std::string skip = skipReason();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  TempDir root;
+  Caller caller{"2:240/1234", "Sample Caller", "secret", "00f004d2"};
+  BinkdPair pair(root, caller);
+  pair.start(binkdProgram());
+  if (HasFatalFailure()) return;
+  const std::string area = pair.answering("/srv/fido/files/reports");
+  fs::create_directories(area);
+  writeFile(area + "/Weekly Report.txt", "weekly report\n");
+  const std::string ksutil = pair.answering("/etc/kestal/ksutil.cfg");
+  writeFile(ksutil, readFile(ksutil) + "HD A " + area + " *\n");
+  pair.indexAreas();
+  if (HasFatalFailure()) return;
+  pair.call("\"Weekly Report.txt\"\r\n", "2026-03-02 10:00:00");
+  if (HasFatalFailure()) return;
+  KestalRun run = pair.kestalRun(0);
+  EXPECT_EQ(run.code, 0);
+  expectDeliveredAsListed(pair, run);
+  EXPECT_EQ(readFile(pair.callerDir("inb/Weekly_Report.txt")), "weekly report\n");
+  EXPECT_EQ(readFile(area + "/Weekly Report.txt"), "weekly report\n");
+}
+
 }  // namespace
