@@ -405,6 +405,8 @@ TEST_F(LongNames, AQuotedNameWithABlankIsSentWhole) {
       {"week*\r\n", {weekly}, nullptr},
       {"\"Weekly Report.zip\"\r\n", {}, "\"WEEKLY REPORT.ZIP\" nicht gefunden\n"},
       {"\"Weekly Report.txt\r\n", {weekly}, nullptr},
+      // Unquoted, the name ends at the blank; the refusal names the whole request.
+      {"Weekly Report.txt !pw\r\n", {}, "WEEKLY REPORT.TXT nicht gefunden\n"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(call(c.request, "TEMPDIR C:\\TMP\n").code, 0);
