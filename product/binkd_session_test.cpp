@@ -483,7 +483,9 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     const std::string& tic = kinds[".tic"]->bytes;
     EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, "
                         "2:240/1234\r\n"
-                        "File readme.txt\r\nDesc ",
+                        "File readme.txt\r\nSize " +
+                            std::to_string(sourceFile("samples/files/readme.txt").size()) +
+                            "\r\nDesc ",
                         0),
               0u)
         << tic;
