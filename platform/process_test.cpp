@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "tests/temp_dir.h"
 
 namespace plat {
@@ -68,6 +70,24 @@ TEST(LinkIntoPlace, LinksNeverOverAnExistingFile) {
   ASSERT_EQ(lstat((dir / "linked.txt").c_str(), &linked), 0);
   EXPECT_TRUE(S_ISREG(linked.st_mode));
   EXPECT_EQ(linked.st_nlink, 3u);  // the file, Weekly_Report.txt and linked.txt
+}
+
+// No hard link reaches across file systems: the file is copied instead.
+TEST(LinkIntoPlace, CopiesAcrossFileSystems) {
+  kstest::TempDir dir;
+  char other[] = "/dev/shm/kestal-test-XXXXXX";
+  struct stat shm {}, tmp {};
+  if (stat("/dev/shm", &shm) != 0 || stat(dir.path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev ||
+      !mkdtemp(other))
+    GTEST_SKIP() << "no second file system in /dev/shm";
+  const std::string from = std::string(other) + "/Weekly Report.txt";
+  kstest::writeFile(from, "weekly");
+  EXPECT_EQ(linkIntoPlace(from, dir / "Weekly_Report.txt"), PlaceResult::Placed);
+  EXPECT_EQ(kstest::readFile(dir / "Weekly_Report.txt"), "weekly");
+  struct stat copied {};
+  ASSERT_EQ(stat((dir / "Weekly_Report.txt").c_str(), &copied), 0);
+  EXPECT_EQ(copied.st_nlink, 1u);
+  std::filesystem::remove_all(other);
 }
 
 }  // namespace
