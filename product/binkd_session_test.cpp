@@ -520,7 +520,10 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
 }
 
 // Long file names as a Linux file area has them: one requested by its name in another
-// case, one by a pattern; binkd sends both under their names on disk.
+// case, one by a pattern; binkd sends both under their names on disk. A name with a blank,
+// in an area indexed from its directory and requested in quotes, binkd cannot be given: it
+// arrives under the name with "_", sent from a link in the temporary directory that binkd
+// deletes; the file stays in its area.
 TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
   std::string skip = skipReason();
   if (!skip.empty()) GTEST_SKIP() << skip;
@@ -529,9 +532,15 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
   BinkdPair pair(root, caller);
   pair.start(binkdProgram());
   if (HasFatalFailure()) return;
+  const std::string reports = pair.answering("/srv/fido/files/reports");
+  fs::create_directories(reports);
+  writeFile(reports + "/Weekly Report.txt", "weekly report\n");
+  const std::string ksutil = pair.answering("/etc/kestal/ksutil.cfg");
+  writeFile(ksutil, readFile(ksutil) + "HD A " + reports + " *\n");
   pair.indexAreas();
   if (HasFatalFailure()) return;
-  pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n", "2026-03-02 10:00:00");
+  pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n\"Weekly Report.txt\"\r\n",
+            "2026-03-02 10:00:00");
   if (HasFatalFailure()) return;
   KestalRun run = pair.kestalRun(0);
   EXPECT_EQ(run.code, 0);
@@ -546,33 +555,8 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
     EXPECT_EQ(readFile(pair.callerDir("inb/") + name),
               sourceFile(std::string("samples/files/") + name))
         << name;
-}
-
-// A name with a blank in an area indexed from its directory, requested in quotes: binkd,
-// which cannot be given a path with a blank, sends it under the name with "_" from a link in
-// the temporary directory, and deletes the link; the file stays in its area.
-TEST(BinkdSession, ANameWithABlankArrivesWithAnUnderscore) {
-  std::string skip = skipReason();
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  TempDir root;
-  Caller caller{"2:240/1234", "Sample Caller", "secret", "00f004d2"};
-  BinkdPair pair(root, caller);
-  pair.start(binkdProgram());
-  if (HasFatalFailure()) return;
-  const std::string area = pair.answering("/srv/fido/files/reports");
-  fs::create_directories(area);
-  writeFile(area + "/Weekly Report.txt", "weekly report\n");
-  const std::string ksutil = pair.answering("/etc/kestal/ksutil.cfg");
-  writeFile(ksutil, readFile(ksutil) + "HD A " + area + " *\n");
-  pair.indexAreas();
-  if (HasFatalFailure()) return;
-  pair.call("\"Weekly Report.txt\"\r\n", "2026-03-02 10:00:00");
-  if (HasFatalFailure()) return;
-  KestalRun run = pair.kestalRun(0);
-  EXPECT_EQ(run.code, 0);
-  expectDeliveredAsListed(pair, run);
   EXPECT_EQ(readFile(pair.callerDir("inb/Weekly_Report.txt")), "weekly report\n");
-  EXPECT_EQ(readFile(area + "/Weekly Report.txt"), "weekly report\n");
+  EXPECT_EQ(readFile(reports + "/Weekly Report.txt"), "weekly report\n");
 }
 
 }  // namespace
