@@ -77,8 +77,8 @@ TEST(LinkIntoPlace, CopiesAcrossFileSystems) {
   kstest::TempDir dir;
   char other[] = "/dev/shm/kestal-test-XXXXXX";
   struct stat shm {}, tmp {};
-  if (stat("/dev/shm", &shm) != 0 || stat(dir.path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev ||
-      !mkdtemp(other))
+  if (stat("/dev/shm", &shm) != 0 || stat(dir.path().c_str(), &tmp) != 0 ||
+      shm.st_dev == tmp.st_dev || !mkdtemp(other))
     GTEST_SKIP() << "no second file system in /dev/shm";
   const std::string from = std::string(other) + "/Weekly Report.txt";
   kstest::writeFile(from, "weekly");

@@ -115,8 +115,8 @@ bool writePacketHead(plat::FileTable& files, const NetmailHeader& h, const std::
   std::string rest = zeroEnded(h.toName, kNetmailNameLength) +
                      zeroEnded(h.fromName, kNetmailNameLength) +
                      zeroEnded(subject, kNetmailSubjectLength) + h.intlLine + h.toptLine +
-                     h.fmptLine + h.msgidPrefix + serial + "\r" + kCharsetKludge + "\x01" "PID: " + kPidVersion + " " +
-                     kCopyrightNotice + "\r";
+                     h.fmptLine + h.msgidPrefix + serial + "\r" + kCharsetKludge +
+                     "\x01" "PID: " + kPidVersion + " " + kCopyrightNotice + "\r";
 
   FILE* file = files.open(path, "wb");
   if (!file) return false;

@@ -144,7 +144,8 @@ TEST_F(TicFileTest, ShortAndEmptyDescriptionsGiveOneLdescLine) {
     prepare();
     run_->caller.ticCrcSwitch = kSwitchOff;
     tic("TOOL.ZIP", c.description);
-    EXPECT_NE(read("OUT/16c6b0b5.tic").find("File TOOL.ZIP\r\nSize 3\r\n" + std::string(c.lines) + "Created"),
+    EXPECT_NE(read("OUT/16c6b0b5.tic")
+                  .find("File TOOL.ZIP\r\nSize 3\r\n" + std::string(c.lines) + "Created"),
               std::string::npos)
         << c.description;
   }
