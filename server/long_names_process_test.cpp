@@ -452,6 +452,11 @@ TEST_F(LongNames, BinkdGetsANameWithABlankThroughALinkInTheTempDirectory) {
   EXPECT_EQ(listed[0].substr(0, abs("tmp/1/").size() + 1), "-" + abs("tmp/1/"));
   EXPECT_EQ(listed[0].substr(listed[0].size() - 18), "/Weekly_Report.txt");
   EXPECT_EQ(readFile(listed[0].substr(1)), "weekly");
+
+  ASSERT_EQ(call("\"Weekly Report.txt\"\r\n", config + "LANGUAGE en\n", "1BINKD").code, 0);
+  EXPECT_NE(report().find("Weekly Report.txt (sent as Weekly_Report.txt)         6  \n"),
+            std::string::npos)
+      << report();
 }
 
 // A call compares at most 100 patterns with long names; the rest are refused with one
