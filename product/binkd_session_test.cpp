@@ -463,7 +463,9 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     const std::string& tic = kinds[".tic"]->bytes;
     EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, "
                         "2:240/1234\r\n"
-                        "File readme.txt\r\nDesc ",
+                        "File readme.txt\r\nSize " +
+                            std::to_string(sourceFile("samples/files/readme.txt").size()) +
+                            "\r\nDesc ",
                         0),
               0u)
         << tic;
@@ -498,7 +500,10 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
 }
 
 // Long file names as a Linux file area has them: one requested by its name in another
-// case, one by a pattern; binkd sends both under their names on disk.
+// case, one by a pattern; binkd sends both under their names on disk. A name with a blank,
+// in an area indexed from its directory and requested in quotes, binkd cannot be given: it
+// arrives under the name with "_", sent from a link in the temporary directory that binkd
+// deletes; the file stays in its area.
 TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
   std::string skip = skipReason();
   if (!skip.empty()) GTEST_SKIP() << skip;
@@ -507,9 +512,15 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
   BinkdPair pair(root, caller);
   pair.start(binkdProgram());
   if (HasFatalFailure()) return;
+  const std::string reports = pair.answering("/srv/fido/files/reports");
+  fs::create_directories(reports);
+  writeFile(reports + "/Weekly Report.txt", "weekly report\n");
+  const std::string ksutil = pair.answering("/etc/kestal/ksutil.cfg");
+  writeFile(ksutil, readFile(ksutil) + "HD A " + reports + " *\n");
   pair.indexAreas();
   if (HasFatalFailure()) return;
-  pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n", "2026-03-02 10:00:00");
+  pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n\"Weekly Report.txt\"\r\n",
+            "2026-03-02 10:00:00");
   if (HasFatalFailure()) return;
   KestalRun run = pair.kestalRun(0);
   EXPECT_EQ(run.code, 0);
@@ -524,6 +535,8 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
     EXPECT_EQ(readFile(pair.callerDir("inb/") + name),
               sourceFile(std::string("samples/files/") + name))
         << name;
+  EXPECT_EQ(readFile(pair.callerDir("inb/Weekly_Report.txt")), "weekly report\n");
+  EXPECT_EQ(readFile(reports + "/Weekly Report.txt"), "weekly report\n");
 }
 
 }  // namespace

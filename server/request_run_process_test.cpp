@@ -707,6 +707,7 @@ TEST_F(RequestRun, TicFileNamesTheCallerUnambiguouslyWithItsPoint) {
                           "From 2:246/1\r\n"
                           "To ") + c.to + ", " + c.address + "\r\n"
                           "File A.ZIP\r\n"
+                          "Size 10\r\n"
                           "Desc  Erste Datei\r\n"
                           "Created by Kestal 1.12l (C) Kestal-Team\r\n"
                           "Seenby 2:246/1\r\n"
