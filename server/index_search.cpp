@@ -142,6 +142,15 @@ std::string foldedTwelveCharForm(const std::string& folded) {
   return std::string(form, twelveCharForm(folded.data(), folded.size(), form, false));
 }
 
+// True when the text after a line's first blank begins a trailing part (`+<time>`,
+// `!password`) rather than the rest of a name holding a blank.
+bool startsTrailingPart(const std::string& text) {
+  size_t blank = text.find(' ');
+  if (blank == std::string::npos) return false;
+  size_t rest = text.find_first_not_of(' ', blank);
+  return rest == std::string::npos || text[rest] == '+' || text[rest] == '!';
+}
+
 void cutBeforeBlank(std::string& text) {
   size_t blank = text.find(' ');
   if (blank != std::string::npos) text.resize(blank);
@@ -226,8 +235,11 @@ void IndexSearch::prepare() {
   for (size_t i = 0; i < entries_.size(); ++i) {
     RequestEntry& entry = entries_[i];
     // A refusal names the request as the caller wrote it (text), never the shorter name
-    // searched for.
-    if (!entry.quoted) cutBeforeBlank(entry.name);
+    // searched for; a trailing part that is no name (`+<time>`) is left out of both.
+    if (!entry.quoted) {
+      cutBeforeBlank(entry.name);
+      if (startsTrailingPart(entry.text)) cutBeforeBlank(entry.text);
+    }
     const std::string folded = typedNameFold(entry.typed.empty() ? entry.line : entry.typed);
     if (noRequest_.count(entry.name)) refusedByList_.push_back(i);
     else if (isWildcard(entry.name)) {

@@ -136,7 +136,7 @@ TEST_F(IndexSearchTest, PlainRequestsMatchExactNamesAfterTheirFirstBlank) {
   EXPECT_EQ(deliverer_.delivered, (std::vector<std::string>{"README.TXT@1"}));
   EXPECT_EQ(status(0), RequestStatus::Answered);
   EXPECT_EQ(entries_[0].name, "README.TXT");
-  EXPECT_EQ(entries_[0].text, "README.TXT +123");  // a refusal names the request as written
+  EXPECT_EQ(entries_[0].text, "README.TXT");  // a trailing part is no part of the name
   EXPECT_EQ(status(1), RequestStatus::NotFound);
   EXPECT_EQ(totals_.answeredFiles, 1);
   EXPECT_EQ(totals_.indexFiles, 1);
