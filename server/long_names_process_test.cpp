@@ -129,8 +129,10 @@ TEST_F(LongNames, RequestedByNameInAnyCaseAndNamedAsOnDisk) {
                                                abs("files/my-long-filename-utility.zip"),
                                                abs("files/readme.txt")}));
   EXPECT_EQ(answeredTable(report()),
-            "linux-6.1.tar.gz      1500  Linux kernel 6.1\n"
-            "my-long-filename-utility.zip         7  Ein Werkzeug mit langem Namen\n"
+            "linux-6.1.tar.gz\n"
+            "                  1500  Linux kernel 6.1\n"
+            "my-long-filename-utility.zip\n"
+            "                     7  Ein Werkzeug mit langem Namen\n"
             "readme.txt           6   Lies mich\n");
   std::string log = readFile(dir_ / "KESTAL.LOG");
   EXPECT_NE(log.find("(Sende      1500) ./files/linux-6.1.tar.gz\n"), std::string::npos) << log;
@@ -159,7 +161,7 @@ TEST_F(LongNames, EightThreePatternsKeepTheirRulesUnlessUnixWildcardsIsSet) {
 TEST_F(LongNames, PasswordsLimitsAndNorequestHoldForLongNames) {
   ASSERT_EQ(call("geheimes-archiv.zip\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{});
-  EXPECT_NE(report().find("GEHEIMES-ARCHIV.ZIP falsches Passwort\n"), std::string::npos)
+  EXPECT_NE(report().find("GEHEIMES-ARCHIV.ZIP\n              falsches Passwort\n"), std::string::npos)
       << report();
   ASSERT_EQ(call("GEHEIMES-ARCHIV.ZIP !geheim\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("privat/geheimes-archiv.zip")});
@@ -210,7 +212,7 @@ TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
   for (const char* request : {"SUNRISE-PHOTO.JPEG\r\n", "sun*\r\n"}) {
     ASSERT_EQ(call(request).code, 0);
     EXPECT_EQ(files(), std::vector<std::string>{abs("flat/sunrise-photo.jpeg")}) << request;
-    EXPECT_NE(report().find("sunrise-photo.jpeg         4  \n"), std::string::npos) << report();
+    EXPECT_NE(report().find("sunrise-photo.jpeg\n                     4  \n"), std::string::npos) << report();
   }
 }
 
@@ -276,7 +278,7 @@ TEST_F(LongNames, ALongNameIndexOfAnotherSetSendsNoFileItNames) {
   writeFile(dir_ / "idx/HD.IDX", main);  // README.TXT first, the kernel third
   ASSERT_EQ(call("linux-6.1.tar.gz\r\nreadme.txt\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/readme.txt")});
-  EXPECT_NE(report().find("LINUX-6.1.TAR.GZ nicht gefunden\n"), std::string::npos) << report();
+  EXPECT_NE(report().find("LINUX-6.1.TAR.GZ\n              nicht gefunden\n"), std::string::npos) << report();
 }
 
 TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
@@ -311,7 +313,7 @@ TEST_F(LongNames, ACutNameOfAnOldLongNameIndexFitsOnlyItsTwelveCharacters) {
   ASSERT_EQ(shell("touch -r written.idx idx/HD.IDX").code, 0);
   ASSERT_EQ(call("readme-withdrawn-secret.zip\r\nREADME\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/README")});
-  EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP nicht gefunden\n"), std::string::npos)
+  EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP\n              nicht gefunden\n"), std::string::npos)
       << report();
 }
 

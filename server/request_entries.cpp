@@ -44,10 +44,23 @@ RequestLines readRequestLines(FILE* file, size_t maxLines) {
   return lines;
 }
 
-std::string typedNameFold(const std::string& typedLine) {
+std::string typedName(const std::string& typedLine) {
   std::string name = withoutPassword(typedLine);
   name.resize(std::min(name.find(' '), name.size()));
-  return plat::foldFileName(name);
+  return name;
+}
+
+std::string typedNameFold(const std::string& typedLine) {
+  return plat::foldFileName(typedName(typedLine));
+}
+
+bool isEightThreeName(const std::string& name) {
+  constexpr size_t kBaseLength = 8, kExtensionLength = 3;
+  const size_t dot = name.find('.');
+  const size_t base = std::min(dot, name.size());
+  if (base == 0 || base > kBaseLength || plat::isUtf8Beyond7Bit(name)) return false;
+  return dot == std::string::npos ||
+         (name.size() - dot - 1 <= kExtensionLength && name.find('.', dot + 1) == std::string::npos);
 }
 
 std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests,
