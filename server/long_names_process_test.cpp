@@ -390,6 +390,49 @@ TEST_F(LongNames, Utf8NamesMatchTheirOwnLettersInEitherCase) {
   }
 }
 
+// A UTF-8 name on disk with a UTF-8 description in its list, requested as a DOS caller
+// types it (code page 850) and as a Linux caller does (UTF-8): the file goes out under its
+// name on disk, and the report, the BBS list and the TIC's description show both texts in
+// code page 850, where a character the code page lacks becomes "?".
+TEST_F(LongNames, AUtf8NameIsFoundFromCodePage850AndShownInIt) {
+  writeFile(dir_ / "files/\xC3\x9C" "bersicht.txt", "overview!!!");  // Übersicht.txt
+  writeFile(dir_ / "files/files.bbs",
+            readFile(dir_ / "files/files.bbs") +
+                "\xC3\x9C" "bersicht.txt \xC3\x9C" "bersicht \xC3\xBC" "ber alle Dateien \xE2\x80\x93 "
+                "M\xC3\xA4rz\r\n");  // Übersicht über alle Dateien – März
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  const std::string onDisk = abs("files/\xC3\x9C" "bersicht.txt");
+  const std::string description = "\x9A" "bersicht \x81" "ber alle Dateien ? M\x84rz";
+  for (const char* request : {"\x9A" "bersicht.txt\r\n", "\xC3\x9C" "bersicht.txt\r\n"}) {
+    ASSERT_EQ(call(request, "USERTIC J\nUSERBBS J\n").code, 0);
+    std::vector<std::string> listed = files();
+    ASSERT_EQ(listed.size(), 3u) << request;
+    EXPECT_EQ(listed[1], onDisk);
+    const std::string text = report();
+    EXPECT_NE(text.find("\n  -->  \x9A" "bersicht.txt\n"), std::string::npos) << text;
+    EXPECT_EQ(answeredTable(text), "\x9A" "bersicht.txt\n"
+                                   "                    11  " + description + "\n");
+    std::string tic, bbs;
+    for (const std::string& line : listed) {
+      if (line.size() > 4 && line.substr(line.size() - 4) == ".tic") tic = readFile(line.substr(1));
+      else if (line[0] == '^') bbs = readFile(line.substr(1));
+    }
+    // The TIC processor looks for the file under the name it arrives with.
+    EXPECT_NE(tic.find("\r\nFile \xC3\x9C" "bersicht.txt\r\nDesc " + description + "\r\n"),
+              std::string::npos) << tic;
+    EXPECT_EQ(bbs, "\x9A" "bersicht.txt " + description + "\r\n");
+  }
+}
+
+// The echo shows a long name as the caller wrote it, an 8.3 name upper-cased as before.
+TEST_F(LongNames, TheEchoShowsLongNamesAsTyped) {
+  ASSERT_EQ(call("Linux-6.1.tar.GZ\r\nreadme.txt\r\nmy-long-f* !geheim\r\nlinux*\r\n").code, 0);
+  EXPECT_NE(report().find("\n  -->  Linux-6.1.tar.GZ\n  -->  README.TXT\n  -->  my-long-f*\n"
+                          "  -->  LINUX*\n"),
+            std::string::npos)
+      << report();
+}
+
 // A call compares at most 100 patterns with long names; the rest are refused with one
 // line in the report and one in the log, and none of them is listed on its own.
 TEST_F(LongNames, PatternsOverTheHundredAreRefusedAsOne) {
