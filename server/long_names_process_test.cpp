@@ -161,7 +161,8 @@ TEST_F(LongNames, EightThreePatternsKeepTheirRulesUnlessUnixWildcardsIsSet) {
 TEST_F(LongNames, PasswordsLimitsAndNorequestHoldForLongNames) {
   ASSERT_EQ(call("geheimes-archiv.zip\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{});
-  EXPECT_NE(report().find("GEHEIMES-ARCHIV.ZIP\n              falsches Passwort\n"), std::string::npos)
+  EXPECT_NE(report().find("GEHEIMES-ARCHIV.ZIP\n              falsches Passwort\n"),
+            std::string::npos)
       << report();
   ASSERT_EQ(call("GEHEIMES-ARCHIV.ZIP !geheim\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("privat/geheimes-archiv.zip")});
@@ -212,7 +213,8 @@ TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
   for (const char* request : {"SUNRISE-PHOTO.JPEG\r\n", "sun*\r\n"}) {
     ASSERT_EQ(call(request).code, 0);
     EXPECT_EQ(files(), std::vector<std::string>{abs("flat/sunrise-photo.jpeg")}) << request;
-    EXPECT_NE(report().find("sunrise-photo.jpeg\n                     4  \n"), std::string::npos) << report();
+    EXPECT_NE(report().find("sunrise-photo.jpeg\n                     4  \n"), std::string::npos)
+        << report();
   }
 }
 
@@ -278,7 +280,8 @@ TEST_F(LongNames, ALongNameIndexOfAnotherSetSendsNoFileItNames) {
   writeFile(dir_ / "idx/HD.IDX", main);  // README.TXT first, the kernel third
   ASSERT_EQ(call("linux-6.1.tar.gz\r\nreadme.txt\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/readme.txt")});
-  EXPECT_NE(report().find("LINUX-6.1.TAR.GZ\n              nicht gefunden\n"), std::string::npos) << report();
+  EXPECT_NE(report().find("LINUX-6.1.TAR.GZ\n              nicht gefunden\n"), std::string::npos)
+      << report();
 }
 
 TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
@@ -313,7 +316,8 @@ TEST_F(LongNames, ACutNameOfAnOldLongNameIndexFitsOnlyItsTwelveCharacters) {
   ASSERT_EQ(shell("touch -r written.idx idx/HD.IDX").code, 0);
   ASSERT_EQ(call("readme-withdrawn-secret.zip\r\nREADME\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/README")});
-  EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP\n              nicht gefunden\n"), std::string::npos)
+  EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP\n              nicht gefunden\n"),
+            std::string::npos)
       << report();
 }
 
@@ -398,8 +402,8 @@ TEST_F(LongNames, AUtf8NameIsFoundFromCodePage850AndShownInIt) {
   writeFile(dir_ / "files/\xC3\x9C" "bersicht.txt", "overview!!!");  // Übersicht.txt
   writeFile(dir_ / "files/files.bbs",
             readFile(dir_ / "files/files.bbs") +
-                "\xC3\x9C" "bersicht.txt \xC3\x9C" "bersicht \xC3\xBC" "ber alle Dateien \xE2\x80\x93 "
-                "M\xC3\xA4rz\r\n");  // Übersicht über alle Dateien – März
+                "\xC3\x9C" "bersicht.txt \xC3\x9C" "bersicht \xC3\xBC" "ber alle Dateien "
+                "\xE2\x80\x93 M\xC3\xA4rz\r\n");  // Übersicht über alle Dateien – März
   ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
   const std::string onDisk = abs("files/\xC3\x9C" "bersicht.txt");
   const std::string description = "\x9A" "bersicht \x81" "ber alle Dateien ? M\x84rz";

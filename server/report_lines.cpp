@@ -15,7 +15,8 @@ constexpr const char* kContinuation = "                        ";
 }  // namespace
 
 std::string tableRow(const std::string& name, const std::string& rest) {
-  if (name.size() > kNameColumnWidth) return name + "\n" + std::string(kNameColumnWidth, ' ') + rest;
+  if (name.size() > kNameColumnWidth)
+    return name + "\n" + std::string(kNameColumnWidth, ' ') + rest;
   std::string column = name;
   column.resize(kNameColumnWidth, ' ');
   return column + rest;

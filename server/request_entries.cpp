@@ -59,8 +59,8 @@ bool isEightThreeName(const std::string& name) {
   const size_t dot = name.find('.');
   const size_t base = std::min(dot, name.size());
   if (base == 0 || base > kBaseLength || plat::isUtf8Beyond7Bit(name)) return false;
-  return dot == std::string::npos ||
-         (name.size() - dot - 1 <= kExtensionLength && name.find('.', dot + 1) == std::string::npos);
+  if (dot == std::string::npos) return true;
+  return name.size() - dot - 1 <= kExtensionLength && name.find('.', dot + 1) == std::string::npos;
 }
 
 std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests,
