@@ -148,8 +148,23 @@ bool isUtf8Beyond7Bit(const std::string& text) {
   return beyond;
 }
 
+std::string toCp850(const std::string& text) {
+  return isUtf8Beyond7Bit(text) ? utf8ToCp850(text) : text;
+}
+
+namespace {
+
+bool beyondAscii(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string foldFileName(std::string name) {
-  if (!isUtf8Beyond7Bit(name)) return upperCopy(std::move(name));
+  if (!beyondAscii(name)) return upperCopy(std::move(name));
+  if (!isUtf8Beyond7Bit(name)) name = cp850ToUtf8(name);
   for (size_t i = 0; i < name.size();) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     if (c < 0x80) {

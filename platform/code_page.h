@@ -54,11 +54,12 @@ std::string upperCopy(std::string text);
 inline bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool hasControlByte(const std::string& text);
 
-// The case fold of a file name as it lies on disk. A name of valid UTF-8 that holds bytes
-// from 0x80 on is UTF-8: its ASCII letters and the letters of Latin-1 and Latin Extended-A
-// that have a partner of the other case in those blocks (not "\xC4\xB1", "\xC5\xBF") are
-// upper-cased there, so that two different letters never fold into one. Any other name is
-// code page 850 and folds as upperCopy. Both keep every byte count.
+// The case fold of a file name, as it lies on disk or as a caller typed it, in UTF-8: a
+// name of valid UTF-8 is taken as it is, any other name is code page 850 and is taken into
+// UTF-8 first, so that a name typed in code page 850 finds its UTF-8 name on disk and the
+// other way round. Its ASCII letters and the letters of Latin-1 and Latin Extended-A that
+// have a partner of the other case in those blocks (not "\xC4\xB1", "\xC5\xBF") are
+// upper-cased there, so that two different letters never fold into one.
 std::string foldFileName(std::string name);
 // Whether the text is valid UTF-8 holding at least one byte from 0x80 on.
 bool isUtf8Beyond7Bit(const std::string& text);
@@ -67,6 +68,9 @@ std::string cp850ToUtf8(const std::string& text);
 // UTF-8 text in code page 850: a character the code page lacks, or a byte that is not
 // UTF-8, becomes "?".
 std::string utf8ToCp850(const std::string& text);
+// Text from disk or from a list, in code page 850: valid UTF-8 that holds bytes from 0x80
+// on is converted as utf8ToCp850; any other text is taken as code page 850 already.
+std::string toCp850(const std::string& text);
 // The code page 850 byte of a Unicode code point; 0 when the code page has none.
 int unicodeToCp850(unsigned codePoint);
 

@@ -51,6 +51,23 @@ TEST(Cp850, Utf8TextBecomesCodePageText) {
   for (const Case& c : cases) EXPECT_EQ(utf8ToCp850(c.utf8), c.cp850) << c.utf8;
 }
 
+// Names and descriptions from disk or lists reach a report in code page 850: UTF-8 is
+// converted, anything else is code page 850 already and stays byte for byte.
+TEST(Cp850, TextFromDiskOrListsBecomesCodePageText) {
+  struct Case {
+    const char* text;
+    const char* cp850;
+  } cases[] = {
+      {"\xC3\x9C" "bersicht.txt", "\x9A" "bersicht.txt"},    // UTF-8 Übersicht.txt
+      {"\x9A" "bersicht.txt", "\x9A" "bersicht.txt"},          // code page 850 already
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5", "Gr\x81\xE1" "e ? 5"},  // no euro sign there
+      {"caf\xC3\xA9 \x82", "caf\xC3\xA9 \x82"},            // not UTF-8 as a whole
+      {"readme.txt", "readme.txt"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(toCp850(c.text), c.cp850) << c.text;
+}
+
 // UTF-8 names: a letter and its other case fold alike, two different letters never.
 TEST(FileNameFold, Utf8LettersKeepTheirIdentity) {
   struct Case {
@@ -92,10 +109,23 @@ TEST(FileNameFold, NoTwoCodePointsFoldIntoOneExceptCasePartners) {
   EXPECT_EQ(pairs, 92u);  // 31 in Latin-1, 61 in Latin Extended-A
 }
 
-TEST(FileNameFold, NamesThatAreNotUtf8FoldAsCodePage850) {
-  EXPECT_EQ(foldFileName("gr\x81" "n.zip"), "GR\x9A" "N.ZIP");
+// A name that is not UTF-8 is code page 850: it folds as its UTF-8 form does, so that a
+// name typed in either form finds the other.
+TEST(FileNameFold, NamesThatAreNotUtf8FoldAsTheirUtf8Form) {
+  struct Case {
+    const char* cp850;
+    const char* utf8;
+  } cases[] = {
+      {"\x9A" "bersicht.txt", "\xC3\x9C" "bersicht.txt"},  // Übersicht.txt
+      {"\x81" "BERSICHT.TXT", "\xC3\x9C" "bersicht.txt"},  // üBERSICHT.TXT
+      {"gr\x81" "n.zip", "GR\xC3\x9C" "N.ZIP"},
+      {"\x82t\x82.txt", "\xC3\x89T\xC3\xA9.TXT"},        // été ÉTé
+  };
+  for (const Case& c : cases) EXPECT_EQ(foldFileName(c.cp850), foldFileName(c.utf8)) << c.cp850;
+  EXPECT_EQ(foldFileName("gr\x81" "n.zip"), "GR\xC3\x9C" "N.ZIP");
   EXPECT_EQ(foldFileName("readme.txt"), "README.TXT");
-  EXPECT_EQ(foldFileName("\xC3(a"), "\xC3(A");  // a broken sequence
+  EXPECT_EQ(foldFileName("\xC3(a"), "\xE2\x94\x9C(A");  // a broken sequence: code page 850
+  EXPECT_NE(foldFileName("\x81" "ber.txt"), foldFileName("\x94" "ber.txt"));  // ü ö
   EXPECT_FALSE(isUtf8Beyond7Bit("readme"));
   EXPECT_FALSE(isUtf8Beyond7Bit("\xC0\x80"));  // an overlong form
   EXPECT_TRUE(isUtf8Beyond7Bit("caf\xC3\xA9"));

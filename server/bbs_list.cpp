@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/code_page.h"
 #include "platform/translation.h"
 #include "server/new_file.h"
 #include "server/tic_file.h"
@@ -40,8 +41,8 @@ std::string candidateName(const std::string& wanted, int attempt) {
 std::string listText(const BbsListBuffer& list) {
   std::string text;
   for (const BbsListBuffer::Entry& entry : list.entries) {
-    std::vector<std::string> pieces = splitDescription(oneLine(entry.description));
-    std::string name = oneLine(entry.name);
+    std::vector<std::string> pieces = splitDescription(oneLine(plat::toCp850(entry.description)));
+    std::string name = oneLine(plat::toCp850(entry.name));
     if (name.size() < kNameColumn) name.resize(kNameColumn, ' ');
     text += name + " " + pieces.front() + "\r\n";
     for (size_t i = 1; i < pieces.size(); ++i) text += kContinuationIndent + pieces[i] + "\r\n";

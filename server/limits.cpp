@@ -4,6 +4,7 @@
 
 #include "platform/text_file.h"
 #include "server/macros.h"
+#include "server/report_lines.h"
 #include "server/server_config.h"
 
 namespace ks {
@@ -97,9 +98,9 @@ std::vector<std::string> listRefusals(const ServerConfig& cfg, plat::Console& co
     if (notFoundList) plat::writeText(notFoundList, entry.name + "\n", plat::LineEnd::Lf);
     std::string line = refusalLine(entry.text, std::string());
     log.write(line, kind->logClass);
-    line += cfg.*(kind->text);
-    console.print(kind->consoleTag, line.c_str());
-    lines.push_back(line + "\n");
+    const std::string& reason = cfg.*(kind->text);
+    console.print(kind->consoleTag, (line + reason).c_str());
+    lines.push_back(tableRow(entry.text, "  " + reason + "\n"));
   }
   return lines;
 }

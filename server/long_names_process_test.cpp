@@ -129,8 +129,10 @@ TEST_F(LongNames, RequestedByNameInAnyCaseAndNamedAsOnDisk) {
                                                abs("files/my-long-filename-utility.zip"),
                                                abs("files/readme.txt")}));
   EXPECT_EQ(answeredTable(report()),
-            "linux-6.1.tar.gz      1500  Linux kernel 6.1\n"
-            "my-long-filename-utility.zip         7  Ein Werkzeug mit langem Namen\n"
+            "linux-6.1.tar.gz\n"
+            "                  1500  Linux kernel 6.1\n"
+            "my-long-filename-utility.zip\n"
+            "                     7  Ein Werkzeug mit langem Namen\n"
             "readme.txt           6   Lies mich\n");
   std::string log = readFile(dir_ / "KESTAL.LOG");
   EXPECT_NE(log.find("(Sende      1500) ./files/linux-6.1.tar.gz\n"), std::string::npos) << log;
@@ -159,7 +161,8 @@ TEST_F(LongNames, EightThreePatternsKeepTheirRulesUnlessUnixWildcardsIsSet) {
 TEST_F(LongNames, PasswordsLimitsAndNorequestHoldForLongNames) {
   ASSERT_EQ(call("geheimes-archiv.zip\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{});
-  EXPECT_NE(report().find("GEHEIMES-ARCHIV.ZIP falsches Passwort\n"), std::string::npos)
+  EXPECT_NE(report().find("GEHEIMES-ARCHIV.ZIP\n              falsches Passwort\n"),
+            std::string::npos)
       << report();
   ASSERT_EQ(call("GEHEIMES-ARCHIV.ZIP !geheim\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("privat/geheimes-archiv.zip")});
@@ -210,7 +213,8 @@ TEST_F(LongNames, AnAreaIndexedFromItsDirectoryWithoutAList) {
   for (const char* request : {"SUNRISE-PHOTO.JPEG\r\n", "sun*\r\n"}) {
     ASSERT_EQ(call(request).code, 0);
     EXPECT_EQ(files(), std::vector<std::string>{abs("flat/sunrise-photo.jpeg")}) << request;
-    EXPECT_NE(report().find("sunrise-photo.jpeg         4  \n"), std::string::npos) << report();
+    EXPECT_NE(report().find("sunrise-photo.jpeg\n                     4  \n"), std::string::npos)
+        << report();
   }
 }
 
@@ -276,7 +280,8 @@ TEST_F(LongNames, ALongNameIndexOfAnotherSetSendsNoFileItNames) {
   writeFile(dir_ / "idx/HD.IDX", main);  // README.TXT first, the kernel third
   ASSERT_EQ(call("linux-6.1.tar.gz\r\nreadme.txt\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/readme.txt")});
-  EXPECT_NE(report().find("LINUX-6.1.TAR.GZ nicht gefunden\n"), std::string::npos) << report();
+  EXPECT_NE(report().find("LINUX-6.1.TAR.GZ\n              nicht gefunden\n"), std::string::npos)
+      << report();
 }
 
 TEST_F(LongNames, ASetWithoutTheLongNameIndexIsAnsweredAsBefore) {
@@ -311,7 +316,8 @@ TEST_F(LongNames, ACutNameOfAnOldLongNameIndexFitsOnlyItsTwelveCharacters) {
   ASSERT_EQ(shell("touch -r written.idx idx/HD.IDX").code, 0);
   ASSERT_EQ(call("readme-withdrawn-secret.zip\r\nREADME\r\n").code, 0);
   EXPECT_EQ(files(), std::vector<std::string>{abs("files/README")});
-  EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP nicht gefunden\n"), std::string::npos)
+  EXPECT_NE(report().find("README-WITHDRAWN-SECRET.ZIP\n              nicht gefunden\n"),
+            std::string::npos)
       << report();
 }
 
@@ -403,17 +409,17 @@ TEST_F(LongNames, AQuotedNameWithABlankIsSentWhole) {
       {"\"Weekly Report.txt\"\r\n", {weekly}, nullptr},
       {"\"weekly report.txt\" !any\r\n", {weekly}, nullptr},
       {"week*\r\n", {weekly}, nullptr},
-      {"\"Weekly Report.zip\"\r\n", {}, "\"WEEKLY REPORT.ZIP\" nicht gefunden\n"},
+      {"\"Weekly Report.zip\"\r\n", {}, "\"WEEKLY REPORT.ZIP\"\n              nicht gefunden\n"},
       {"\"Weekly Report.txt\r\n", {weekly}, nullptr},
       // Unquoted, the name ends at the blank; the refusal names the whole request.
-      {"Weekly Report.txt !pw\r\n", {}, "WEEKLY REPORT.TXT nicht gefunden\n"},
+      {"Weekly Report.txt !pw\r\n", {}, "WEEKLY REPORT.TXT\n              nicht gefunden\n"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(call(c.request, "TEMPDIR C:\\TMP\n").code, 0);
     EXPECT_EQ(files(), c.sent) << c.request;
     std::string text = report();
     if (c.refused) EXPECT_NE(text.find(c.refused), std::string::npos) << c.request << text;
-    else EXPECT_NE(text.find("Weekly Report.txt         6  \n"), std::string::npos) << text;
+    else EXPECT_NE(text.find("Weekly Report.txt\n                     6  \n"), std::string::npos) << text;
   }
   EXPECT_TRUE(kstest::filesIn(dir_ / "tmp/1").empty());
 }
@@ -436,7 +442,7 @@ TEST_F(LongNames, BinkdGetsANameWithABlankThroughALinkInTheTempDirectory) {
     EXPECT_EQ(readFile(dir_ / "flat/Weekly Report.txt"), "weekly");
     std::string tic = readFile(listed[1].substr(1));
     EXPECT_NE(tic.find("File Weekly_Report.txt\r\nSize 6\r\n"), std::string::npos) << tic;
-    EXPECT_NE(report().find("Weekly Report.txt (gesendet als Weekly_Report.txt)         6  \n"),
+    EXPECT_NE(report().find("Weekly Report.txt (gesendet als Weekly_Report.txt)\n                     6  \n"),
               std::string::npos)
         << report();
   }
@@ -454,7 +460,50 @@ TEST_F(LongNames, BinkdGetsANameWithABlankThroughALinkInTheTempDirectory) {
   EXPECT_EQ(readFile(listed[0].substr(1)), "weekly");
 
   ASSERT_EQ(call("\"Weekly Report.txt\"\r\n", config + "LANGUAGE en\n", "1BINKD").code, 0);
-  EXPECT_NE(report().find("Weekly Report.txt (sent as Weekly_Report.txt)         6  \n"),
+  EXPECT_NE(report().find("Weekly Report.txt (sent as Weekly_Report.txt)\n                     6  \n"),
+            std::string::npos)
+      << report();
+}
+
+// A UTF-8 name on disk with a UTF-8 description in its list, requested as a DOS caller
+// types it (code page 850) and as a Linux caller does (UTF-8): the file goes out under its
+// name on disk, and the report, the BBS list and the TIC's description show both texts in
+// code page 850, where a character the code page lacks becomes "?".
+TEST_F(LongNames, AUtf8NameIsFoundFromCodePage850AndShownInIt) {
+  writeFile(dir_ / "files/\xC3\x9C" "bersicht.txt", "overview!!!");  // Übersicht.txt
+  writeFile(dir_ / "files/files.bbs",
+            readFile(dir_ / "files/files.bbs") +
+                "\xC3\x9C" "bersicht.txt \xC3\x9C" "bersicht \xC3\xBC" "ber alle Dateien "
+                "\xE2\x80\x93 M\xC3\xA4rz\r\n");  // Übersicht über alle Dateien – März
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  const std::string onDisk = abs("files/\xC3\x9C" "bersicht.txt");
+  const std::string description = "\x9A" "bersicht \x81" "ber alle Dateien ? M\x84rz";
+  for (const char* request : {"\x9A" "bersicht.txt\r\n", "\xC3\x9C" "bersicht.txt\r\n"}) {
+    ASSERT_EQ(call(request, "USERTIC J\nUSERBBS J\n").code, 0);
+    std::vector<std::string> listed = files();
+    ASSERT_EQ(listed.size(), 3u) << request;
+    EXPECT_EQ(listed[1], onDisk);
+    const std::string text = report();
+    EXPECT_NE(text.find("\n  -->  \x9A" "bersicht.txt\n"), std::string::npos) << text;
+    EXPECT_EQ(answeredTable(text), "\x9A" "bersicht.txt\n"
+                                   "                    11  " + description + "\n");
+    std::string tic, bbs;
+    for (const std::string& line : listed) {
+      if (line.size() > 4 && line.substr(line.size() - 4) == ".tic") tic = readFile(line.substr(1));
+      else if (line[0] == '^') bbs = readFile(line.substr(1));
+    }
+    // The TIC processor looks for the file under the name it arrives with.
+    EXPECT_NE(tic.find("\r\nFile \xC3\x9C" "bersicht.txt\r\nSize 11\r\nDesc " + description + "\r\n"),
+              std::string::npos) << tic;
+    EXPECT_EQ(bbs, "\x9A" "bersicht.txt " + description + "\r\n");
+  }
+}
+
+// The echo shows a long name as the caller wrote it, an 8.3 name upper-cased as before.
+TEST_F(LongNames, TheEchoShowsLongNamesAsTyped) {
+  ASSERT_EQ(call("Linux-6.1.tar.GZ\r\nreadme.txt\r\nmy-long-f* !geheim\r\nlinux*\r\n").code, 0);
+  EXPECT_NE(report().find("\n  -->  Linux-6.1.tar.GZ\n  -->  README.TXT\n  -->  my-long-f*\n"
+                          "  -->  LINUX*\n"),
             std::string::npos)
       << report();
 }

@@ -1,5 +1,6 @@
 #include "server/report_frame.h"
 
+#include "platform/code_page.h"
 #include "platform/translation.h"
 #include "server/macros.h"
 #include "server/request_entries.h"
@@ -24,11 +25,13 @@ bool addHeader(const ReportText& out, const std::string& headerPath) {
 }
 
 void addRequestEcho(ReportBuffer& report, ActivityLog& log,
-                    const std::vector<std::string>& requests) {
+                    const std::vector<std::string>& requests,
+                    const std::vector<std::string>& typed) {
   report.add(std::string(kBullet) + " " + plat::tr("Dein Requestauftrag:") + "\n");
-  for (const std::string& line : requests) {
-    std::string shown = withoutPassword(line);
-    report.add("\n  -->  " + shown);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    std::string shown = withoutPassword(requests[i]);
+    const bool asTyped = i < typed.size() && !isEightThreeName(typedName(typed[i]));
+    report.add("\n  -->  " + (asTyped ? plat::toCp850(withoutPassword(typed[i])) : shown));
     log.write(shown, LogClass::Requested);
   }
 }

@@ -31,9 +31,13 @@ struct ReportText {
 // The header and footer templates; false, after the console and log lines, when one
 // cannot be read.
 bool addHeader(const ReportText& out, const std::string& headerPath);
-// "Dein Requestauftrag" and one line per request, without passwords; each is logged.
+// "Dein Requestauftrag" and one line per request, without passwords; each is logged as
+// requests has it. typed holds the same lines as the caller wrote them (parallel): a
+// request for a name that is no 8.3 name is echoed so, in code page 850; the others
+// upper-cased, as requests has them.
 void addRequestEcho(ReportBuffer& report, ActivityLog& log,
-                    const std::vector<std::string>& requests);
+                    const std::vector<std::string>& requests,
+                    const std::vector<std::string>& typed);
 void addAnsweredHeading(ReportBuffer& report);
 // Refusal lines of the index search, then those of the other stages, then the not-found
 // template, which makes the report go out (netmail.reportForced).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/text.h"
+#include "platform/code_page.h"
 
 namespace ks {
 
@@ -13,25 +14,27 @@ constexpr size_t kPieceLength = 54;
 constexpr const char* kContinuation = "                        ";
 }  // namespace
 
-std::string nameColumn(const std::string& name) {
+std::string tableRow(const std::string& name, const std::string& rest) {
+  if (name.size() > kNameColumnWidth)
+    return name + "\n" + std::string(kNameColumnWidth, ' ') + rest;
   std::string column = name;
-  if (column.size() < kNameColumnWidth) column.resize(kNameColumnWidth, ' ');
-  return column;
+  column.resize(kNameColumnWidth, ' ');
+  return column + rest;
 }
 
 std::string sizedLine(const std::string& name, int64_t size, const std::string& text) {
   char size9[32];
   std::snprintf(size9, sizeof size9, "%9" PRId64, size);
-  return nameColumn(name) + " " + size9 + "  " + text + "\n";
+  return tableRow(plat::toCp850(name), std::string(" ") + size9 + "  " + text + "\n");
 }
 
 std::string extraRefusalLine(const std::string& name, const std::string& text) {
-  return nameColumn(name) + "  " + text + "\n";
+  return tableRow(name, "  " + text + "\n");
 }
 
 void addDescribedFileLines(ReportBuffer& report, const std::string& name, int64_t size,
                            const std::string& description) {
-  std::string rest = description;
+  std::string rest = plat::toCp850(description);
   bool written = false;
   while (rest.size() > kPieceLength - 1) {
     size_t cut;

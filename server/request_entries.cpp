@@ -69,8 +69,19 @@ RequestLines readRequestLines(FILE* file, size_t maxLines) {
   return lines;
 }
 
+std::string typedName(const std::string& typedLine) { return searchedName(typedLine); }
+
 std::string typedNameFold(const std::string& typedLine) {
-  return plat::foldFileName(searchedName(typedLine));
+  return plat::foldFileName(typedName(typedLine));
+}
+
+bool isEightThreeName(const std::string& name) {
+  constexpr size_t kBaseLength = 8, kExtensionLength = 3;
+  const size_t dot = name.find('.');
+  const size_t base = std::min(dot, name.size());
+  if (base == 0 || base > kBaseLength || plat::isUtf8Beyond7Bit(name)) return false;
+  if (dot == std::string::npos) return true;
+  return name.size() - dot - 1 <= kExtensionLength && name.find('.', dot + 1) == std::string::npos;
 }
 
 std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests,

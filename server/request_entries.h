@@ -66,8 +66,13 @@ RequestLines readRequestLines(FILE* file, size_t maxLines);
 // (UTF-8 names whose letters the code page 850 upper case confuses) stay apart.
 std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& requests,
                                               const std::vector<std::string>& typed = {});
+// The name part of a typed line: before its first blank, without a password.
+std::string typedName(const std::string& typedLine);
 // The name part of a typed line, folded as whole names on disk are (plat::foldFileName).
 std::string typedNameFold(const std::string& typedLine);
+// Whether a name (or pattern) is an 8.3 name as DOS writes it: 1 to 8 characters, then
+// perhaps a dot and at most 3 more, no second dot, in code page 850 (not UTF-8).
+bool isEightThreeName(const std::string& name);
 
 // A request may quote its name to keep the blanks in it: "Weekly Report.txt" !pw. A quote
 // that is not closed takes the rest of the line up to its " !" as the name.

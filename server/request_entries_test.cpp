@@ -120,5 +120,23 @@ TEST(RequestLinesTest, PasswordsOfARequest) {
     EXPECT_EQ(passwordAccepted(c.expected, c.given), c.accepted) << c.expected << "/" << c.given;
 }
 
+// What the echo shows upper-cased: a DOS 8.3 name or pattern; anything else is echoed as
+// the caller wrote it.
+TEST(EightThreeName, DosNamesAndPatternsOnly) {
+  struct Case {
+    const char* name;
+    bool eightThree;
+  } cases[] = {
+      {"README.TXT", true},          {"readme", true},           {"ABCDEFGH.ZIP", true},
+      {"*.*", true},                 {"linux*", true},           {"A.", true},
+      {"\x9A" "ber.txt", true},     // code page 850
+      {"ABCDEFGHI.ZIP", false},      {"A.ZIPX", false},          {"linux-6.1.tar.gz", false},
+      {".profile", false},           {"", false},
+      {"\xC3\x9C" "ber.txt", false},  // UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(isEightThreeName(c.name), c.eightThree) << c.name;
+  EXPECT_EQ(typedName("Linux-6.1.tar.gz +123 !PW"), "Linux-6.1.tar.gz");
+}
+
 }  // namespace
 }  // namespace ks

@@ -261,7 +261,7 @@ bool runRequests(ServerRun& run) {
   if (!addHeader(reportText, run.cfg.ksHeader)) return false;
   if (run.windows.crazyActive)
     applyCrazyHour(reportText, run.windows, run.cfg.crazyTemplate, run.session);
-  addRequestEcho(run.report, run.log, lines.requests);
+  addRequestEcho(run.report, run.log, lines.requests, lines.typed);
   refuseExcessLines(run, lines.refused);
   refuseCallerCommands(run, caller.refusedCommands);
   addAnsweredHeading(run.report);

@@ -34,11 +34,13 @@ void startService(ServerRun& run, const NamedEntry& service) {
   if (!there || !plat::isProgramFile(program)) {
     reportMissingFile(run.console, run.log, run.files.shown(service.path),
                       there ? plat::tr(kNotExecutable) : "");
-    run.report.add(nameColumn(service.name) + kServiceGap + plat::tr(kServiceInactive) + "\n");
+    run.report.add(
+        tableRow(service.name, std::string(kServiceGap) + plat::tr(kServiceInactive) + "\n"));
     return;
   }
   run.log.write(service.name, LogClass::SentService);
-  run.report.add(nameColumn(service.name) + kServiceGap + plat::tr(kServiceRequest) + "\n");
+  run.report.add(
+      tableRow(service.name, std::string(kServiceGap) + plat::tr(kServiceRequest) + "\n"));
   ++run.totals.answeredFiles;
   plat::runProgram(serviceArguments(run.session, run.netmail, run.cfg.task,
                                     run.files.absolute(run.session.responseList), program));

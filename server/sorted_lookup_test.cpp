@@ -219,5 +219,35 @@ TEST(SortedLookup, ManyRecordsPerPatternAreAnsweredByTheScan) {
   EXPECT_EQ(sorted.directReads, 22);  // each read to check that its name fits, then answered
 }
 
+// A DOS or OS/2 caller types umlauts in code page 850: the request finds the UTF-8 name on
+// disk, a UTF-8 request the code page 850 name, whether the table or the scan answers.
+TEST(SortedLookup, NamesTypedInCodePage850FindUtf8Names) {
+  WrittenSet set;
+  set.add("\xC3\x9C" "bersicht.txt", 1);  // Übersicht.txt in UTF-8
+  set.add("\xC3\x84pfel.zip", 1);         // Äpfel.zip in UTF-8
+  set.add("gr\x81n.zip", 1);              // grün.zip in code page 850
+  set.add("readme.txt", 1);
+  set.finish();
+  CallerLimits limits{100, 100, 100000, 1000};
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {{"\x9A" "bersicht.txt", "\x84PFEL.ZIP", "GR\xC3\xBCN.ZIP"},
+       {"1 \xC3\x9C" "bersicht.txt !", "2 \xC3\x84pfel.zip !", "3 gr\x81n.zip !"}},
+      {{"\x81" "bersicht.txt"}, {"1 \xC3\x9C" "bersicht.txt !"}},  // typed in lower case
+      {{"\x8E" "pf*.*"}, {"2 \xC3\x84pfel.zip !"}},
+      {{"\xC3\x9C" "bersicht.txt"}, {"1 \xC3\x9C" "bersicht.txt !"}},  // UTF-8 as before
+  };
+  for (const Case& c : cases) {
+    for (bool unix : {false, true}) {
+      Outcome scan = answer(set, c.lines, {}, false, unix, limits, false);
+      Outcome sorted = answer(set, c.lines, {}, false, unix, limits, true);
+      EXPECT_EQ(scan.calls, c.calls) << c.lines[0] << " unix " << unix;
+      EXPECT_TRUE(scan == sorted) << c.lines[0] << " unix " << unix;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ks

@@ -7,6 +7,7 @@
 #include "common/crc32.h"
 #include "common/dates.h"
 #include "common/text.h"
+#include "platform/code_page.h"
 #include "platform/translation.h"
 #include "server/new_file.h"
 #include "server/report.h"
@@ -58,7 +59,9 @@ std::string ticText(const TicOutput& out, const std::string& name, int64_t size,
   trimRight(area);
   std::string password = fieldText(caller.ticPassword);
   trimRight(password);
-  std::string flat = oneLine(description);
+  // The File line names the file as it arrives, byte for byte: the caller's TIC processor
+  // looks for it under that name. The description is shown in code page 850.
+  std::string flat = oneLine(plat::toCp850(description));
   std::vector<std::string> pieces = splitDescription(flat);
 
   std::string text;
