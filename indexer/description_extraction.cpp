@@ -359,17 +359,19 @@ bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
   DescriptionExtractor extractor(settings);
   DiskNames diskNames(files);
   if (area.fromDirectory) {
-    // The list only adds descriptions: without one the files are indexed all the same.
-    if (!area.listFile.empty()) readAreaList(area, files, console, diskNames, lines);
+    // The list only adds descriptions: without it the files are indexed all the same, but
+    // the area is not what its line says.
+    bool listRead = area.listFile.empty() || readAreaList(area, files, console, diskNames, lines);
     DirectoryArea directoryArea(area, files, console, writer, paths);
     directoryArea.describe(extractor, lines,
                            area.listFile.empty() ? std::string()
                                                  : files.native(diskNames.listFile(area))
                                                        .value_or(std::string()));
     std::vector<std::string>().swap(lines);
-    return directoryArea.index();
+    bool treeRead = directoryArea.index();
+    return listRead && treeRead;
   }
-  if (!readAreaList(area, files, console, diskNames, lines)) return true;
+  if (!readAreaList(area, files, console, diskNames, lines)) return false;
 
   ListEntry entry;
   extractor.formEntries(lines, [&](std::string& text) {
