@@ -319,6 +319,60 @@ TEST(KestaledProcess, EditedRecordIsRewrittenInPlace) {
   EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), all);
 }
 
+// A letter typed into a counter rings the bell and is not taken: the field keeps its
+// digits and is saved as the number typed, never as 0.
+TEST(KestaledProcess, NumberFieldsTakeDigitsOnly) {
+  TempDir dir;
+  kstest::writeFile(dir / "kestal.usr", fiveRecords());
+  Editor editor(dir);
+  ASSERT_TRUE(editor.waitFor("Anzahl User: 5"));
+  editor.keys({kReturn});  // anton Alpha, record 2
+  ASSERT_TRUE(editor.waitFor("Request-Anzahl gesamt   :"));
+  editor.keys({kUp, kUp, "x"});  // requests in total, "3"
+  ASSERT_TRUE(editor.waitFor("\a"));
+  editor.keys({"1", "O", "2", kF10});
+  ASSERT_TRUE(editor.waitFor("Ge\x84nderter Datensatz gespeichert...| Weiter mit Taste..."));
+  editor.keys({"x"});
+  ASSERT_TRUE(editor.waitFor("Anzahl User: 5"));
+  editor.keys({"q"});
+  EXPECT_EQ(editor.finish(), 1);
+
+  std::string expected = recordBytes(kFive[1], 12);
+  expected[165] = ' ';
+  expected[206] = '\n';
+  std::string all = fiveRecords();
+  all.replace(kCallerRecordSize, kCallerRecordSize, expected);
+  EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), all);
+}
+
+// With no record there is no list to return to: Esc on the new-record form ends the
+// editor as Esc in the list does, and nothing is written.
+TEST(KestaledProcess, EscOnTheNewRecordFormOfAnEmptyFileLeaves) {
+  struct Case {
+    const char* what;
+    bool file;  // an empty kestal.usr, or none
+  } cases[] = {{"no kestal.usr", false}, {"an empty kestal.usr", true}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.file) kstest::writeFile(dir / "kestal.usr", "");
+    Editor editor(dir);
+    if (!c.file) {
+      ASSERT_TRUE(editor.waitFor("Noch keine Daten vorhanden...| Weiter mit Taste...")) << c.what;
+      editor.keys({"x"});
+    }
+    ASSERT_TRUE(editor.waitFor("Neuanlage:   Esc=Abbruch")) << c.what;
+    ASSERT_TRUE(editor.waitFor("Tic-Passwort            :")) << c.what;
+    editor.keys({"Neu", kDown, kEsc});
+    EXPECT_TRUE(editor.waitFor("Thank's for using KestalEd/2")) << c.what;
+    EXPECT_EQ(editor.finish(), 1) << c.what;
+    EXPECT_TRUE(editor.terminalRestored()) << c.what;
+    EXPECT_EQ(kstest::fileExists(dir / "kestal.usr"), c.file) << c.what;
+    if (c.file) {
+      EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), "") << c.what;
+    }
+  }
+}
+
 // While another program has kestal.usr open, the editor's operations end the program
 // with their error box; the file stays as it was.
 TEST(KestaledProcess, FileHeldByAnotherProgramEndsTheOperation) {
