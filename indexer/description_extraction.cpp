@@ -213,6 +213,25 @@ std::string areaRelative(const AreaLine& area, const std::string& directory) {
   return absolute ? directory : area.directory + directory;
 }
 
+// A directory as messages show it: its native path without the final slash.
+std::string shownDirectory(std::string native) {
+  if (native.size() > 1 && native.back() == '/') native.pop_back();
+  return native;
+}
+
+// An unquoted directory ends at its first blank, and the rest of its name is taken for the
+// list. When the directory so read is not there and the list's name holds a blank, that is
+// the likely cause of a list that cannot be opened: say so.
+void sayWhenTheDirectoryHadABlank(const AreaLine& area, plat::FileTable& files,
+                                  plat::Console& console) {
+  if (area.listFile.find(' ') == std::string::npos) return;
+  std::optional<std::string> native = files.native(area.directory);
+  if (native && plat::realNative(*native)) return;
+  console.print(
+      plat::tr("  Verzeichnis %s fehlt (ein Verzeichnis mit Leerzeichen steht in \"\")\n"),
+      shownDirectory(files.shown(area.directory)).c_str());
+}
+
 // Reads the list of an area into lines; false when there is none to read (it cannot be
 // opened, or memory ran out).
 bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& console,
@@ -221,6 +240,7 @@ bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& c
   FILE* list = files.open(listFile, "r");
   if (!list) {
     console.print("%s ???????\n", files.shown(area.listFile).c_str());
+    sayWhenTheDirectoryHadABlank(area, files, console);
     return false;
   }
   console.print("%s\n", files.shown(listFile).c_str());
@@ -238,12 +258,6 @@ bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& c
 
 // Subdirectory levels below an area indexed from its directory.
 constexpr int kMaxDirectoryDepth = 16;
-
-// A directory as messages show it: its native path without the final slash.
-std::string shownDirectory(std::string native) {
-  if (native.size() > 1 && native.back() == '/') native.pop_back();
-  return native;
-}
 
 // An area indexed from its directory: every regular file, described by the list where it
 // names the file. Names on disk are names: a subdirectory is read at its native path, never

@@ -380,7 +380,9 @@ TEST(KsutilProcess, AreasNotIndexedAsWrittenFailTheRun) {
       {"list missing", "HD A " + dir.path() + "/files nolist.bbs", 1,
        "NOLIST.BBS ???????\n" + areaCounts(0, 0, 0) + totalCounts(0, 0, 0)},
       {"directory with a blank unquoted", "HD A " + dir.path() + "/my files files.bbs", 1,
-       "FILES FILES.BBS ???????\n" + areaCounts(0, 0, 0) + totalCounts(0, 0, 0)},
+       "FILES FILES.BBS ???????\n  Verzeichnis " + dir.path() +
+           "/MY fehlt (ein Verzeichnis mit Leerzeichen steht in \"\")\n" + areaCounts(0, 0, 0) +
+           totalCounts(0, 0, 0)},
       {"access letter unknown", "HD X " + dir.path() + "/files files.bbs", 1,
        refused + "HD X " + upperDir + "/FILES FILES.BBS\n" + totalCounts(0, 0, 0)},
       {"access letter missing", "HD " + dir.path() + "/files files.bbs", 1,
