@@ -71,7 +71,9 @@ std::string savedText(std::string text) {
 
 }  // namespace
 
-bool isNumberField(int number) { return number >= kFirstCounterField && number <= kLastCounterField; }
+bool isNumberField(int number) {
+  return number >= kFirstCounterField && number <= kLastCounterField;
+}
 
 std::string formLabel(int number) {
   if (number < 1 || number > kFormFields) return std::string();
