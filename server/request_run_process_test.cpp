@@ -201,7 +201,7 @@ TEST_F(RequestRun, EnglishCallSpeaksEnglishInReportLogAndConsole) {
             "Not found: 7. The list of all files can be requested as FILES.\n"
             "\n"
             "\n"
-            "Sent: 1 files, 0 KB, about 1 minutes.\n"
+            "Sent: 1 file, 0 KB, about 1 minute.\n"
             "\n"
             "Your settings (change with %REPORT OFF, %BBS OFF, %TIC OFF in the request):\n"
             "  Report Yes   BBS list No    TIC No    TIC area REQUEST\n"
