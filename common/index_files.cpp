@@ -144,6 +144,7 @@ void IndexWriter::addFileEntry(const std::string& name, int32_t pathNumber,
   setField(entry.name, kNameField, name);
   entry.pathNumber = pathNumber;
   entry.entryNumber = ++entryCount_;
+  ++counts_.files;
   entry.cdFlag = cd_ ? 1 : 0;
   entry.reserved1 = 0;
   entry.descOffset = static_cast<int32_t>(descTotal_);
@@ -160,7 +161,18 @@ void IndexWriter::addFileEntry(const std::string& name, const std::string& whole
                                int32_t pathNumber, const std::string& description,
                                bool onDisk) {
   addFileEntry(name, pathNumber, description);
-  if (longNames_) longNames_->add(wholeName, wholeName.size() > name.size(), onDisk);
+  bool cut = wholeName.size() > name.size();
+  if (cut) ++counts_.longNames;
+  if (!onDisk) ++counts_.notOnDisk;
+  if (longNames_) longNames_->add(wholeName, cut, onDisk);
+}
+
+IndexCounts operator-(const IndexCounts& after, const IndexCounts& before) {
+  IndexCounts difference;
+  difference.files = after.files - before.files;
+  difference.longNames = after.longNames - before.longNames;
+  difference.notOnDisk = after.notOnDisk - before.notOnDisk;
+  return difference;
 }
 
 void IndexWriter::write(FILE* file, const void* bytes, size_t size) {

@@ -75,6 +75,15 @@ bool readPathEntry(FILE* pathIndex, int32_t number, PathEntry& entry);
 // build), at most kMaxDescReadLength bytes; empty when it cannot be read completely.
 std::string readDescription(FILE* descIndex, const IndexEntry& entry);
 
+// What a run or an area put into the index: file entries, of them the names longer than
+// the main index holds, and those listed but not found on disk.
+struct IndexCounts {
+  int files = 0;
+  int longNames = 0;
+  int notOnDisk = 0;
+};
+IndexCounts operator-(const IndexCounts& after, const IndexCounts& before);
+
 // Appends records to the three files of one run. Counters and the running description
 // total start at 0 and run on across areas.
 class IndexWriter {
@@ -95,6 +104,8 @@ class IndexWriter {
   void keepLongNames(LongNameWriter* longNames) { longNames_ = longNames; }
 
   uint32_t descTotal() const { return descTotal_; }
+  // The entries added so far.
+  const IndexCounts& counts() const { return counts_; }
   // Whether a write to one of the files failed.
   bool failed() const { return failed_; }
 
@@ -109,6 +120,7 @@ class IndexWriter {
   int32_t pathCount_ = 0;
   int32_t entryCount_ = 0;
   uint32_t descTotal_ = 0;
+  IndexCounts counts_;
   bool failed_ = false;
 };
 

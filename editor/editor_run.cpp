@@ -31,14 +31,16 @@ int EditorRun::run() {
   screen_.title();
   while (!ended()) {
     loadCallerList();
-    if (list_.size() <= 1) {
+    bool noRecords = list_.size() <= 1;
+    if (noRecords) {
       setFormToNewDefaults(form_, record_, settings_.defaultTicPassword);
       screen_.status(4);
       mode_ = EditMode::New;
     } else if (!listScreen()) {
       break;
     }
-    editRecordForm();
+    // Without a record there is no list to go back to: Esc would bring the same form again.
+    if (editRecordForm() == FormEnd::Cancelled && noRecords) leaveProgram();
   }
   return exitCode_;
 }
@@ -131,7 +133,7 @@ void EditorRun::deleteChosen(int number) {
   screen_.moveTo(24, 1);
 }
 
-bool EditorRun::editRecordForm() {
+EditorRun::FormEnd EditorRun::editRecordForm() {
   screen_.box(2, 1, 23, 79, 0, 1);
   screen_.colour(14, 1);
   for (int i = 1; i <= kFormFields; ++i) screen_.textAt(formRow(i), kFormLabelColumn, formLabel(i));
@@ -140,20 +142,22 @@ bool EditorRun::editRecordForm() {
     screen_.textAt(formRow(i), kFormValueColumn, form_.field(i));
   int current = 1;
   bool leaving = false;
+  FormEnd formEnd = FormEnd::Cancelled;
   while (!leaving) {
     if (current < 1) current = kFormFields;
     if (current > kFormFields) current = 1;
     FieldEnd end = editField(form_.field(current), formRow(current), kFormValueColumn, screen_,
-                             keyboard_, utf8Input_);
+                             keyboard_, utf8Input_, isNumberField(current));
     switch (end) {
       case FieldEnd::Previous: --current; break;
       case FieldEnd::Next: ++current; break;
       case FieldEnd::Save:
-        if (!save()) return false;
+        if (!save()) return FormEnd::Ended;
         leaving = true;
+        formEnd = FormEnd::Saved;
         break;
       case FieldEnd::Cancel: leaving = true; break;
-      case FieldEnd::Quit: leaveProgram(); return false;
+      case FieldEnd::Quit: leaveProgram(); return FormEnd::Ended;
       case FieldEnd::None: break;
     }
   }
@@ -162,7 +166,7 @@ bool EditorRun::editRecordForm() {
     screen_.textAt(formRow(i), kFormValueColumn, form_.field(i));
   screen_.text("\n\n");
   screen_.flush();
-  return true;
+  return formEnd;
 }
 
 bool EditorRun::save() {

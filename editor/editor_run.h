@@ -45,8 +45,9 @@ class EditorRun {
   bool listScreen();
   void drawListFrame();
   void deleteChosen(int number);
-  // Returns false when the program ended.
-  bool editRecordForm();
+  // How the form was left: saved (F10), cancelled (Esc), or with the program's end.
+  enum class FormEnd { Saved, Cancelled, Ended };
+  FormEnd editRecordForm();
   bool save();
 
   bool readRecord(int number);

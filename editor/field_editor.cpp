@@ -14,6 +14,10 @@ FieldEnd FieldEditor::applyKey(int key) {
   bell_ = false;
   int w = width();
   if (key >= 32 && key <= 255) {
+    if (numberField_ && key != ' ' && (key < '0' || key > '9')) {
+      bell_ = true;
+      return FieldEnd::None;
+    }
     if (p_ <= w) {
       if (insert_) {
         text_.insert(static_cast<size_t>(p_ - 1), 1, ' ');
@@ -54,8 +58,8 @@ FieldEnd FieldEditor::applyKey(int key) {
 }
 
 FieldEnd editField(std::string& text, int row, int column, EditorScreen& screen,
-                   plat::Keyboard& keyboard, bool utf8Input) {
-  FieldEditor editor(text);
+                   plat::Keyboard& keyboard, bool utf8Input, bool numberField) {
+  FieldEditor editor(text, numberField);
   screen.colour(15, 4);
   screen.textAt(row, column, text);
   screen.moveTo(row, column);

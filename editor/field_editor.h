@@ -13,10 +13,12 @@ enum class FieldEnd { None, Next, Previous, Save, Cancel, Quit };
 
 class FieldEditor {
  public:
-  explicit FieldEditor(std::string text) : text_(std::move(text)) {}
+  // A number field takes digits and blanks only: any other character would be saved as 0.
+  explicit FieldEditor(std::string text, bool numberField = false)
+      : text_(std::move(text)), numberField_(numberField) {}
 
   // Applies one key; returns how the editing ended, None while it goes on. Sets bell()
-  // for a key that means nothing here.
+  // for a key that means nothing here, and for a character a number field refuses.
   FieldEnd applyKey(int key);
 
   const std::string& text() const { return text_; }
@@ -31,10 +33,11 @@ class FieldEditor {
   int p_ = 1;
   bool insert_ = false;
   bool bell_ = false;
+  bool numberField_;
 };
 
 // Edits text at (row, column) on the screen until a key ends the editing.
 FieldEnd editField(std::string& text, int row, int column, EditorScreen& screen,
-                   plat::Keyboard& keyboard, bool utf8Input);
+                   plat::Keyboard& keyboard, bool utf8Input, bool numberField = false);
 
 }  // namespace ks

@@ -60,5 +60,33 @@ TEST(FieldEditor, EndingKeysAndTheBell) {
   }
 }
 
+// A counter field takes digits and blanks; any other character rings the bell and leaves
+// the field as it was (saved, it would have become 0).
+TEST(FieldEditor, NumberFieldsRefuseOtherCharacters) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    const char* text;
+    int position;
+    bool bell;
+  } cases[] = {
+      {"digits", {'1', '2'}, "12 ", 3, false},
+      {"a blank", {kKeyDel, ' '}, "   ", 2, false},
+      {"a letter", {'x'}, "7  ", 1, true},
+      {"a letter between digits", {'1', 'O', '2'}, "12 ", 3, false},
+      {"a sign", {'-'}, "7  ", 1, true},
+      {"an umlaut", {0x81}, "7  ", 1, true},
+      {"editing keys still work", {kKeyRight, kKeyBackspace}, "   ", 1, false},
+  };
+  for (const Case& c : cases) {
+    FieldEditor editor("7  ", true);
+    for (int key : c.keys) EXPECT_EQ(editor.applyKey(key), FieldEnd::None) << c.what;
+    EXPECT_EQ(editor.text(), c.text) << c.what;
+    EXPECT_EQ(editor.position(), c.position) << c.what;
+    EXPECT_EQ(editor.bell(), c.bell) << c.what;  // after the last key
+  }
+  EXPECT_EQ(FieldEditor("7  ", true).applyKey(kKeyReturn), FieldEnd::Next);
+}
+
 }  // namespace
 }  // namespace ks

@@ -295,28 +295,75 @@ TEST(KestaledProcess, NewRecordIsAppendedWithItsDefaults) {
   EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), recordBytes(kFive[0]) + expected);
 }
 
-TEST(KestaledProcess, EditedRecordIsRewrittenInPlace) {
+// Edits record 2 of the five (anton Alpha) with keys on its form, saves it with F10 and
+// leaves; returns kestal.usr as the editor left it.
+std::string afterEditingTheSecondRecord(std::initializer_list<std::string> keys) {
   TempDir dir;
   kstest::writeFile(dir / "kestal.usr", fiveRecords());
   Editor editor(dir);
-  ASSERT_TRUE(editor.waitFor("Anzahl User: 5"));
-  editor.keys({kReturn});  // anton Alpha, record 2
-  ASSERT_TRUE(editor.waitFor("Request-Anzahl gesamt   :"));
-  editor.keys({"A", kUp, "pw", kUp, "77", kF10});
-  ASSERT_TRUE(editor.waitFor("Ge\x84nderter Datensatz gespeichert...| Weiter mit Taste..."));
+  EXPECT_TRUE(editor.waitFor("Anzahl User: 5"));
+  editor.keys({kReturn});
+  EXPECT_TRUE(editor.waitFor("Request-Anzahl gesamt   :"));
+  editor.keys(keys);
+  editor.keys({kF10});
+  EXPECT_TRUE(editor.waitFor("Ge\x84nderter Datensatz gespeichert...| Weiter mit Taste..."));
   editor.keys({"x"});
-  ASSERT_TRUE(editor.waitFor("Anzahl User: 5"));
+  EXPECT_TRUE(editor.waitFor("Anzahl User: 5"));
   editor.keys({"q"});
   EXPECT_EQ(editor.finish(), 1);
+  return kstest::readFile(dir / "kestal.usr");
+}
 
+// The five records with record 2 as saved from the form: the bytes the save sets.
+std::string withSecondRecordSaved(std::string record) {
+  record[165] = ' ';
+  record[206] = '\n';
+  std::string all = fiveRecords();
+  return all.replace(kCallerRecordSize, kCallerRecordSize, record);
+}
+
+TEST(KestaledProcess, EditedRecordIsRewrittenInPlace) {
   std::string expected = recordBytes(kFive[1], 77);  // "77" typed over "3"
   expected[0] = 'A';
   expected.replace(156, 3, "PWD");
-  expected[165] = ' ';
-  expected[206] = '\n';
-  std::string all = fiveRecords();
-  all.replace(kCallerRecordSize, kCallerRecordSize, expected);
-  EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), all);
+  EXPECT_EQ(afterEditingTheSecondRecord({"A", kUp, "pw", kUp, "77"}),
+            withSecondRecordSaved(expected));
+}
+
+// A letter typed into a counter rings the bell and is not taken: the field keeps its
+// digits and is saved as the number typed, never as 0.
+TEST(KestaledProcess, NumberFieldsTakeDigitsOnly) {
+  // Requests in total, "3": letters typed over it are refused, the digits taken.
+  EXPECT_EQ(afterEditingTheSecondRecord({kUp, kUp, "x", "1", "O", "2"}),
+            withSecondRecordSaved(recordBytes(kFive[1], 12)));
+}
+
+// With no record there is no list to return to: Esc on the new-record form ends the
+// editor as Esc in the list does, and nothing is written.
+TEST(KestaledProcess, EscOnTheNewRecordFormOfAnEmptyFileLeaves) {
+  struct Case {
+    const char* what;
+    bool file;  // an empty kestal.usr, or none
+  } cases[] = {{"no kestal.usr", false}, {"an empty kestal.usr", true}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.file) kstest::writeFile(dir / "kestal.usr", "");
+    Editor editor(dir);
+    if (!c.file) {
+      ASSERT_TRUE(editor.waitFor("Noch keine Daten vorhanden...| Weiter mit Taste...")) << c.what;
+      editor.keys({"x"});
+    }
+    ASSERT_TRUE(editor.waitFor("Neuanlage:   Esc=Abbruch")) << c.what;
+    ASSERT_TRUE(editor.waitFor("Tic-Passwort            :")) << c.what;
+    editor.keys({"Neu", kDown, kEsc});
+    EXPECT_TRUE(editor.waitFor("Thank's for using KestalEd/2")) << c.what;
+    EXPECT_EQ(editor.finish(), 1) << c.what;
+    EXPECT_TRUE(editor.terminalRestored()) << c.what;
+    EXPECT_EQ(kstest::fileExists(dir / "kestal.usr"), c.file) << c.what;
+    if (c.file) {
+      EXPECT_EQ(kstest::readFile(dir / "kestal.usr"), "") << c.what;
+    }
+  }
 }
 
 // While another program has kestal.usr open, the editor's operations end the program

@@ -33,6 +33,10 @@ const char* const kLabels[kFormFields + 1] = {
     plat::trMark("Tic-Passwort            :"),
 };
 
+// The four counters: request kilobytes and requests, today and in total.
+constexpr int kFirstCounterField = 14;
+constexpr int kLastCounterField = 17;
+
 // Passwords up to this length get the blank and zero byte behind them on saving.
 constexpr size_t kShortPassword = 8;
 
@@ -66,6 +70,10 @@ std::string savedText(std::string text) {
 }
 
 }  // namespace
+
+bool isNumberField(int number) {
+  return number >= kFirstCounterField && number <= kLastCounterField;
+}
 
 std::string formLabel(int number) {
   if (number < 1 || number > kFormFields) return std::string();

@@ -18,6 +18,9 @@ struct RecordForm {
   const std::string& field(int number) const { return fields[static_cast<size_t>(number)]; }
 };
 
+// Whether field number holds a counter (fields 14 to 17), which takes digits only.
+bool isNumberField(int number);
+
 // The label of field number (1 to 18) as it is printed, blanks after the colon included.
 std::string formLabel(int number);
 int formRow(int number);

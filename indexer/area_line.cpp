@@ -11,6 +11,10 @@ int accessLevelFor(char letter) {
   return 3;
 }
 
+bool isAccessLetter(char letter) {
+  return letter == 'A' || letter == 'K' || letter == 'P' || letter == ' ';
+}
+
 namespace {
 
 // Splits the directory part from the list part.
@@ -54,7 +58,9 @@ void takeDirectoryMarker(std::string& list, AreaLine& area) {
 
 AreaLineError parseAreaLine(const std::string& line, AreaLine& area) {
   area = AreaLine();
-  area.accessLevel = accessLevelFor(line.size() > 3 ? line[3] : ' ');
+  char letter = line.size() > 3 ? line[3] : ' ';
+  if (!isAccessLetter(letter)) return AreaLineError::BadAccessLetter;
+  area.accessLevel = accessLevelFor(letter);
   std::string rest = line.size() > 4 ? line.substr(4) : std::string();
   trimLeft(rest);
   std::string list;
@@ -82,6 +88,8 @@ const char* areaLineErrorText(AreaLineError error) {
   switch (error) {
     case AreaLineError::None:
       return "";
+    case AreaLineError::BadAccessLetter:
+      return plat::trMark("Zugriff nicht A, K, P oder leer");
     case AreaLineError::NoListFile:
       return plat::trMark("keine Dateiliste");
     case AreaLineError::NoClosingQuote:

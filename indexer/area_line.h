@@ -22,6 +22,7 @@ struct AreaLine {
 
 enum class AreaLineError {
   None,
+  BadAccessLetter,  // column 4 holds neither A, K, P nor a blank
   NoListFile,      // no blank after a plain directory, or nothing after the directory
   NoClosingQuote,  // quoted directory without its closing quote
   DirectoryTooLong,
@@ -31,9 +32,14 @@ enum class AreaLineError {
 
 // Access level of the letter in column 4: "A" 1, "K" 2, anything else 3.
 int accessLevelFor(char letter);
+// Whether column 4 holds a letter the line may have: A, K, P or a blank. Any other (a
+// directory begun one column early, a letter of another meaning) would index the area
+// otherwise than written.
+bool isAccessLetter(char letter);
 
 // Parses a trimmed, upper-cased area line ("HD " or "CD " in columns 1 to 3). Values that do
-// not fit their fields refuse the line rather than store a different directory or password.
+// not fit their fields, and an unknown access letter, refuse the line rather than store a
+// different directory, password or access level.
 AreaLineError parseAreaLine(const std::string& line, AreaLine& area);
 
 // Why a line was refused, for the console, in German; plat::tr() gives the language of the run.

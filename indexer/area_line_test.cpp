@@ -14,7 +14,6 @@ TEST(AreaLine, FormsOfTheLine) {
       {"HD A C:\\FILES C:\\FILES\\FILES.BBS", 1, "C:\\FILES\\", "C:\\FILES\\FILES.BBS", ""},
       {"HD K C:\\FILES\\   LISTE.BBS", 2, "C:\\FILES\\", "LISTE.BBS", ""},
       {"CD P D:\\ D:\\FILES.BBS", 3, "D:\\", "D:\\FILES.BBS", ""},
-      {"HD X C:\\A A.BBS", 3, "C:\\A\\", "A.BBS", ""},
       {"HD  C:\\A A.BBS", 3, "C:\\A\\", "A.BBS", ""},
       {"HD A C:\\A MY LIST.BBS ! GEHEIM", 1, "C:\\A\\", "MY LIST.BBS", "GEHEIM"},
       {"HD A C:\\A A.BBS!PW!MORE", 1, "C:\\A\\", "A.BBS", "PW!MORE"},
@@ -41,6 +40,8 @@ TEST(AreaLine, LinesThatAreRefused) {
     std::string line;
     AreaLineError error;
   } cases[] = {
+      {"HD X C:\\A A.BBS", AreaLineError::BadAccessLetter},
+      {"HD /SRV/FILES /SRV/FILES/FILES.BBS", AreaLineError::BadAccessLetter},
       {"HD A C:\\FILES", AreaLineError::NoListFile},
       {"HD A", AreaLineError::NoListFile},
       {"HD A \"C:\\FILES\"", AreaLineError::NoListFile},

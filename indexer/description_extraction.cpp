@@ -213,6 +213,25 @@ std::string areaRelative(const AreaLine& area, const std::string& directory) {
   return absolute ? directory : area.directory + directory;
 }
 
+// A directory as messages show it: its native path without the final slash.
+std::string shownDirectory(std::string native) {
+  if (native.size() > 1 && native.back() == '/') native.pop_back();
+  return native;
+}
+
+// An unquoted directory ends at its first blank, and the rest of its name is taken for the
+// list. When the directory so read is not there and the list's name holds a blank, that is
+// the likely cause of a list that cannot be opened: say so.
+void sayWhenTheDirectoryHadABlank(const AreaLine& area, plat::FileTable& files,
+                                  plat::Console& console) {
+  if (area.listFile.find(' ') == std::string::npos) return;
+  std::optional<std::string> native = files.native(area.directory);
+  if (native && plat::realNative(*native)) return;
+  console.print(
+      plat::tr("  Verzeichnis %s fehlt (ein Verzeichnis mit Leerzeichen steht in \"\")\n"),
+      shownDirectory(files.shown(area.directory)).c_str());
+}
+
 // Reads the list of an area into lines; false when there is none to read (it cannot be
 // opened, or memory ran out).
 bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& console,
@@ -221,6 +240,7 @@ bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& c
   FILE* list = files.open(listFile, "r");
   if (!list) {
     console.print("%s ???????\n", files.shown(area.listFile).c_str());
+    sayWhenTheDirectoryHadABlank(area, files, console);
     return false;
   }
   console.print("%s\n", files.shown(listFile).c_str());
@@ -238,12 +258,6 @@ bool readAreaList(const AreaLine& area, plat::FileTable& files, plat::Console& c
 
 // Subdirectory levels below an area indexed from its directory.
 constexpr int kMaxDirectoryDepth = 16;
-
-// A directory as messages show it: its native path without the final slash.
-std::string shownDirectory(std::string native) {
-  if (native.size() > 1 && native.back() == '/') native.pop_back();
-  return native;
-}
 
 // An area indexed from its directory: every regular file, described by the list where it
 // names the file. Names on disk are names: a subdirectory is read at its native path, never
@@ -359,17 +373,19 @@ bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
   DescriptionExtractor extractor(settings);
   DiskNames diskNames(files);
   if (area.fromDirectory) {
-    // The list only adds descriptions: without one the files are indexed all the same.
-    if (!area.listFile.empty()) readAreaList(area, files, console, diskNames, lines);
+    // The list only adds descriptions: without it the files are indexed all the same, but
+    // the area is not what its line says.
+    bool listRead = area.listFile.empty() || readAreaList(area, files, console, diskNames, lines);
     DirectoryArea directoryArea(area, files, console, writer, paths);
     directoryArea.describe(extractor, lines,
                            area.listFile.empty() ? std::string()
                                                  : files.native(diskNames.listFile(area))
                                                        .value_or(std::string()));
     std::vector<std::string>().swap(lines);
-    return directoryArea.index();
+    bool treeRead = directoryArea.index();
+    return listRead && treeRead;
   }
-  if (!readAreaList(area, files, console, diskNames, lines)) return true;
+  if (!readAreaList(area, files, console, diskNames, lines)) return false;
 
   ListEntry entry;
   extractor.formEntries(lines, [&](std::string& text) {

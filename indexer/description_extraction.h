@@ -55,8 +55,9 @@ class DescriptionExtractor {
 };
 
 // Processes one area line: its path entry, its list and the entries of the list. False when
-// a directory of an area indexed from its directory could not be read (it is named on the
-// console; the rest of the area is indexed).
+// the area could not be indexed as its line says: its list could not be read, or a directory
+// of an area indexed from its directory could not be read (both are named on the console;
+// the rest of the area is indexed).
 bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
                  plat::Console& console, IndexWriter& writer);
 

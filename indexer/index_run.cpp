@@ -17,6 +17,9 @@ namespace ks {
 namespace {
 
 const char* const kTitle = " KsUtil V1.03a";
+// Exit codes: a run that did all its configuration says (or the usage), and a file failure.
+constexpr int kExitNormal = 0;
+constexpr int kExitFailure = 1;
 
 void writeBanner(plat::Console& console) {
   std::string title = kTitle;
@@ -132,7 +135,24 @@ std::string withoutPassword(const std::string& line) {
   return bang == std::string::npos ? line : line.substr(0, bang + 1) + "***";
 }
 
-// Returns false when a directory of an area could not be read.
+// What went into the index: after each area, and for the whole run at its end.
+void showCounts(IndexRun& run, const char* format, const IndexCounts& counts) {
+  run.console.print(plat::tr(format), counts.files, counts.longNames, counts.notOnDisk);
+}
+
+void showAreaCounts(IndexRun& run, const IndexCounts& counts) {
+  showCounts(run, plat::trMark("  Dateien: %d, lange Namen: %d, nicht auf der Platte: %d\n"),
+             counts);
+}
+
+void showTotal(IndexRun& run, const IndexCounts& counts) {
+  showCounts(run,
+             plat::trMark("Gesamt - Dateien: %d, lange Namen: %d, nicht auf der Platte: %d\n"),
+             counts);
+}
+
+// Returns false when an area could not be indexed as its line says: the line was refused,
+// its list or a directory of it could not be read.
 bool areaPass(IndexRun& run, IndexWriter& writer) {
   bool complete = true;
   const std::string prefix = run.settings.areaPrefix();
@@ -147,24 +167,28 @@ bool areaPass(IndexRun& run, IndexWriter& writer) {
     if (error != AreaLineError::None) {
       run.console.print(plat::tr("Err: Bereichszeile abgewiesen (%s): %s\n"),
                         plat::tr(areaLineErrorText(error)), withoutPassword(line).c_str());
+      complete = false;
       continue;
     }
+    IndexCounts before = writer.counts();
     if (!processArea(area, run.settings, run.files, run.console, writer)) complete = false;
+    showAreaCounts(run, writer.counts() - before);
   }
   return complete;
 }
 
 int indexRun(IndexRun& run, bool cd) {
-  if (!takeSettings(run, cd)) return 1;
+  if (!takeSettings(run, cd)) return kExitFailure;
   NewIndexFiles set(run.files);
-  if (!createIndexFiles(run, set)) return 1;
+  if (!createIndexFiles(run, set)) return kExitFailure;
   IndexWriter writer(set.main.file(), set.path.file(), set.desc.file(), run.settings.cd);
   writer.keepLongNames(&set.longNameList);
-  // An area directory that cannot be read fails the run, for cron to report it, but the
-  // other areas still get their new index.
+  // An area that cannot be indexed as written fails the run, for cron to report it, but
+  // the other areas still get their new index.
   bool complete = areaPass(run, writer);
-  if (!finishIndexFiles(run, set, writer) || !putIndexFilesInPlace(run, set)) return 1;
-  return complete ? 0 : 1;
+  if (!finishIndexFiles(run, set, writer) || !putIndexFilesInPlace(run, set)) return kExitFailure;
+  showTotal(run, writer.counts());
+  return complete ? kExitNormal : kExitFailure;
 }
 
 // Speaks the language a LANGUAGE line of the configuration names, which overrides the
@@ -195,7 +219,7 @@ int runKsutil(const std::vector<std::string>& args, IndexRun& run) {
   if (kind != "-H" && kind != "-C") {
     writeUsage(run.console);
     run.console.flush();
-    return 0;
+    return kExitNormal;
   }
   int code = indexRun(run, kind == "-C");
   run.files.closeAll();

@@ -84,6 +84,18 @@ std::string upperCased(std::string text) {
   return text;
 }
 
+// The line after each area and the total at the end of a run: files indexed, of them with
+// a long name, and listed but not on disk.
+std::string areaCounts(int files, int longNames, int notOnDisk) {
+  return "  Dateien: " + std::to_string(files) + ", lange Namen: " + std::to_string(longNames) +
+         ", nicht auf der Platte: " + std::to_string(notOnDisk) + "\n";
+}
+
+std::string totalCounts(int files, int longNames, int notOnDisk) {
+  return "Gesamt - Dateien: " + std::to_string(files) + ", lange Namen: " +
+         std::to_string(longNames) + ", nicht auf der Platte: " + std::to_string(notOnDisk) + "\n";
+}
+
 const char* const kHdIndexes =
     "HDMAININDEX idx/hd.idx\nHDMAINPATHINDEX idx/hd.pth\nHDMAINDESCINDEX idx/hd.dsc\n";
 
@@ -100,8 +112,9 @@ TEST(KsutilProcess, CommandLineForms) {
   EXPECT_EQ(r.out, banner() + "Err: Ich kann die Datei ksutil.cfg nicht oeffnen !?!\n");
 }
 
-// Started by cron or a mailer, ksutil's output lands in a log: NO_COLOR (not empty) leaves
-// the escape sequences out, the text stays.
+// Started by cron or a mailer, ksutil's output lands in a log or a mail: escape sequences
+// go only to a terminal (here the tests' KESTAL_FORCE_COLOR=1 stands for one) without
+// NO_COLOR (not empty); elsewhere they are left out, the text stays.
 TEST(KsutilProcess, NoColorLeavesTheEscapeSequencesOut) {
   TempDir dir;
   std::string plain = banner().substr(9);  // without clear screen and blue background
@@ -111,7 +124,10 @@ TEST(KsutilProcess, NoColorLeavesTheEscapeSequencesOut) {
     std::string out;
   } cases[] = {{"true", banner() + kUsage},
                {"export NO_COLOR=", banner() + kUsage},
-               {"export NO_COLOR=1", plain + kUsage}};
+               {"export NO_COLOR=1", plain + kUsage},
+               // Through a pipe, as the tests read it without their override: no escapes.
+               {"unset KESTAL_FORCE_COLOR", plain + kUsage},
+               {"export KESTAL_FORCE_COLOR=0", plain + kUsage}};
   for (const Case& c : cases) {
     Result r = runKsutil(dir, "", std::string("unset NO_COLOR && ") + c.setting);
     EXPECT_EQ(r.code, 0) << c.setting;
@@ -155,7 +171,7 @@ TEST(KsutilProcess, TabsSeparateKeywordsAndAreaFields) {
                                     "\tfiles.bbs\n");
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, banner() + "files.bbs\n");
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" + areaCounts(1, 0, 1) + totalCounts(1, 0, 1));
   EXPECT_EQ(readFile(dir / "idx/HD.IDX").substr(0, 8), std::string("ONE.ZIP\0", 8));
 }
 
@@ -168,7 +184,7 @@ TEST(KsutilProcess, TheConfigurationIsReadOnce) {
   writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() + " files.bbs\n");
   Result r = runKsutilIn(dir, "-H", "LANG=C LC_ALL=C " + kstest::countingOpens(""));
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, banner() + "files.bbs\n");
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" + areaCounts(1, 0, 1) + totalCounts(1, 0, 1));
   EXPECT_EQ(readFile(dir / "idx/HD.IDX").substr(0, 8), std::string("ONE.ZIP\0", 8));
   EXPECT_EQ(kstest::opensOf(dir, "ksutil.cfg"), 1);
 }
@@ -188,7 +204,7 @@ TEST(KsutilProcess, AFullDiskKeepsTheOldIndexFiles) {
   // A file size limit of 1024 bytes: the description index does not fit.
   Result r = runKsutil(dir, "-H", "ulimit -f 1");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, banner() + "files.bbs\n" +
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" + areaCounts(10, 0, 10) +
                        "Err: Ich kann die Datei idx/HD.DSC nicht schreiben !?!\n");
   for (const auto& file : old) EXPECT_EQ(readFile(dir / file.first), file.second) << file.first;
   EXPECT_EQ(filesIn(dir / "idx"), (std::set<std::string>{"HD.DSC", "HD.IDX", "HD.PTH"}));
@@ -215,7 +231,7 @@ TEST(KsutilProcess, LargeSetsNeedTheirTemporaryFiles) {
 
   Result r = runKsutil(dir, "-H", "export TMPDIR=/nonexistent/kestal");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, banner() + "files.bbs\n" +
+  EXPECT_EQ(r.out, banner() + "files.bbs\n" + areaCounts(100000, 0, 100000) +
                        "Err: Ich kann keine Zwischendatei in /nonexistent/kestal anlegen oder "
                        "schreiben !?! (TMPDIR)\n");
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), "old main");
@@ -267,12 +283,15 @@ TEST(KsutilProcess, HardDiskRunWritesTheThreeFiles) {
                                     "HD A nolist\n"
                                     "DESCBEGIN 14\n");
   Result r = runKsutil(dir, "-H");
-  EXPECT_EQ(r.code, 0);
+  // The missing list and the refused line fail the run; the other areas are indexed.
+  EXPECT_EQ(r.code, 1);
   std::string upperDir = upperCased(dir.path());
   // List files are shown as the Linux paths they resolve to.
-  EXPECT_EQ(r.out, banner() + dir.path() + "/Files/files.bbs\n" + "MISSING.BBS ???????\n" +
-                       "b.bbs\n" +
-                       "Err: Bereichszeile abgewiesen (keine Dateiliste): HD A NOLIST\n");
+  EXPECT_EQ(r.out, banner() + dir.path() + "/Files/files.bbs\n" + areaCounts(3, 0, 3) +
+                       "MISSING.BBS ???????\n" + areaCounts(0, 0, 0) + "b.bbs\n" +
+                       areaCounts(5, 0, 5) +
+                       "Err: Bereichszeile abgewiesen (keine Dateiliste): HD A NOLIST\n" +
+                       totalCounts(8, 0, 8));
   EXPECT_EQ(r.err, "");
 
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
@@ -305,10 +324,10 @@ TEST(KsutilProcess, CdRunWithDosPathsThroughADriveMapping) {
                 "\n"
                 "CD A Y:\\ Y:\\CDROM\\LISTS\\AREA1.BBS\n");
   Result r = runKsutil(dir, "-c");
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, banner() +
-                       "Y:\\CDROM\\LISTS\\AREA1.BBS ???????\n" + dir.path() +
-                       "/cdrom/Lists/AREA1.BBS\n");
+  EXPECT_EQ(r.code, 1);  // the list on a drive not yet mapped
+  EXPECT_EQ(r.out, banner() + "Y:\\CDROM\\LISTS\\AREA1.BBS ???????\n" + areaCounts(0, 0, 0) +
+                       dir.path() + "/cdrom/Lists/AREA1.BBS\n" + areaCounts(1, 0, 1) +
+                       totalCounts(1, 0, 1));
   EXPECT_EQ(readFile(dir / "CD.PTH"), pathRecord("Y:\\", "", 1) + pathRecord("Y:\\", "", 1));
   EXPECT_EQ(readFile(dir / "CD.IDX"), indexRecord("A.ZIP", 2, 1, 1, 0, 5));
   EXPECT_EQ(readFile(dir / "CD.DSC"), "Alpha");
@@ -323,7 +342,7 @@ TEST(KsutilProcess, AreaLinesThatDoNotFitAreRefused) {
                 "HD A D" + std::string(92, 'D') + " a.bbs ! " + std::string(19, 'P') + "\n");
   mkdir((dir / "idx").c_str(), 0755);
   Result r = runKsutil(dir, "-H");
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out,
             banner() +
                 "Err: Bereichszeile abgewiesen (Verzeichnis l\x84nger als 99 Zeichen): HD A " +
@@ -332,9 +351,57 @@ TEST(KsutilProcess, AreaLinesThatDoNotFitAreRefused) {
                 "A.BBS !***\n" +
                 "Err: Bereichszeile abgewiesen (schliessendes \" fehlt): HD A \"C:\\NO QUOTE "
                 "A.BBS\n" +
-                "a.bbs\n");
+                "a.bbs\n" + areaCounts(1, 0, 1) + totalCounts(1, 0, 1));
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
             pathRecord(std::string(93, 'D') + "\\", std::string(19, 'P'), 1));
+}
+
+// An area that cannot be indexed as its line says fails the run with exit code 1, for cron
+// to report; the other areas are indexed, and each area and the run say what went in.
+TEST(KsutilProcess, AreasNotIndexedAsWrittenFailTheRun) {
+  TempDir dir;
+  for (const char* d : {"idx", "files", "my files"}) mkdir((dir / d).c_str(), 0755);
+  for (const char* f : {"files/a.zip", "files/Long-Name-Tool.tar.gz", "my files/a.zip"})
+    writeFile(dir / f, "x");
+  writeFile(dir / "files.bbs",
+            "A.ZIP        Alpha\nLONG-NAME-TOOL.TAR.GZ Tool\nGONE.ZIP     Weg\n");
+  const std::string upperDir = upperCased(dir.path());
+  const std::string refused = "Err: Bereichszeile abgewiesen (Zugriff nicht A, K, P oder leer): ";
+  struct Case {
+    const char* what;
+    std::string line;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"as written", "HD A " + dir.path() + "/files files.bbs", 0,
+       "files.bbs\n" + areaCounts(3, 1, 1) + totalCounts(3, 1, 1)},
+      {"quoted directory with a blank", "HD A \"" + dir.path() + "/my files\" files.bbs", 0,
+       "files.bbs\n" + areaCounts(3, 1, 2) + totalCounts(3, 1, 2)},
+      {"list missing", "HD A " + dir.path() + "/files nolist.bbs", 1,
+       "NOLIST.BBS ???????\n" + areaCounts(0, 0, 0) + totalCounts(0, 0, 0)},
+      {"directory with a blank unquoted", "HD A " + dir.path() + "/my files files.bbs", 1,
+       "FILES FILES.BBS ???????\n  Verzeichnis " + dir.path() +
+           "/MY fehlt (ein Verzeichnis mit Leerzeichen steht in \"\")\n" + areaCounts(0, 0, 0) +
+           totalCounts(0, 0, 0)},
+      {"access letter unknown", "HD X " + dir.path() + "/files files.bbs", 1,
+       refused + "HD X " + upperDir + "/FILES FILES.BBS\n" + totalCounts(0, 0, 0)},
+      {"access letter missing", "HD " + dir.path() + "/files files.bbs", 1,
+       refused + "HD " + upperDir + "/FILES FILES.BBS\n" + totalCounts(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + c.line + "\n");
+    Result r = runKsutil(dir, "-H");
+    EXPECT_EQ(r.code, c.code) << c.what;
+    EXPECT_EQ(r.out, banner() + c.out) << c.what;
+  }
+  // One area that fails fails the run; the others are still indexed.
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "HD A " + dir.path() +
+                                    "/files nolist.bbs\nHD A " + dir.path() + "/files files.bbs\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() + "NOLIST.BBS ???????\n" + areaCounts(0, 0, 0) + "files.bbs\n" +
+                       areaCounts(3, 1, 1) + totalCounts(3, 1, 1));
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX").size(), 3 * ks::kIndexEntrySize);
 }
 
 // A description list: count entries, every fourth in a subdirectory of its own, with
@@ -449,7 +516,7 @@ TEST(KsutilProcess, NamesThatLeaveTheirDirectoryAreRefused) {
   const std::string refused = ": Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n";
   EXPECT_EQ(r.out, banner() + "files.bbs\n" + "  ..\\SECRET.T" + refused +
                        "  SUB\\..\\..\\B.ZIP" + refused + "  D:\\CD1\\..\\C.ZIP" + refused +
-                       "  ..\\..\\Q9.ZIP" + refused);
+                       "  ..\\..\\Q9.ZIP" + refused + areaCounts(1, 0, 1) + totalCounts(1, 0, 1));
   std::string upperDir = upperCased(dir.path());
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(upperDir + "\\", "", 1));
@@ -469,7 +536,8 @@ TEST(KsutilProcess, BackslashesInNamesOnDiskAreNoSeparators) {
   EXPECT_EQ(r.code, 0);
   const std::string refused = ": Name mit \"\\\" w\x81rde als Pfad gelesen, nicht aufgenommen\n";
   EXPECT_EQ(r.out, banner() + "  " + dir.path() + "/area/x\\..\\..\\outside\\secret.txt" +
-                       refused + "  " + dir.path() + "/area/x\\..\\..\\outside" + refused);
+                       refused + "  " + dir.path() + "/area/x\\..\\..\\outside" + refused +
+                       areaCounts(1, 0, 0) + totalCounts(1, 0, 0));
   std::string upperDir = upperCased(dir.path());
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 0));
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"), pathRecord(upperDir + "/AREA\\", "", 1));
@@ -491,7 +559,7 @@ TEST(KsutilProcess, LinksOutOfADirectoryAreaAreNotIndexed) {
   EXPECT_EQ(r.code, 0);
   const std::string refused = ": Link zeigt aus dem Bereich, nicht aufgenommen\n";
   EXPECT_EQ(r.out, banner() + "  " + dir.path() + "/area/d.txt" + refused + "  " + dir.path() +
-                       "/area/e.txt" + refused);
+                       "/area/e.txt" + refused + areaCounts(3, 0, 0) + totalCounts(3, 0, 0));
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 0) +
                                               indexRecord("B.ZIP", 1, 2, 0, 0, 0) +
                                               indexRecord("C.ZIP", 1, 3, 0, 0, 0));
@@ -524,11 +592,13 @@ TEST(KsutilProcess, DirectoriesThatCannotBeReadAreNamedAndFailTheRun) {
   chmod((dir / "tree/locked").c_str(), 0755);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, banner() + "Err: Ich kann das Verzeichnis " + dir.path() +
-                       "/MISSING nicht lesen !?!\n" + "Err: Ich kann das Verzeichnis " +
-                       dir.path() + "/plain.txt nicht lesen !?!\n" +
+                       "/MISSING nicht lesen !?!\n" + areaCounts(0, 0, 0) +
                        "Err: Ich kann das Verzeichnis " + dir.path() +
-                       "/tree/locked nicht lesen !?!\n" +
-                       "Err: Ich kann das Verzeichnis Q:\\UNMAPPED\\ nicht lesen !?!\n");
+                       "/plain.txt nicht lesen !?!\n" + areaCounts(0, 0, 0) +
+                       "Err: Ich kann das Verzeichnis " + dir.path() +
+                       "/tree/locked nicht lesen !?!\n" + areaCounts(2, 0, 0) +
+                       "Err: Ich kann das Verzeichnis Q:\\UNMAPPED\\ nicht lesen !?!\n" +
+                       areaCounts(0, 0, 0) + totalCounts(2, 0, 0));
   std::string upperDir = upperCased(dir.path());
   EXPECT_EQ(readFile(dir / "idx/HD.IDX"),
             indexRecord("A.ZIP", 3, 1, 0, 0, 0) + indexRecord("C.ZIP", 4, 2, 0, 0, 0));
@@ -553,7 +623,8 @@ TEST(KsutilProcess, SubdirectoriesBelowSixteenLevelsAreNamedAsTooDeep) {
   Result r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, banner() + "  " + path +
-                       ": mehr als 16 Verzeichnisebenen unter dem Bereich, nicht aufgenommen\n");
+                       ": mehr als 16 Verzeichnisebenen unter dem Bereich, nicht aufgenommen\n" +
+                       areaCounts(16, 0, 0) + totalCounts(16, 0, 0));
   EXPECT_EQ(readFile(dir / "idx/HD.IDX").size(), 16 * ks::kIndexEntrySize);
 }
 
@@ -593,9 +664,9 @@ void writeSample(const TempDir& dir, const std::string& firstLines) {
 
 const std::string kGermanSampleRun =
     "files.bbs\n"
-    "  ..\\SECRET.T: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n"
-    "MISSING.BBS ???????\n"
-    "Err: Bereichszeile abgewiesen (keine Dateiliste): HD A NOLIST\n";
+    "  ..\\SECRET.T: Name mit \"..\" f\x81hrt aus dem Verzeichnis, nicht aufgenommen\n" +
+    areaCounts(1, 0, 1) + "MISSING.BBS ???????\n" + areaCounts(0, 0, 0) +
+    "Err: Bereichszeile abgewiesen (keine Dateiliste): HD A NOLIST\n" + totalCounts(1, 0, 1);
 
 const std::string kEnglishUsage =
     "\n\nUsage e.g.: ksUtil -H (Creates the HD index files)"
@@ -614,8 +685,11 @@ TEST(KsutilProcess, EnglishRunFromTheLocaleOrTheConfiguration) {
   const std::string english =
       "files.bbs\n"
       "  ..\\SECRET.T: name with \"..\" leads out of the directory, not indexed\n"
+      "  Files: 1, long names: 0, not on disk: 1\n"
       "MISSING.BBS ???????\n"
-      "Err: Area line refused (no file list): HD A NOLIST\n";
+      "  Files: 0, long names: 0, not on disk: 0\n"
+      "Err: Area line refused (no file list): HD A NOLIST\n"
+      "Total - files: 1, long names: 0, not on disk: 1\n";
   struct Case {
     const char* firstLines;
     const char* environment;
@@ -634,7 +708,7 @@ TEST(KsutilProcess, EnglishRunFromTheLocaleOrTheConfiguration) {
     EXPECT_EQ(r.code, 0) << c.environment;
     EXPECT_EQ(r.out, start + kEnglishUsage) << c.environment;
     r = runKsutilIn(dir, "-H", c.environment);
-    EXPECT_EQ(r.code, 0) << c.environment;
+    EXPECT_EQ(r.code, 1) << c.environment;  // the sample's missing list and refused line
     EXPECT_EQ(r.out, start + english) << c.environment;
     EXPECT_EQ(readFile(dir / "idx/HD.IDX"), indexRecord("A.ZIP", 1, 1, 0, 0, 6));
   }
@@ -664,6 +738,7 @@ TEST(KsutilProcess, EnglishErrors) {
                        "Err: Area line refused (password longer than 19 characters): HD A D "
                        "A.BBS !***\n"
                        "a.bbs\n"
+                       "  Files: 1, long names: 0, not on disk: 1\n"
                        "Err: Cannot write file idx/HD.IDX !?!\n");
 }
 
@@ -689,7 +764,7 @@ TEST(KsutilProcess, GermanFromTheConfigurationAndUnknownLanguages) {
     EXPECT_EQ(r.code, 0) << c.firstLines << c.environment;
     EXPECT_EQ(r.out, banner() + c.notice + kUsage) << c.firstLines << c.environment;
     r = runKsutilIn(dir, "-H", c.environment);
-    EXPECT_EQ(r.code, 0) << c.firstLines << c.environment;
+    EXPECT_EQ(r.code, 1) << c.firstLines << c.environment;
     EXPECT_EQ(r.out, banner() + c.notice + kGermanSampleRun) << c.firstLines << c.environment;
   }
 }
@@ -751,7 +826,8 @@ TEST(KsutilProcess, LongNamesAsOnDiskBesideTheIndexFiles) {
             "HD K C:\\FLAT\\SUB **\n");
   Result r = runKsutil(dir, "-H");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(r.out, banner() + "./files/files.bbs\n./flat/descs.bbs\n");
+  EXPECT_EQ(r.out, banner() + "./files/files.bbs\n" + areaCounts(5, 2, 1) + "./flat/descs.bbs\n" +
+                       areaCounts(2, 1, 0) + areaCounts(2, 0, 0) + totalCounts(9, 3, 1));
 
   EXPECT_EQ(readFile(dir / "idx/HD.PTH"),
             pathRecord("C:\\FILES\\", "", 1) + pathRecord("C:\\FILES\\OLD\\", "", 1) +

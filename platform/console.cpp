@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/environment.h"
+#include "platform/terminal_output.h"
 
 namespace plat {
 
@@ -18,11 +18,6 @@ bool localeIsUtf8() {
   std::setlocale(LC_CTYPE, "C");
   return utf8;
 }
-
-namespace {
-// NO_COLOR set and not empty.
-bool noColorWanted() { return !environmentValue("NO_COLOR").empty(); }
-}  // namespace
 
 std::string withoutEscapeSequences(const std::string& text) {
   const char kEscape = '\033';
@@ -46,7 +41,8 @@ std::string withoutEscapeSequences(const std::string& text) {
   return plain;
 }
 
-Console::Console(FILE* out) : out_(out), utf8_(localeIsUtf8()), plain_(noColorWanted()) {}
+Console::Console(FILE* out)
+    : out_(out), utf8_(localeIsUtf8()), plain_(!escapeSequencesWanted(out)) {}
 
 void Console::write(const std::string& text) {
   if (!out_) return;

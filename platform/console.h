@@ -1,8 +1,8 @@
 // Console output. Text inside the programs is code page 850; it is converted to UTF-8
 // on the way out when the locale's character set is UTF-8, and written unchanged otherwise.
-// With NO_COLOR set to a non-empty value (no-color.org) the escape sequences (colours,
-// clear screen) are left out and the text stays the same: the output of a program that a
-// mailer starts lands in the mailer's log.
+// The escape sequences (colours, clear screen) go only to a terminal without NO_COLOR
+// (platform/terminal_output.h); elsewhere they are left out and the text stays the same:
+// the output of a program that a mailer or cron starts lands in a log or a mail.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -95,8 +95,9 @@ TEST(KestalProcess, CommandLineForms) {
   EXPECT_EQ(banner().size(), 4 + 5 + 79 + 5 + 1 + 79 + 1u);
 }
 
-// Under binkd kestal's output lands in binkd's log: NO_COLOR (not empty) leaves the escape
-// sequences out, the text stays.
+// Under binkd kestal's output lands in binkd's log: escape sequences go only to a terminal
+// (here the tests' KESTAL_FORCE_COLOR=1 stands for one) without NO_COLOR (not empty);
+// elsewhere they are left out, the text stays.
 TEST(KestalProcess, NoColorLeavesTheEscapeSequencesOut) {
   TempDir dir;
   std::string plain = banner().substr(9);  // without clear screen and blue background
@@ -106,7 +107,10 @@ TEST(KestalProcess, NoColorLeavesTheEscapeSequencesOut) {
     std::string out;
   } cases[] = {{"-u NO_COLOR LANG=C LC_ALL=C", banner() + kUsage},
                {"NO_COLOR= LANG=C LC_ALL=C", banner() + kUsage},
-               {"NO_COLOR=1 LANG=C LC_ALL=C", plain + kUsage}};
+               {"NO_COLOR=1 LANG=C LC_ALL=C", plain + kUsage},
+               // Through a pipe, as binkd's log or cron's mail gets it: no escapes.
+               {"-u KESTAL_FORCE_COLOR LANG=C LC_ALL=C", plain + kUsage},
+               {"-i", plain + kUsage}};
   for (const Case& c : cases) {
     Result r = runKestal(dir, "", c.env);
     EXPECT_EQ(r.code, 0) << c.env;
