@@ -156,7 +156,7 @@ TEST(KestalProcess, RequestFilesLogIsRetriedTenTimesThenLogged) {
     expected += err;
     if (i < 10) expected += "Versuch <" + std::to_string(i) + "> von <10> --->\n";
   }
-  EXPECT_NE(r.out.find(expected + "\n\nZeile 2: REQUESTFILES: Verzeichnis /NONEXISTENT/ fehlt" +
+  EXPECT_NE(r.out.find(expected + "\n\nZeile 2: REQUESTFILES: Verzeichnis /nonexistent/ fehlt" +
                        missingKeywords(3) + "\n\n6 Fehler in der kestal.cfg gefunden !\n"),
             std::string::npos);
   std::string log = kstest::readFile(dir / "K.LOG");
@@ -440,6 +440,10 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
          kstest::writeFile(d / "cd/cd.idx", "");
        },
        {}},
+      {"paths as written: a missing directory below one that the disk has in its own case",
+       "PKTPATH C:\\Spool\\outbound\n",
+       [](const TempDir& d) { mkdir((d / "spool").c_str(), 0755); },
+       {"Zeile 15: PKTPATH: Verzeichnis ./spool/outbound/ fehlt"}},
       {"second log", "LOGFILE C:\\LOG\\OTHER.LOG\n", nullptr,
        {"Zeile 15: LOGFILE: steht schon in Zeile 2, die erste Logdatei bekommt keine End-Zeile"},
        false, "log/OTHER.LOG"},
