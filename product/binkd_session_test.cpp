@@ -542,6 +542,13 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
     EXPECT_EQ(readFile(pair.callerDir("inb/") + name),
               sourceFile(std::string("samples/files/") + name))
         << name;
+  // The example as laid out passes the configuration test, named as the exec line names
+  // it: no CD line asks for a disc that a system without one lacks.
+  kstest::CommandResult test = kstest::runCommand(
+      "LANG=C LC_ALL=C " KESTAL_BIN_DIR "/kestal -c '" +
+      pair.answering("/var/lib/kestal/kestal.cfg") + "' CFG 2>&1");
+  EXPECT_EQ(test.code, 0) << test.out;
+  EXPECT_NE(test.out.find("\n\nScheinbar alles ok...\n"), std::string::npos) << test.out;
 }
 
 }  // namespace
