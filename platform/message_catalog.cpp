@@ -60,6 +60,17 @@ class MoReader {
 // A text of the catalog up to its first zero byte: the singular of a plural entry.
 std::string firstForm(const std::string& text) { return text.substr(0, text.find('\0')); }
 
+// The forms of a translation, which a plural entry separates by zero bytes.
+std::vector<std::string> forms(const std::string& text) {
+  std::vector<std::string> all;
+  for (size_t begin = 0;;) {
+    size_t end = text.find('\0', begin);
+    all.push_back(text.substr(begin, end - begin));
+    if (end == std::string::npos) return all;
+    begin = end + 1;
+  }
+}
+
 // The bytes of a regular file of at most kMaxCatalogBytes. Opened without waiting, so that
 // a pipe or a device in the catalog's place is refused, never read.
 std::optional<std::string> regularFileBytes(const std::string& path) {
@@ -93,9 +104,14 @@ std::optional<MessageCatalog> MessageCatalog::fromBytes(const std::string& bytes
     auto original = mo.string(originals + 8ull * i);
     auto translation = mo.string(translations + 8ull * i);
     if (!original || !translation) return std::nullopt;
-    // The header (empty original) and texts with a context are not the programs' texts.
-    if (original->empty() || original->find('\x04') != std::string::npos) continue;
-    catalog.add(utf8ToCp850(firstForm(*original)), utf8ToCp850(firstForm(*translation)));
+    // The header (empty original) names the plural rule; texts with a context are not
+    // the programs' texts.
+    if (original->empty()) {
+      catalog.plural_ = PluralRule::fromHeader(*translation).value_or(PluralRule());
+      continue;
+    }
+    if (original->find('\x04') != std::string::npos) continue;
+    catalog.add(utf8ToCp850(firstForm(*original)), *translation);
   }
   return catalog;
 }
@@ -106,16 +122,26 @@ std::optional<MessageCatalog> MessageCatalog::load(const std::string& path) {
   return fromBytes(*bytes);
 }
 
-void MessageCatalog::add(const std::string& original, const std::string& translation) {
+void MessageCatalog::add(const std::string& original, const std::string& utf8Translation) {
   // An untranslated entry, or one that would read the arguments otherwise, keeps the text.
-  if (translation.empty() || formatConversions(original) != formatConversions(translation))
-    return;
-  translations_[original] = translation;
+  std::vector<std::string> all = forms(utf8Translation);
+  for (std::string& form : all) {
+    form = utf8ToCp850(form);
+    if (form.empty() || formatConversions(original) != formatConversions(form)) return;
+  }
+  translations_[original] = std::move(all);
 }
 
 const char* MessageCatalog::find(const char* text) const {
   auto found = translations_.find(text);
-  return found == translations_.end() ? nullptr : found->second.c_str();
+  return found == translations_.end() ? nullptr : found->second.front().c_str();
+}
+
+const char* MessageCatalog::find(const char* text, unsigned long count) const {
+  auto found = translations_.find(text);
+  if (found == translations_.end()) return nullptr;
+  unsigned long index = plural_.index(count);
+  return index < found->second.size() ? found->second[index].c_str() : nullptr;
 }
 
 std::string formatConversions(const std::string& format) {

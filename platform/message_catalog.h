@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/plural_rule.h"
 
 namespace plat {
 
@@ -18,12 +21,18 @@ class MessageCatalog {
 
   // The translation of the text, or null when the catalog has none.
   const char* find(const char* text) const;
+  // The translation of the text for the count, by the catalog's plural rule; null when
+  // the catalog has no such form of it.
+  const char* find(const char* text, unsigned long count) const;
   size_t size() const { return translations_.size(); }
 
  private:
-  void add(const std::string& original, const std::string& translation);
+  // The original in code page 850, its translation (forms apart by zero bytes) in UTF-8.
+  void add(const std::string& original, const std::string& utf8Translation);
 
-  std::unordered_map<std::string, std::string> translations_;
+  // The forms of each translation: one, or one per plural form.
+  std::unordered_map<std::string, std::vector<std::string>> translations_;
+  PluralRule plural_;
 };
 
 // The conversions of a printf format ("%-12s", "%d" ...) in their order, and a directive

@@ -53,6 +53,42 @@ TEST(MessageCatalog, ATranslationWithOtherConversionsIsNotUsed) {
   EXPECT_STREQ(catalog->find("100%%"), "100 %%");
 }
 
+// A plural entry gives the form that the catalog's rule picks for the count; the form
+// without a count is the first. Without a rule, gettext's rule holds: one form for 1.
+TEST(MessageCatalog, PluralFormsFollowTheRuleOfTheCatalog) {
+  const std::string entry =
+      "msgid \"%d Datei\"\nmsgid_plural \"%d Dateien\"\n"
+      "msgstr[0] \"%d fichier\"\nmsgstr[1] \"%d fichiers\"\n\n";
+  auto french = compiled(
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      "\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n" + entry);
+  auto plain = compiled(std::string(kHeader) + entry);
+  ASSERT_TRUE(french && plain);
+  struct Case {
+    unsigned long count;
+    const char* french;
+    const char* plain;
+  } cases[] = {{0, "%d fichier", "%d fichiers"},
+               {1, "%d fichier", "%d fichier"},
+               {2, "%d fichiers", "%d fichiers"}};
+  for (const Case& c : cases) {
+    EXPECT_STREQ(french->find("%d Datei", c.count), c.french) << c.count;
+    EXPECT_STREQ(plain->find("%d Datei", c.count), c.plain) << c.count;
+  }
+  EXPECT_STREQ(plain->find("%d Datei"), "%d fichier");
+  EXPECT_EQ(plain->find("%d Dateien", 2), nullptr);  // looked up by the singular only
+}
+
+// A plural entry with a form that reads other arguments is not used at all.
+TEST(MessageCatalog, APluralEntryWithAWrongFormIsNotUsed) {
+  auto catalog = compiled(std::string(kHeader) +
+                          "msgid \"%d Datei\"\nmsgid_plural \"%d Dateien\"\n"
+                          "msgstr[0] \"one file\"\nmsgstr[1] \"%d files\"\n");
+  ASSERT_TRUE(catalog);
+  EXPECT_EQ(catalog->find("%d Datei", 2), nullptr);
+  EXPECT_EQ(catalog->find("%d Datei"), nullptr);
+}
+
 // Only a regular file is read as a catalog: a directory or a pipe in its place (the pipe
 // without a writer would block a reader for good) gives no catalog, at once.
 TEST(MessageCatalog, OnlyARegularFileIsRead) {

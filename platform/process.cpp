@@ -108,4 +108,11 @@ PlaceResult copyIntoPlace(const std::string& from, const std::string& to) {
   return exists ? PlaceResult::Exists : PlaceResult::Failed;
 }
 
+PlaceResult linkIntoPlace(const std::string& from, const std::string& to) {
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return PlaceResult::Placed;
+  if (errno == EEXIST) return PlaceResult::Exists;
+  return copyIntoPlace(from, to);
+}
+
 }  // namespace plat

@@ -23,4 +23,9 @@ enum class PlaceResult { Placed, Exists, Failed };
 // only when it is complete, never over an existing file. Nothing is left behind on failure.
 PlaceResult copyIntoPlace(const std::string& from, const std::string& to);
 
+// Makes a hard link of the file (a symbolic link followed) under the target name, never
+// over an existing file; where the file system allows no link, a copy as copyIntoPlace
+// makes it.
+PlaceResult linkIntoPlace(const std::string& from, const std::string& to);
+
 }  // namespace plat

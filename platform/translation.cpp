@@ -80,6 +80,13 @@ const char* tr(const char* german) {
   return translation ? translation : german;
 }
 
+const char* trn(const char* german, const char* germanPlural, unsigned long count) {
+  const MessageCatalog* catalog = language().active;
+  const char* translation = catalog ? catalog->find(german, count) : nullptr;
+  if (translation) return translation;
+  return count == 1 ? german : germanPlural;
+}
+
 std::vector<std::string> localeLanguages(
     const std::function<std::string(const char*)>& environment) {
   std::string locale;

@@ -15,6 +15,10 @@ namespace plat {
 // German text itself. A translated format has the same conversions as the German one.
 const char* tr(const char* german) __attribute__((format_arg(1)));
 inline std::string tr(const std::string& german) { return tr(german.c_str()); }
+// The text for a count in the language of the process: the catalog's form for it (by the
+// catalog's plural rule), or the German singular for 1 and the German plural otherwise.
+const char* trn(const char* german, const char* germanPlural, unsigned long count)
+    __attribute__((format_arg(1))) __attribute__((format_arg(2)));
 // Marks a text for translation where it is defined (a table); tr() translates it at use.
 constexpr const char* trMark(const char* german) { return german; }
 

@@ -58,7 +58,9 @@ class Catalogs : public ::testing::Test {
     kstest::writeFile(root / "en.po",
                       "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                       "msgid \"Das war's...\"\nmsgstr \"That's it...\"\n\n"
-                      "msgid \"Prüfe Zeile %d\"\nmsgstr \"Checking line %d\"\n");
+                      "msgid \"Prüfe Zeile %d\"\nmsgstr \"Checking line %d\"\n\n"
+                      "msgid \"%d Minute\"\nmsgid_plural \"%d Minuten\"\n"
+                      "msgstr[0] \"%d minute\"\nmsgstr[1] \"%d minutes\"\n");
     ASSERT_EQ(kstest::runCommand("msgfmt -o '" + dir + "/kestal.mo' '" + (root / "en.po") + "'")
                   .code, 0);
   }
@@ -99,6 +101,28 @@ TEST_F(Catalogs, ALanguageThatIsAPathIsRefused) {
     EXPECT_FALSE(useLanguage(name, dirs)) << name;
     EXPECT_FALSE(languageKnown(name, dirs)) << name;
     EXPECT_STREQ(tr("Das war's..."), "Das war's...") << name;
+  }
+}
+
+// A count picks the singular or the plural: English by its catalog, German by the two
+// German texts; a text the catalog lacks keeps the German forms.
+TEST_F(Catalogs, ACountPicksItsForm) {
+  std::vector<std::string> dirs{root.path()};
+  struct Case {
+    const char* language;
+    unsigned long count;
+    const char* minutes;
+    const char* files;
+  } cases[] = {
+      {"en", 1, "%d minute", "%d Datei"},   {"en", 2, "%d minutes", "%d Dateien"},
+      {"en", 0, "%d minutes", "%d Dateien"}, {"de", 1, "%d Minute", "%d Datei"},
+      {"de", 2, "%d Minuten", "%d Dateien"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
+    ASSERT_TRUE(useLanguage(c.language, dirs));
+    EXPECT_STREQ(trn("%d Minute", "%d Minuten", c.count), c.minutes);
+    EXPECT_STREQ(trn("%d Datei", "%d Dateien", c.count), c.files);
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include "common/caller_record.h"
 #include "tests/crashmail.h"
+#include "tests/linux_example.h"
 #include "tests/run_command.h"
 #include "tests/temp_dir.h"
 
@@ -30,7 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using kstest::readFile;
+using kstest::sourceFile;
 using kstest::TempDir;
+using kstest::underRoot;
 using kstest::writeFile;
 
 // Every binkd of a test ends by itself after this many seconds, whatever happens.
@@ -47,15 +50,6 @@ std::string binkdProgram() {
   if (kstest::onPath("binkd")) return "binkd";
   if (access("/usr/sbin/binkd", X_OK) == 0) return "/usr/sbin/binkd";
   return "";
-}
-
-std::string sourceFile(const std::string& relative) {
-  return readFile(std::string(KESTAL_SOURCE_DIR) + "/" + relative);
-}
-
-// The text with every absolute path (a "/" after a blank or a quote) moved below root.
-std::string underRoot(const std::string& text, const std::string& root) {
-  return std::regex_replace(text, std::regex("([ \"])/"), "$1" + root + "/");
 }
 
 // The lines, each ended by a line feed.
@@ -235,24 +229,10 @@ class BinkdPair {
 
  private:
   void layOutAnsweringSystem() {
-    for (const char* dir :
-         {"/etc/kestal/templates", "/var/lib/kestal/index", "/var/spool/kestal/out",
-          "/var/spool/kestal/tmp", "/var/log/kestal", "/var/log/binkd", "/var/spool/ftn/inb",
-          "/var/spool/ftn/outb", "/srv/fido/files/sample", "/usr/bin", "/snapshots", "/answer"})
+    kstest::layOutLinuxExample(root_);
+    for (const char* dir : {"/var/log/binkd", "/var/spool/ftn/inb", "/var/spool/ftn/outb",
+                            "/usr/bin", "/snapshots", "/answer"})
       fs::create_directories(root_ + dir);
-    writeFile(answering("/etc/kestal/kestal.cfg"),
-              underRoot(sourceFile("samples/linux/kestal.cfg"), root_));
-    writeFile(answering("/etc/kestal/ksutil.cfg"),
-              underRoot(sourceFile("samples/linux/ksutil.cfg"), root_));
-    writeFile(answering("/etc/kestal/passwords.txt"), sourceFile("samples/passwords.txt"));
-    fs::copy(std::string(KESTAL_SOURCE_DIR) + "/samples/templates",
-             answering("/etc/kestal/templates"), fs::copy_options::recursive);
-    for (const auto& entry :
-         fs::directory_iterator(std::string(KESTAL_SOURCE_DIR) + "/samples/files"))
-      fs::copy_file(entry.path(),
-                    answering("/srv/fido/files/sample/") + entry.path().filename().string());
-    fs::create_symlink(answering("/etc/kestal/kestal.cfg"),
-                       answering("/var/lib/kestal/kestal.cfg"));
     writeStandInForKestal();
 
     std::string exec;
@@ -419,18 +399,18 @@ TEST(BinkdSession, RefusedCallerGetsItsRefusalNetmail) {
   kstest::StoredMessage m = tossed(pair, fs::path(packet.path).filename(), caller.aka, nullptr);
   EXPECT_EQ(m.from, "Sample Sysop");
   EXPECT_EQ(m.to, caller.name);
-  EXPECT_EQ(m.subject, "Dein Filerequest");
+  EXPECT_EQ(m.subject, "Your file request");
   EXPECT_EQ(m.date, "02 Mar 26  10:00:00");
-  std::string text = "Hallo " + caller.name +
+  std::string text = "Hello " + caller.name +
                      ",\r\n\r\n"
-                     "dein System 2:999/1 steht auf der Liste der Systeme, die bei\r\n"
-                     "Kestal Sample Box keine Dateien anfordern d\x81rfen.\r\n\r\n"
-                     "Gru\xE1, Sample Sysop\r\n";
+                     "your system 2:999/1 is on the list of systems that may not\r\n"
+                     "request files from Kestal Sample Box.\r\n\r\n"
+                     "Regards, Sample Sysop\r\n";
   EXPECT_NE(m.text.find(text), std::string::npos) << m.text;
 
   std::string log = readFile(pair.answering("/var/log/kestal/KESTAL.LOG"));
-  EXPECT_NE(log.find(" - Request von " + caller.name + " 2:999/1\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(" - Twituser\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" - Requests by " + caller.name + " 2:999/1\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" - Twit user\n"), std::string::npos) << log;
 }
 
 // A password-protected caller requests a file of the sample area twice: it receives the file,
@@ -481,7 +461,9 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
     const std::string& tic = kinds[".tic"]->bytes;
     EXPECT_EQ(tic.rfind("Area REQUEST\r\nOrigin 2:240/5853\r\nFrom 2:240/5853\r\nTo Sample Caller, "
                         "2:240/1234\r\n"
-                        "File readme.txt\r\nDesc ",
+                        "File readme.txt\r\nSize " +
+                            std::to_string(sourceFile("samples/files/readme.txt").size()) +
+                            "\r\nDesc ",
                         0),
               0u)
         << tic;
@@ -494,11 +476,11 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
         tossed(pair, fs::path(kinds[".pkt"]->path).filename(), caller.aka, "SECRET");
     EXPECT_EQ(m.from, "Sample Sysop");
     EXPECT_EQ(m.to, "Sample Caller");
-    EXPECT_EQ(m.subject, "Dein Filerequest");
+    EXPECT_EQ(m.subject, "Your file request");
     for (const std::string& part :
-         {std::string("Hallo Sample Caller,\r\n"), std::string("\xFE Dein Requestauftrag:"),
+         {std::string("Hello Sample Caller,\r\n"), std::string("\xFE Your request:"),
           std::string("  -->  README.TXT"), std::string("\r\nreadme.txt   "),
-          std::string("Letzter Request: 02.03.2026 10:00:00")})
+          std::string("Last request: 02.03.2026 10:00:00")})
       EXPECT_NE(m.text.find(part), std::string::npos) << part << "\n" << m.text;
   }
 
@@ -516,7 +498,10 @@ TEST(BinkdSession, AdmittedCallerGetsFileTicBbsListAndReport) {
 }
 
 // Long file names as a Linux file area has them: one requested by its name in another
-// case, one by a pattern; binkd sends both under their names on disk.
+// case, one by a pattern; binkd sends both under their names on disk. A name with a blank,
+// in an area indexed from its directory and requested in quotes, binkd cannot be given: it
+// arrives under the name with "_", sent from a link in the temporary directory that binkd
+// deletes; the file stays in its area.
 TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
   std::string skip = skipReason();
   if (!skip.empty()) GTEST_SKIP() << skip;
@@ -525,9 +510,15 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
   BinkdPair pair(root, caller);
   pair.start(binkdProgram());
   if (HasFatalFailure()) return;
+  const std::string reports = pair.answering("/srv/fido/files/reports");
+  fs::create_directories(reports);
+  writeFile(reports + "/Weekly Report.txt", "weekly report\n");
+  const std::string ksutil = pair.answering("/etc/kestal/ksutil.cfg");
+  writeFile(ksutil, readFile(ksutil) + "HD A " + reports + " *\n");
   pair.indexAreas();
   if (HasFatalFailure()) return;
-  pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n", "2026-03-02 10:00:00");
+  pair.call("RELEASE-NOTES-LINUX.TXT\r\nkestal-on-*\r\n\"Weekly Report.txt\"\r\n",
+            "2026-03-02 10:00:00");
   if (HasFatalFailure()) return;
   KestalRun run = pair.kestalRun(0);
   EXPECT_EQ(run.code, 0);
@@ -542,13 +533,15 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
     EXPECT_EQ(readFile(pair.callerDir("inb/") + name),
               sourceFile(std::string("samples/files/") + name))
         << name;
+  EXPECT_EQ(readFile(pair.callerDir("inb/Weekly_Report.txt")), "weekly report\n");
+  EXPECT_EQ(readFile(reports + "/Weekly Report.txt"), "weekly report\n");
   // The example as laid out passes the configuration test, named as the exec line names
   // it: no CD line asks for a disc that a system without one lacks.
   kstest::CommandResult test = kstest::runCommand(
       "LANG=C LC_ALL=C " KESTAL_BIN_DIR "/kestal -c '" +
       pair.answering("/var/lib/kestal/kestal.cfg") + "' CFG 2>&1");
   EXPECT_EQ(test.code, 0) << test.out;
-  EXPECT_NE(test.out.find("\n\nScheinbar alles ok...\n"), std::string::npos) << test.out;
+  EXPECT_NE(test.out.find("\n\nAll seems ok...\n"), std::string::npos) << test.out;
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(ManPages, EveryConfigurationKeywordWithDefaultAndExample) {
 
 TEST(ManPages, EveryTemplateMacro) {
   std::set<std::string> macros = matches(readFile(source("server/macros.cpp")), "\"(@[A-Z_]+)\"");
-  ASSERT_EQ(macros.size(), 38u);
+  ASSERT_EQ(macros.size(), 40u);
   std::set<std::string> documented;
   for (const auto& entry :
        entries(section(readFile(source("man/kestal.cfg.5")), "TEMPLATE MACROS")))

@@ -54,6 +54,11 @@ void expectInstalled(const std::string& prefix) {
         << file;
   for (const char* dir : {"index", "log", "out", "tmp"})
     EXPECT_TRUE(fs::is_directory(examples + dir)) << dir;
+  // The Linux example's templates are the English ones.
+  for (const char* name : {"header.txt", "footer.txt", "notfound.txt", "twit.txt"})
+    EXPECT_EQ(readFile(examples + "linux/templates/" + name),
+              readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/templates/en/" + name))
+        << name;
 }
 
 // Runs a program of the unpacked package in dir on the frozen clock.

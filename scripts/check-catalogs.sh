@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$root"
 find platform common server editor indexer convert -name '*.cpp' -o -name '*.h' |
   grep -v '_test\.cpp$' | sort > "$work/sources"
-xgettext --keyword=tr --keyword=trMark --from-code=CP850 \
+xgettext --keyword=tr --keyword=trn:1,2 --keyword=trMark --from-code=CP850 \
   --files-from="$work/sources" -o "$work/kestal.pot"
 [ -f "$work/kestal.pot" ] || : > "$work/kestal.pot"  # nothing marked yet
 status=0

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 find platform common server editor indexer convert -name '*.cpp' -o -name '*.h' |
   grep -v '_test\.cpp$' | sort |
-  xgettext --keyword=tr --keyword=trMark --from-code=CP850 --add-comments \
+  xgettext --keyword=tr --keyword=trn:1,2 --keyword=trMark --from-code=CP850 --add-comments \
     --package-name=kestal --files-from=- -o po/kestal.pot
 for po in po/*.po; do
   msgmerge --quiet --update --backup=none "$po" po/kestal.pot

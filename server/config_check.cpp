@@ -324,7 +324,10 @@ int reportFindings(const std::vector<Finding>& findings, plat::Console& console)
     console.print(plat::tr("\n\nScheinbar alles ok...\n"));
     return 0;
   }
-  console.print(plat::tr("\n\n%d Fehler in der kestal.cfg gefunden !\n"), errors);
+  console.print(plat::trn("\n\n%d Fehler in der kestal.cfg gefunden !\n",
+                          "\n\n%d Fehler in der kestal.cfg gefunden !\n",
+                          static_cast<unsigned long>(errors)),
+                errors);
   return kExitConfigFaults;
 }
 

@@ -263,7 +263,7 @@ TEST_F(EnglishConfigCheck, FindingsAndTheirReportInEnglish) {
   EXPECT_EQ(reportFindings({{2, "MINSPEED: 24OO is not a number"}}, run_->console),
             kExitConfigFaults);
   EXPECT_EQ(console(),
-            "\n\nLine 2: MINSPEED: 24OO is not a number\n\n1 error(s) found in kestal.cfg !\n");
+            "\n\nLine 2: MINSPEED: 24OO is not a number\n\n1 error found in kestal.cfg !\n");
   fresh();
   reportFindings({}, run_->console);
   EXPECT_EQ(console(), "\n\nAll seems ok...\n");

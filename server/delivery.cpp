@@ -1,5 +1,7 @@
 #include "server/delivery.h"
 
+#include <algorithm>
+
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/process.h"
@@ -54,15 +56,24 @@ DeliveryOutcome AreaDelivery::missing(const std::string& shown, const std::strin
   return DeliveryOutcome::Missing;
 }
 
+bool AreaDelivery::throughTempDir(const IndexEntry& entry, const std::string& absolute) const {
+  if (cfg_.tempDir.empty()) return false;
+  return entry.cdFlag == 1 ||
+         (cfg_.mailerKind == kMailerBinkd && absolute.find(' ') != std::string::npos);
+}
+
 std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
                                                       const std::string& name,
                                                       const std::string& native,
                                                       const std::string& absolute) {
-  if (entry.cdFlag != 1 || cfg_.tempDir.empty()) return absolute;
+  if (!throughTempDir(entry, absolute)) return absolute;
+  // A CD file is copied off the disc; a hard-disk file is linked, or copied where the file
+  // system allows no link.
+  auto place = entry.cdFlag == 1 ? plat::copyIntoPlace : plat::linkIntoPlace;
   plat::FileTable& files = out_.io.files;
   std::string directory = files.absolute(cfg_.tempDir);
   std::string target = directory + "/" + name;
-  plat::PlaceResult placed = plat::copyIntoPlace(native, target);
+  plat::PlaceResult placed = place(native, target);
   if (placed == plat::PlaceResult::Exists) {
     // Another call of the same task still sends a copy of this name: this call's copy
     // goes into a directory of its own, under the same name.
@@ -71,7 +82,7 @@ std::optional<std::string> AreaDelivery::responsePath(const IndexEntry& entry,
       std::string own = directory + "/" + names_.candidateName(attempt);
       if (!files.makeDirectory(own)) continue;
       target = own + "/" + name;
-      placed = plat::copyIntoPlace(native, target);
+      placed = place(native, target);
       if (placed != plat::PlaceResult::Placed) files.removeDirectory(own);
     }
   }
@@ -96,6 +107,19 @@ std::optional<std::string> AreaDelivery::directPath(int32_t pathNumber,
 }
 
 namespace {
+
+// binkd reads a response line only up to white space: a file goes out to it from TEMPDIR
+// under its name with "_" for each blank.
+std::string binkdName(std::string name) {
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+// The name of a delivered file in the report; one sent under another name names both.
+std::string reportedName(const std::string& name, const std::string& sent) {
+  if (sent == name) return name;
+  return name + formatText(plat::tr(" (gesendet als %s)"), sent.c_str());
+}
 
 // Whether the native path names an entry of the native directory itself.
 bool standsIn(const std::string& path, const std::optional<std::string>& directory) {
@@ -152,10 +176,11 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   if (!plat::readableNative(native, info)) return missing(native, std::string());
   std::string absolute = plat::absoluteNative(native);
   if (out_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
-  bool copied = entry.cdFlag == 1 && !cfg_.tempDir.empty();
-  std::string listed = copied ? files.absolute(cfg_.tempDir) + "/" + name : absolute;
+  const bool temporary = throughTempDir(entry, absolute);
+  const std::string sent = temporary && cfg_.mailerKind == kMailerBinkd ? binkdName(name) : name;
+  std::string listed = temporary ? files.absolute(cfg_.tempDir) + "/" + sent : absolute;
   if (const char* why = whyNotListable(cfg_.mailerKind, listed)) return missing(native, why);
-  std::optional<std::string> listedPath = responsePath(entry, name, native, absolute);
+  std::optional<std::string> listedPath = responsePath(entry, sent, native, absolute);
   if (!listedPath) return missing(native, plat::tr("(Kopie ins TEMPDIR fehlgeschlagen)"));
 
   out_.sentFiles.insert(absolute);
@@ -164,11 +189,12 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   ActivityLog& log = out_.io.log;
   log.sentSize = info.size;
   log.write(native, LogClass::Sent);
-  out_.responses.add(copied ? Listing::Temporary : Listing::Kept, *listedPath);
+  out_.responses.add(temporary ? Listing::Temporary : Listing::Kept, *listedPath);
   if (log.requestFilesActive()) log.writeRequestFile(absolute);
-  out_.bbsList.add(name, description);
-  writeTic(out_.tic, name, description, native);
-  addDescribedFileLines(out_.report, name, info.size, description);
+  // The BBS list and the TIC file name the file as the caller receives it.
+  out_.bbsList.add(sent, description);
+  writeTic(out_.tic, sent, description, native, info.size);
+  addDescribedFileLines(out_.report, reportedName(name, sent), info.size, description);
   return DeliveryOutcome::Delivered;
 }
 

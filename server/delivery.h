@@ -53,7 +53,8 @@ class FileMainIndex : public MainIndexReader {
 
 // Delivers records of the current index set to a caller of the given class; a set without
 // its path or description index delivers nothing (IndexMissing) and the run ends. CD files are copied into TEMPDIR
-// (a clash into a directory of a new name) and listed as the mailer kind allows.
+// (a clash into a directory of a new name) and listed as the mailer kind allows; so are, as
+// links, files with a blank in their path for binkd.
 class AreaDelivery : public IndexDeliverer {
  public:
   AreaDelivery(const SentFileOutput& out, const ServerConfig& cfg, NameGenerator& names,
@@ -76,8 +77,11 @@ class AreaDelivery : public IndexDeliverer {
   // none when the directory cannot be resolved.
   std::optional<std::string> directPath(int32_t pathNumber, const std::string& directory,
                                         const std::string& name);
-  // The path that goes into the response list (a CD file's copy, which is temporary); none
-  // when the copy failed.
+  // Whether the file goes out from TEMPDIR: a CD file as a copy; in binkd mode a file whose
+  // path has a blank, which binkd cannot be given, as a link.
+  bool throughTempDir(const IndexEntry& entry, const std::string& absolute) const;
+  // The path that goes into the response list: the file itself, or its copy or link in
+  // TEMPDIR under the name given, which is temporary; none when that could not be made.
   std::optional<std::string> responsePath(const IndexEntry& entry, const std::string& name,
                                           const std::string& native, const std::string& absolute);
   DeliveryOutcome missing(const std::string& shown, const std::string& why);

@@ -225,8 +225,9 @@ void IndexSearch::prepare() {
   for (const std::string& name : noRequest_) noRequestFolded_.insert(plat::foldFileName(name));
   for (size_t i = 0; i < entries_.size(); ++i) {
     RequestEntry& entry = entries_[i];
-    cutBeforeBlank(entry.name);
-    cutBeforeBlank(entry.text);
+    // A refusal names the request as the caller wrote it (text), never the shorter name
+    // searched for.
+    if (!entry.quoted) cutBeforeBlank(entry.name);
     const std::string folded = typedNameFold(entry.typed.empty() ? entry.line : entry.typed);
     if (noRequest_.count(entry.name)) refusedByList_.push_back(i);
     else if (isWildcard(entry.name)) {

@@ -135,7 +135,8 @@ TEST_F(IndexSearchTest, PlainRequestsMatchExactNamesAfterTheirFirstBlank) {
   search({"README.TXT +123", "OTHER.ZIP"}, {{"README.TXT", 1}, {"Readme.txt", 2}, {"X", 1}});
   EXPECT_EQ(deliverer_.delivered, (std::vector<std::string>{"README.TXT@1"}));
   EXPECT_EQ(status(0), RequestStatus::Answered);
-  EXPECT_EQ(entries_[0].text, "README.TXT");
+  EXPECT_EQ(entries_[0].name, "README.TXT");
+  EXPECT_EQ(entries_[0].text, "README.TXT +123");  // a refusal names the request as written
   EXPECT_EQ(status(1), RequestStatus::NotFound);
   EXPECT_EQ(totals_.answeredFiles, 1);
   EXPECT_EQ(totals_.indexFiles, 1);

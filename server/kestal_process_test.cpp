@@ -655,7 +655,7 @@ TEST(KestalLanguage, ConfigurationTestInTheLanguageOfTheKeyword) {
       "\nErr: 33. Cannot open the file MISSING.INC !?!\n\nChecking line 3"
       "\n\nLine 2: MINSPEED: 24OO is not a number"
       "\nLine 3: MAGICINCLUDE: File missing.inc is missing" +
-      missingKeywords(5, true) + "\n\n7 error(s) found in kestal.cfg !\n";
+      missingKeywords(5, true) + "\n\n7 errors found in kestal.cfg !\n";
   const std::string german =
       banner() + "\n\nTeste kestal.cfg mit Task 1\n\n"
       "\nPr\x81" "fe Zeile 0\nPr\x81" "fe Zeile 1\nPr\x81" "fe Zeile 2"

@@ -93,7 +93,8 @@ std::vector<std::string> listRefusals(const ServerConfig& cfg, plat::Console& co
     const RefusalKind* kind = refusalKind(entry.status);
     if (!kind) continue;
     entry.text = withoutPassword(entry.text);
-    if (notFoundList) plat::writeText(notFoundList, entry.text + "\n", plat::LineEnd::Lf);
+    // The program is given the names searched for, one a line.
+    if (notFoundList) plat::writeText(notFoundList, entry.name + "\n", plat::LineEnd::Lf);
     std::string line = refusalLine(entry.text, std::string());
     log.write(line, kind->logClass);
     line += cfg.*(kind->text);

@@ -388,6 +388,77 @@ TEST_F(LongNames, Utf8NamesMatchTheirOwnLettersInEitherCase) {
   }
 }
 
+// A name with a blank, as a Linux area indexed from its directory has it: requested in
+// quotes, or by a pattern, it is sent; a refusal names the request as the caller wrote it.
+// Other mailers are given the path as it is.
+TEST_F(LongNames, AQuotedNameWithABlankIsSentWhole) {
+  writeFile(dir_ / "flat/Weekly Report.txt", "weekly");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  const std::string weekly = abs("flat/Weekly Report.txt");
+  struct Case {
+    const char* request;
+    std::vector<std::string> sent;
+    const char* refused;
+  } cases[] = {
+      {"\"Weekly Report.txt\"\r\n", {weekly}, nullptr},
+      {"\"weekly report.txt\" !any\r\n", {weekly}, nullptr},
+      {"week*\r\n", {weekly}, nullptr},
+      {"\"Weekly Report.zip\"\r\n", {}, "\"WEEKLY REPORT.ZIP\" nicht gefunden\n"},
+      {"\"Weekly Report.txt\r\n", {weekly}, nullptr},
+      // Unquoted, the name ends at the blank; the refusal names the whole request.
+      {"Weekly Report.txt !pw\r\n", {}, "WEEKLY REPORT.TXT nicht gefunden\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(call(c.request, "TEMPDIR C:\\TMP\n").code, 0);
+    EXPECT_EQ(files(), c.sent) << c.request;
+    std::string text = report();
+    if (c.refused) EXPECT_NE(text.find(c.refused), std::string::npos) << c.request << text;
+    else EXPECT_NE(text.find("Weekly Report.txt         6  \n"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(kstest::filesIn(dir_ / "tmp/1").empty());
+}
+
+// binkd reads a response line only up to its first blank: a file with a blank in its name
+// goes to it through a link in TEMPDIR named with "_" for each blank, deleted once sent, and
+// the report names both. A link of another call of the task in the way: this call's link
+// goes into a directory of its own, under the same name.
+TEST_F(LongNames, BinkdGetsANameWithABlankThroughALinkInTheTempDirectory) {
+  writeFile(dir_ / "flat/Weekly Report.txt", "weekly");
+  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+  const std::string config = "MAILER BINKLEY\nTEMPDIR C:\\TMP\nUSERTIC J\nUSERBBS N\n";
+  for (const char* request : {"\"Weekly Report.txt\" !pw\r\n", "w*\r\n"}) {
+    ASSERT_EQ(shell("rm -rf tmp/1 out/*").code, 0);
+    ASSERT_EQ(call(request, config, "1BINKD").code, 0);
+    std::vector<std::string> listed = files();
+    ASSERT_GE(listed.size(), 2u) << request;
+    EXPECT_EQ(listed[0], "-" + abs("tmp/1/Weekly_Report.txt")) << request;
+    EXPECT_EQ(readFile(dir_ / "tmp/1/Weekly_Report.txt"), "weekly");
+    EXPECT_EQ(readFile(dir_ / "flat/Weekly Report.txt"), "weekly");
+    std::string tic = readFile(listed[1].substr(1));
+    EXPECT_NE(tic.find("File Weekly_Report.txt\r\nSize 6\r\n"), std::string::npos) << tic;
+    EXPECT_NE(report().find("Weekly Report.txt (gesendet als Weekly_Report.txt)         6  \n"),
+              std::string::npos)
+        << report();
+  }
+  struct stat linked {};
+  ASSERT_EQ(stat((dir_ / "tmp/1/Weekly_Report.txt").c_str(), &linked), 0);
+  EXPECT_EQ(linked.st_nlink, 2u);  // a link, not a copy
+
+  // The earlier call's link is still waiting to be sent.
+  ASSERT_EQ(call("\"Weekly Report.txt\"\r\n", config, "1BINKD").code, 0);
+  std::vector<std::string> listed = files();
+  ASSERT_GE(listed.size(), 1u);
+  EXPECT_NE(listed[0], "-" + abs("tmp/1/Weekly_Report.txt"));
+  EXPECT_EQ(listed[0].substr(0, abs("tmp/1/").size() + 1), "-" + abs("tmp/1/"));
+  EXPECT_EQ(listed[0].substr(listed[0].size() - 18), "/Weekly_Report.txt");
+  EXPECT_EQ(readFile(listed[0].substr(1)), "weekly");
+
+  ASSERT_EQ(call("\"Weekly Report.txt\"\r\n", config + "LANGUAGE en\n", "1BINKD").code, 0);
+  EXPECT_NE(report().find("Weekly Report.txt (sent as Weekly_Report.txt)         6  \n"),
+            std::string::npos)
+      << report();
+}
+
 // A call compares at most 100 patterns with long names; the rest are refused with one
 // line in the report and one in the log, and none of them is listed on its own.
 TEST_F(LongNames, PatternsOverTheHundredAreRefusedAsOne) {

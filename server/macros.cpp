@@ -1,5 +1,7 @@
 #include "server/macros.h"
 
+#include <cstdio>
+
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/text_file.h"
@@ -18,7 +20,7 @@ const char* const kNames[kMacroCount + 1] = {
     "@ESKILOB", "@FREQPROC", "@REQTIME", "@NOFILES", "@SYSOP", "@BBSNAME",
     "@U_DATUMUSERSETUP", "@U_UHRUSERSETUP", "@U_DATUMLETZTREQ", "@U_UHRLETZTREQ",
     "@U_AREANAME", "@U_RESPONSE", "@U_BBS", "@U_TIC", "@U_PATH", "@U_LDESC", "@U_CRC",
-    "@U_PASSWORD"};
+    "@U_PASSWORD", "@C_ESFILES", "@C_ESMINUT"};
 
 void trimLineEnd(std::string& text) {
   size_t n = text.size();
@@ -27,6 +29,15 @@ void trimLineEnd(std::string& text) {
 }
 
 }  // namespace
+
+std::string countText(CountNoun noun, long long count) {
+  unsigned long n = count < 0 ? 0ul : static_cast<unsigned long>(count);
+  const char* format = noun == CountNoun::Files ? plat::trn("%lld Datei", "%lld Dateien", n)
+                                                : plat::trn("%lld Minute", "%lld Minuten", n);
+  char text[64];
+  std::snprintf(text, sizeof text, format, count);
+  return text;
+}
 
 void initMacroTable(MacroTable& table, const SessionInfo& session, int task, const std::tm& now) {
   for (int slot = 1; slot <= kMacroCount; ++slot) table.names[slot] = kNames[slot];
@@ -48,7 +59,7 @@ void setMacroValue(MacroTable& table, int slot, const std::string& text) {
 }
 
 void expandMacros(const MacroTable& table, std::string& line) {
-  for (int pass = 0; pass < kMacroCount; ++pass) {
+  for (int pass = 0; pass < kMacroPasses; ++pass) {
     for (int slot = 1; slot <= kMacroCount; ++slot) {
       const std::string& name = table.names[slot];
       if (name.empty()) continue;

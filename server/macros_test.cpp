@@ -73,6 +73,28 @@ TEST_F(MacrosTest, TemplateLinesKeepTheirEndsAndTheLastGetsOne) {
   EXPECT_FALSE(readTemplate(run_->files, run_->macros, "T:\\DIR.TXT", [](const std::string&) {}));
 }
 
+// The counted macros say the count with its noun: singular for 1 in English and German,
+// so that "Sent: @C_ESFILES" reads "Sent: 1 file".
+TEST_F(MacrosTest, CountedMacrosTakeTheFormOfTheCount) {
+  struct Case {
+    const char* language;
+    long long count;
+    const char* expanded;
+  } cases[] = {
+      {"en", 1, "1 file, 1 minute\n"},      {"en", 2, "2 files, 2 minutes\n"},
+      {"en", 0, "0 files, 0 minutes\n"},    {"de", 1, "1 Datei, 1 Minute\n"},
+      {"de", 2, "2 Dateien, 2 Minuten\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
+    ASSERT_TRUE(plat::useLanguage(c.language));
+    setMacroValue(run_->macros, kCEsFiles, countText(CountNoun::Files, c.count));
+    setMacroValue(run_->macros, kCEsMinut, countText(CountNoun::Minutes, c.count));
+    EXPECT_EQ(expand("@C_ESFILES, @C_ESMINUT"), c.expanded);
+  }
+  plat::useLanguage("de");
+}
+
 TEST(MonthAbbrev, FiveCharactersOrNothing) {
   EXPECT_EQ(monthAbbrev(1), " Jan ");
   EXPECT_EQ(monthAbbrev(3), " Mar ");

@@ -49,13 +49,13 @@ bool sendOne(const SentFileOutput& out, const MagicEntry& magic, const std::stri
   const std::string sent = fileNameOf(listed);
   if (!magic.description.empty()) {
     out.bbsList.add(sent, magic.description);
-    writeTic(out.tic, sent, magic.description, fullPath);
+    writeTic(out.tic, sent, magic.description, fullPath, size);
     addDescribedFileLines(out.report, name, size, magic.description);
     return true;
   }
   out.report.add(sizedLine(name, size, std::string(kMagicRequest) + " -> " + magic.name));
   out.bbsList.add(sent, kMagicRequest);
-  writeTic(out.tic, sent, kMagicRequest, fullPath);
+  writeTic(out.tic, sent, kMagicRequest, fullPath, size);
   return true;
 }
 

@@ -16,6 +16,8 @@ namespace ks {
 namespace {
 
 constexpr size_t kServiceLineLength = 1023;
+// The character set of every text the suite writes, so that readers show its letters.
+constexpr const char* kCharsetKludge = "\x01" "CHRS: CP850 2\r";
 
 void putPassword(unsigned char* field, const std::string& password) {
   if (password.empty()) return;  // eight zero bytes
@@ -113,8 +115,8 @@ bool writePacketHead(plat::FileTable& files, const NetmailHeader& h, const std::
   std::string rest = zeroEnded(h.toName, kNetmailNameLength) +
                      zeroEnded(h.fromName, kNetmailNameLength) +
                      zeroEnded(subject, kNetmailSubjectLength) + h.intlLine + h.toptLine +
-                     h.fmptLine + h.msgidPrefix + serial + "\r" + "\x01" "PID: " + kPidVersion + " " +
-                     kCopyrightNotice + "\r";
+                     h.fmptLine + h.msgidPrefix + serial + "\r" + kCharsetKludge +
+                     "\x01" "PID: " + kPidVersion + " " + kCopyrightNotice + "\r";
 
   FILE* file = files.open(path, "wb");
   if (!file) return false;

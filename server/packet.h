@@ -27,7 +27,7 @@ std::string reservePacketFile(plat::FileTable& files, NameGenerator& names,
                               const std::string& pktPath, std::string& serial);
 
 // Creates the packet and writes its header, the message header, names, subject and the
-// kludge lines up to the PID line. False when the file cannot be created.
+// kludge lines (MSGID, CHRS) up to the PID line. False when the file cannot be created.
 bool writePacketHead(plat::FileTable& files, const NetmailHeader& netmail, const std::string& path,
                      const std::string& serial, const std::string& subject);
 

@@ -53,7 +53,7 @@ TEST_F(PacketTest, RefusalNoticeByteForByte) {
       std::string("05 Mar 99  07:04:09\0", 20) + std::string("Hans Wurst\0Sysop Name\0", 22) +
       std::string("Dein Filerequest\0", 17) +
       "\x01INTL 2:246/13 2:246/1\r\x01TOPT 5\r\x01MSGID: 2:246/1 01234567\r"
-      "\x01PID: Kestal/2 1.12l (C) Kestal-Team\r"
+      "\x01" "CHRS: CP850 2\r\x01PID: Kestal/2 1.12l (C) Kestal-Team\r"
       "Hallo\r\n\r\n--- Kestal/2 (C) Kestal-Team\r\r\n" +
       std::string(3, '\0');
   EXPECT_EQ(read("P.PKT"), expected);

@@ -142,7 +142,7 @@ TEST(PacketToss, CrashmailImportsTheRefusalNetmail) {
     std::string callerAka = point ? "2:999/1.7" : "2:999/1";
     std::string text = std::string("\x01INTL 2:999/1 2:240/5853\r") + (point ? "\x01TOPT 7\r" : "") +
                        "\x01MSGID: 2:240/5853 " + serial + "\r" +
-                       "\x01PID: Kestal/2 1.12l (C) Kestal-Team\r"
+                       "\x01" "CHRS: CP850 2\r\x01PID: Kestal/2 1.12l (C) Kestal-Team\r"
                        "Hallo Bad Caller,\r\n"
                        "du (" + callerAka + ") darfst bei Toss Box (2:240/5853) nichts anfordern.\r\n"
                        "Gru\xE1, Test Sysop\r\n"
@@ -229,7 +229,7 @@ TEST(PacketToss, HostileTextsGiveOneMessageWithoutKludgesOfTheirOwn) {
     if (line.compare(0, 3, "---") == 0 || line.compare(0, 9, " * Origin") == 0) tearLines.push_back(line);
     line.clear();
   }
-  EXPECT_EQ(kludges, (std::vector<std::string>{"INTL", "MSGID:", "PID:"})) << m.text;
+  EXPECT_EQ(kludges, (std::vector<std::string>{"INTL", "MSGID:", "CHRS:", "PID:"})) << m.text;
   EXPECT_EQ(tearLines, (std::vector<std::string>{"--- Kestal/2 V1.12l"})) << m.text;
   for (const char* shown : {"Hallo Hans  FLAGS DIR --- x, Area FOO PW HACKED\r\n",
                             "  -->  NOPE  FLAGS DIR IMM ---\r\n", "  -->  AB\r\n",

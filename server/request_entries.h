@@ -33,6 +33,7 @@ struct RequestEntry {
   std::string text;  // name shown in refusal lines
   std::string name;  // what magic names, services and the index search compare
   std::string typed;  // the line in the case the caller wrote it: for whole names on disk
+  bool quoted = false;  // the name was written in quotes: its blanks belong to it
   RequestStatus status = RequestStatus::NotFound;
 };
 
@@ -51,8 +52,9 @@ struct RequestLines {
 };
 
 // Normalises one piece of a request list line in place: control bytes (a carriage return
-// inside the line included) become blanks. False when the line is dropped: empty, or
-// naming a drive or directory (":", "\" or "/").
+// inside the line included) become blanks; a comma and what follows go, except inside a
+// quoted name. False when the line is dropped: empty, an empty quoted name, or naming a
+// drive or directory (":", "\" or "/").
 bool normaliseRequestLine(std::string& line);
 // The same without upper-casing the line.
 bool normaliseRequestLineKeepingCase(std::string& line);
@@ -67,9 +69,16 @@ std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& re
 // The name part of a typed line, folded as whole names on disk are (plat::foldFileName).
 std::string typedNameFold(const std::string& typedLine);
 
-// The line up to its first " !" (what the echo and the log show).
+// A request may quote its name to keep the blanks in it: "Weekly Report.txt" !pw. A quote
+// that is not closed takes the rest of the line up to its " !" as the name.
+bool isQuotedRequest(const std::string& line);
+// The name a request asks for: of a quoted one what stands between the quotes, otherwise
+// the line up to its first " !" (the index search takes that up to its first blank).
+std::string requestNameOf(const std::string& line);
+// The line up to its first " !" (what the echo and the log show); a quoted name whole, with
+// its quotes.
 std::string withoutPassword(const std::string& line);
-// The text after the first " !" of the line; empty without one.
+// The text after the first " !" of the line (after a quoted name); empty without one.
 std::string requestPasswordOf(const std::string& line);
 // Whether a request with this password may have something protected by expected (already
 // trimmed). An empty expected password lets everyone in; an over-long request password

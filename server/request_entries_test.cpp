@@ -57,6 +57,47 @@ TEST(RequestLinesTest, LinesAfterTheMaximumAreOnlyCounted) {
   EXPECT_EQ(readList("A\nB\n", 2).refused, 0u);
 }
 
+// A quoted name keeps its blanks, commas and " !" inside the quotes; the password follows
+// the closing quote. An unclosed quote takes the rest of the line as the name, and the
+// line is shown as written: never another name.
+TEST(RequestLinesTest, QuotedNamesKeepTheirBlanks) {
+  struct Case {
+    const char* written;
+    const char* line;      // after reading
+    const char* name;      // compared
+    const char* shown;     // echo and refusal
+    const char* password;
+    const char* folded;    // compared with whole names on disk
+  } cases[] = {
+      {"\"Weekly Report.txt\" !pw", "\"WEEKLY REPORT.TXT\" !PW", "WEEKLY REPORT.TXT",
+       "\"WEEKLY REPORT.TXT\"", "PW", "WEEKLY REPORT.TXT"},
+      {"\"Report, 2026 !final.txt\"", "\"REPORT, 2026 !FINAL.TXT\"", "REPORT, 2026 !FINAL.TXT",
+       "\"REPORT, 2026 !FINAL.TXT\"", "", "REPORT, 2026 !FINAL.TXT"},
+      {"\"Weekly Report.txt\",x", "\"WEEKLY REPORT.TXT\"", "WEEKLY REPORT.TXT",
+       "\"WEEKLY REPORT.TXT\"", "", "WEEKLY REPORT.TXT"},
+      {"\"Weekly*\" +1 !pw", "\"WEEKLY*\" +1 !PW", "WEEKLY*", "\"WEEKLY*\"", "PW", "WEEKLY*"},
+      {"\"Weekly Report.txt !pw", "\"WEEKLY REPORT.TXT !PW", "WEEKLY REPORT.TXT",
+       "\"WEEKLY REPORT.TXT", "PW", "WEEKLY REPORT.TXT"},
+      {"\"A\tB.TXT\"", "\"A B.TXT\"", "A B.TXT", "\"A B.TXT\"", "", "A B.TXT"},
+      {"Weekly Report.txt", "WEEKLY REPORT.TXT", "WEEKLY REPORT.TXT", "WEEKLY REPORT.TXT", "",
+       "WEEKLY"},
+  };
+  for (const Case& c : cases) {
+    RequestLines lines = readList(std::string(c.written) + "\r\n");
+    ASSERT_EQ(lines.requests.size(), 1u) << c.written;
+    std::vector<RequestEntry> entries = buildRequestEntries(lines.requests, lines.typed);
+    ASSERT_EQ(entries.size(), 1u) << c.written;
+    const RequestEntry& entry = entries[0];
+    EXPECT_EQ(entry.line, c.line) << c.written;
+    EXPECT_EQ(entry.name, c.name) << c.written;
+    EXPECT_EQ(withoutPassword(entry.line), c.shown) << c.written;
+    EXPECT_EQ(requestPasswordOf(entry.line), c.password) << c.written;
+    EXPECT_EQ(typedNameFold(entry.typed), c.folded) << c.written;
+  }
+  // An empty quoted name names nothing; a quoted path is dropped as any path is.
+  EXPECT_TRUE(readList("\"\"\r\n\"\" !pw\r\n\"../etc/passwd\"\r\n\"c:x\"\r\n").requests.empty());
+}
+
 TEST(RequestLinesTest, PasswordsOfARequest) {
   std::vector<RequestEntry> entries = buildRequestEntries({"A.ZIP !GEHEIM", "A.ZIP", "B.ZIP +1 !X Y"});
   ASSERT_EQ(entries.size(), 3u);

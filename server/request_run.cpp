@@ -223,6 +223,8 @@ void setTotalMacros(ServerRun& run, int rate, size_t refused) {
   setMacroValue(run.macros, kNoFiles, std::to_string(refused));
   setMacroValue(run.macros, kEsKilob, std::to_string(t.totalBytes / 1000));
   setMacroValue(run.macros, kEsMinut, std::to_string(minutes));
+  setMacroValue(run.macros, kCEsFiles, countText(CountNoun::Files, t.answeredFiles));
+  setMacroValue(run.macros, kCEsMinut, countText(CountNoun::Minutes, minutes));
 }
 
 // The FILEPROBSEM semaphore, an empty file, when one is configured.

@@ -48,7 +48,7 @@ void addLine(std::string& text, const std::string& line) {
 }
 
 // The text of a TIC file; the CRC line when the checksum was taken.
-std::string ticText(const TicOutput& out, const std::string& name,
+std::string ticText(const TicOutput& out, const std::string& name, int64_t size,
                     const std::string& description, const std::optional<std::string>& crc) {
   const CallerRecord& caller = out.caller;
   const std::string& our = out.netmail.ourAddress;
@@ -67,6 +67,8 @@ std::string ticText(const TicOutput& out, const std::string& name,
   addLine(text, "From " + our);
   addLine(text, "To " + recipientName(out.session.callerName) + ", " + callerAddress);
   addLine(text, "File " + name);
+  // TIC processors check the received file against it.
+  addLine(text, "Size " + std::to_string(size));
   addLine(text, "Desc " + (flat.size() <= kDescriptionPieceWidth ? flat : pieces.front()));
   if (caller.ticLdescSwitch == kSwitchOn) {
     for (const std::string& piece : pieces) addLine(text, "Ldesc " + piece);
@@ -109,7 +111,7 @@ std::vector<std::string> splitDescription(const std::string& description) {
 std::string oneLine(std::string text) { return replaceControlBytes(text); }
 
 void writeTic(const TicOutput& out, const std::string& name, const std::string& description,
-              const std::string& fullPath) {
+              const std::string& fullPath, int64_t size) {
   if (out.caller.ticSwitch == kSwitchOff) return;
   const RunIo& io = out.io;
   std::string time = formatTime(out.now, "%H:%M:%S");
@@ -127,7 +129,7 @@ void writeTic(const TicOutput& out, const std::string& name, const std::string& 
     if (native) crc = fileChecksum(*native);
     if (!crc) io.console.print("Error opening %s\n !", io.files.shown(fullPath).c_str());
   }
-  if (!finishNewFile(io.files, file, path, ticText(out, name, description, crc))) {
+  if (!finishNewFile(io.files, file, path, ticText(out, name, size, description, crc))) {
     reportTicFailure(io, path);
     return;
   }

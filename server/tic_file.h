@@ -2,6 +2,7 @@
 // to a caller who wants one, and the 45-column description split it shares with the BBS
 // list.
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -34,11 +35,11 @@ constexpr size_t kDescriptionPieceWidth = 45;
 // when it is empty.
 std::vector<std::string> splitDescription(const std::string& description);
 
-// Writes a TIC file for a delivered file into PKTPATH and lists it in the response list,
-// marked for deletion after sending, unless the caller has TIC files switched off. The
-// time of the run goes into the file's name and its Path line.
+// Writes a TIC file for a delivered file of size bytes into PKTPATH and lists it in the
+// response list, marked for deletion after sending, unless the caller has TIC files
+// switched off. The time of the run goes into the file's name and its Path line.
 void writeTic(const TicOutput& out, const std::string& name, const std::string& description,
-              const std::string& fullPath);
+              const std::string& fullPath, int64_t size);
 
 // Text written into a TIC file or the BBS list stays on its line: control bytes (carriage
 // returns and line feeds among them) become blanks.

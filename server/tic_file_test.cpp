@@ -66,9 +66,9 @@ class TicFileTest : public RunFixture {
     setFieldText(c.ticPassword, "   ");
   }
   void tic(const std::string& name, const std::string& description,
-           const std::string& fullPath = "T:\\FILES\\TOOL.ZIP") {
+           const std::string& fullPath = "T:\\FILES\\TOOL.ZIP", int64_t size = 3) {
     run_->now = now_;
-    writeTic(run_->ticOutput(), name, description, fullPath);
+    writeTic(run_->ticOutput(), name, description, fullPath, size);
   }
   std::string out(const std::string& name) { return dir_ / ("OUT/" + name); }
   std::string log() { return read("kestal.log"); }
@@ -97,6 +97,7 @@ TEST_F(TicFileTest, WritesEveryLineWhenEverySwitchIsOn) {
             "From 2:240/5853\r\n"
             "To Hans Muster, 2:246/13\r\n"
             "File TOOL.ZIP\r\n"
+            "Size 3\r\n"
             "Desc Ein kleines Werkzeug zum Packen und Entpacken\r\n"
             "Ldesc Ein kleines Werkzeug zum Packen und Entpacken\r\n"
             "Ldesc von Archiven aller Art, mit deutscher\r\n"
@@ -114,7 +115,7 @@ TEST_F(TicFileTest, WritesEveryLineWhenEverySwitchIsOn) {
   EXPECT_EQ(run_->ticCounter, 1);
 }
 
-TEST_F(TicFileTest, HasNineLinesWithEveryOptionOff) {
+TEST_F(TicFileTest, HasTenLinesWithEveryOptionOff) {
   allOptionalLinesOff();
   tic("TOOL.ZIP", "Kurz und gut ");
   EXPECT_EQ(read("OUT/16c6b0b5.tic"),
@@ -123,6 +124,7 @@ TEST_F(TicFileTest, HasNineLinesWithEveryOptionOff) {
             "From 2:240/5853\r\n"
             "To Hans Muster, 2:246/13\r\n"
             "File TOOL.ZIP\r\n"
+            "Size 3\r\n"
             "Desc Kurz und gut \r\n"
             "Created by Kestal 1.12l (C) Kestal-Team\r\n"
             "Seenby 2:240/5853\r\n"
@@ -142,9 +144,29 @@ TEST_F(TicFileTest, ShortAndEmptyDescriptionsGiveOneLdescLine) {
     prepare();
     run_->caller.ticCrcSwitch = kSwitchOff;
     tic("TOOL.ZIP", c.description);
-    EXPECT_NE(read("OUT/16c6b0b5.tic").find("File TOOL.ZIP\r\n" + std::string(c.lines) + "Created"),
+    EXPECT_NE(read("OUT/16c6b0b5.tic")
+                  .find("File TOOL.ZIP\r\nSize 3\r\n" + std::string(c.lines) + "Created"),
               std::string::npos)
         << c.description;
+  }
+}
+
+// The Size line follows the File line: the size in decimal bytes, beyond 4 GB as well.
+TEST_F(TicFileTest, SizeLineFollowsTheFileLine) {
+  allOptionalLinesOff();
+  struct Case {
+    int64_t size;
+    const char* line;
+  } cases[] = {{0, "Size 0"}, {3, "Size 3"}, {5000000000, "Size 5000000000"}};
+  for (const Case& c : cases) {
+    fresh();
+    prepare();
+    allOptionalLinesOff();
+    tic("TOOL.ZIP", "Werkzeug", "T:\\FILES\\TOOL.ZIP", c.size);
+    EXPECT_NE(read("OUT/16c6b0b5.tic").find("File TOOL.ZIP\r\n" + std::string(c.line) +
+                                            "\r\nDesc Werkzeug\r\n"),
+              std::string::npos)
+        << c.size;
   }
 }
 
