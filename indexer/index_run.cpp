@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/config_location.h"
 #include "common/copyright.h"
 #include "common/text.h"
 #include "indexer/area_line.h"
@@ -31,6 +32,23 @@ void writeBanner(plat::Console& console) {
 void writeUsage(plat::Console& console) {
   console.write(plat::tr("\n\nAufruf z.B.: ksUtil -H (Erstellt die HD-Indexdateien)"));
   console.write(plat::tr("\n\nAufruf z.B.: ksUtil -C (Erstellt die CD-Indexdateien)\n\n\n"));
+}
+
+// The environment variable that names the configuration file when no option does.
+constexpr const char* kConfigVariable = "KSUTIL_CONFIG";
+
+// The forms of the command line on Linux.
+void writeHelp(plat::Console& console) {
+  console.write(plat::tr(
+      "\n\nAufruf: ksutil [-c DATEI] -H|-C\n"
+      "        ksutil --help\n"
+      "\nz.B. ksutil -c /etc/kestal/ksutil.cfg -H\n"
+      "\n  -H                  erstellt die HD-Indexdateien\n"
+      "  -C                  erstellt die CD-Indexdateien\n"
+      "  -c, --config DATEI  liest DATEI statt ksutil.cfg im aktuellen Verzeichnis\n"
+      "                      (ohne -c: die Umgebungsvariable KSUTIL_CONFIG) und l\x84uft\n"
+      "                      in ihrem Verzeichnis: relative Pfade gelten dort\n"
+      "  --help              zeigt diesen Text (-h ist -H)\n\n"));
 }
 
 void cannotOpen(IndexRun& run, const std::string& name) {
@@ -209,13 +227,22 @@ void sayUnknownLanguage(IndexRun& run, const std::string& language) {
 
 }  // namespace
 
-int runKsutil(const std::vector<std::string>& args, IndexRun& run) {
+int runKsutil(const std::vector<std::string>& given, IndexRun& run) {
+  CommandLine line = readCommandLine(given, kConfigVariable);
+  const std::vector<std::string>& args = line.args;
   run.configFileName = ksutilConfigName(args.empty() ? std::string() : args[0]);
+  if (!line.configFile.empty()) run.configFileName = enterConfigDirectory(line.configFile);
   run.configLines = readConfigFile(run.files, run.configFileName, kKsutilLineLength);
   std::string unknownLanguage = useConfiguredLanguage(run);
   writeBanner(run.console);
   if (!unknownLanguage.empty()) sayUnknownLanguage(run, unknownLanguage);
   std::string kind = args.size() == 2 ? upperCopy(args[1]) : std::string();
+  // Only the long form: the argument is upper-cased, so -h is a hard-disk run.
+  if (args.size() == 2 && args[1] == "--help") {
+    writeHelp(run.console);
+    run.console.flush();
+    return 0;
+  }
   if (kind != "-H" && kind != "-C") {
     writeUsage(run.console);
     run.console.flush();

@@ -112,6 +112,40 @@ TEST(KsutilProcess, CommandLineForms) {
   EXPECT_EQ(r.out, banner() + "Err: Ich kann die Datei ksutil.cfg nicht oeffnen !?!\n");
 }
 
+// The configuration named by the option or by KSUTIL_CONFIG: the run works in its
+// directory, where the relative index and list names of the file are found.
+TEST(KsutilProcess, ConfigurationNamedByTheOptionOrTheEnvironment) {
+  TempDir dir;
+  const std::string etc = dir / "etc";
+  mkdir(etc.c_str(), 0755);
+  mkdir((dir / "etc/idx").c_str(), 0755);
+  mkdir((dir / "etc/files").c_str(), 0755);
+  writeFile(dir / "etc/files/files.bbs", "ONE.ZIP      First\r\n");
+  writeFile(dir / "etc/ksutil.cfg", std::string(kHdIndexes) + "HD A files files/files.bbs\n");
+  struct Case {
+    std::string args;
+    std::string env;
+  } cases[] = {
+      {"-c '" + etc + "/ksutil.cfg' -H", "LANG=C"},
+      {"--config etc/ksutil.cfg -h", "LANG=C"},
+      {"--config=etc/ksutil.cfg -H", "LANG=C"},
+      {"-H", "LANG=C KSUTIL_CONFIG='" + etc + "/ksutil.cfg'"},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir / "etc/idx/HD.IDX").c_str());
+    Result r = runKsutilIn(dir, c.args, c.env);
+    EXPECT_EQ(r.code, 0) << c.args << "\n" << r.out;
+    EXPECT_EQ(readFile(dir / "etc/idx/HD.IDX"), indexRecord("ONE.ZIP", 1, 1, 0, 0, 6)) << c.args;
+    EXPECT_FALSE(kstest::fileExists(dir / "idx")) << c.args;
+  }
+  // Alone, -c is the CD run it always was, and --help names the forms.
+  Result cd = runKsutil(dir, "-c");
+  EXPECT_EQ(cd.out, banner() + "Err: Ich kann die Datei ksutil.cfg nicht oeffnen !?!\n");
+  Result help = runKsutil(dir, "--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out.substr(banner().size(), 42), "\n\nAufruf: ksutil [-c DATEI] -H|-C\n        ");
+}
+
 // Started by cron or a mailer, ksutil's output lands in a log or a mail: escape sequences
 // go only to a terminal (here the tests' KESTAL_FORCE_COLOR=1 stands for one) without
 // NO_COLOR (not empty); elsewhere they are left out, the text stays.

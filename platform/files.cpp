@@ -117,6 +117,8 @@ std::string absoluteNative(std::string path) {
   return base == "/" ? "/" + path : base + "/" + path;
 }
 
+bool changeDirectory(const std::string& directory) { return ::chdir(directory.c_str()) == 0; }
+
 FILE* FileTable::open(const std::string& text, const char* mode) {
   std::optional<std::string> resolved = native(text);
   if (!resolved) return nullptr;

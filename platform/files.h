@@ -106,6 +106,8 @@ bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size);
 std::string nativeJoin(const std::string& directory, const std::string& name);
 // A native path made absolute against the current directory.
 std::string absoluteNative(std::string path);
+// Makes the native directory the current one; false when it cannot be entered.
+bool changeDirectory(const std::string& directory);
 // The place a native path names, every link and "." or ".." resolved; none when a part of
 // it is missing.
 std::optional<std::string> realNative(const std::string& path);

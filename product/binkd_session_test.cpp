@@ -150,7 +150,6 @@ struct ResponseEntry {
 // What the stand-in for /usr/bin/kestal kept of one kestal run, before binkd acted on it.
 struct KestalRun {
   std::vector<std::string> args;
-  std::string directory;
   std::string noColor;  // the value of NO_COLOR
   int code = -1;
   std::string srif;
@@ -185,8 +184,8 @@ class BinkdPair {
 
   // Builds the answering system's area indexes with ksutil, as its sysop would.
   void indexAreas() {
-    kstest::CommandResult index = kstest::runCommand("cd '" + answering("/etc/kestal") +
-                                                     "' && " KESTAL_BIN_DIR "/ksutil -H 2>&1");
+    kstest::CommandResult index = kstest::runCommand(
+        KESTAL_BIN_DIR "/ksutil -c '" + answering("/etc/kestal/ksutil.cfg") + "' -H 2>&1");
     ASSERT_EQ(index.code, 0) << index.out;
   }
 
@@ -214,7 +213,6 @@ class BinkdPair {
     std::string dir = root_ + "/snapshots/" + std::to_string(number);
     if (!fs::exists(dir)) return run;
     run.args = linesOf(readFile(dir + "/args"));
-    run.directory = linesOf(readFile(dir + "/cwd")).at(0);
     run.noColor = readFile(dir + "/no_color");
     std::string code = readFile(dir + "/code");
     if (!code.empty()) run.code = std::stoi(code);
@@ -266,13 +264,13 @@ class BinkdPair {
                   "snap=" + snapshots + "/$(ls " + snapshots + " | wc -l)",
                   "mkdir \"$snap\"",
                   "printf '%s\\n' \"$@\" >\"$snap/args\"",
-                  "pwd >\"$snap/cwd\"",
                   "printf '%s' \"${NO_COLOR-}\" >\"$snap/no_color\"",
-                  "cp \"$1\" \"$snap/srif\"",
+                  "for arg; do srif=$task; task=$arg; done",  // the SRIF comes before the task
+                  "cp \"$srif\" \"$snap/srif\"",
                   "faketime -f \"$(cat " + root_ + "/faketime)\" " KESTAL_BIN_DIR "/kestal \"$@\"",
                   "code=$?",
                   "echo $code >\"$snap/code\"",
-                  "rsp=$(sed -n 's/^ResponseList //p' \"$1\")",
+                  "rsp=$(sed -n 's/^ResponseList //p' \"$srif\")",
                   "if [ -f \"$rsp\" ]; then",
                   "  cp \"$rsp\" \"$snap/rsp\"",
                   "  n=0",
@@ -308,12 +306,12 @@ class BinkdPair {
   std::unique_ptr<Background> answering_;
 };
 
-// binkd started kestal in /var/lib/kestal with exactly the SRIF it wrote into its outbound
-// and the task text: nothing else reached the command line.
+// binkd started kestal with the configuration in /var/lib/kestal, exactly the SRIF it wrote
+// into its outbound and the task text: nothing else reached the command line.
 void expectStartedAsDocumented(const BinkdPair& pair, const Caller& caller, const KestalRun& run) {
   std::string srif = pair.answering("/var/spool/ftn/outb/") + caller.outboundName + ".srf";
-  EXPECT_EQ(run.args, (std::vector<std::string>{srif, "1BINKD"}));
-  EXPECT_EQ(run.directory, pair.answering("/var/lib/kestal"));
+  EXPECT_EQ(run.args, (std::vector<std::string>{"-c", pair.answering("/var/lib/kestal/kestal.cfg"),
+                                                 srif, "1BINKD"}));
   EXPECT_EQ(run.noColor, "1");  // no escape sequences in binkd's log
   EXPECT_NE(run.srif.find("Sysop " + caller.name + "\n"), std::string::npos) << run.srif;
   EXPECT_NE(run.srif.find("ResponseList " + pair.answering("/var/spool/ftn/outb/") +
@@ -537,6 +535,13 @@ TEST(BinkdSession, LongNamedFilesByNameAndByPattern) {
         << name;
   EXPECT_EQ(readFile(pair.callerDir("inb/Weekly_Report.txt")), "weekly report\n");
   EXPECT_EQ(readFile(reports + "/Weekly Report.txt"), "weekly report\n");
+  // The example as laid out passes the configuration test, named as the exec line names
+  // it: no CD line asks for a disc that a system without one lacks.
+  kstest::CommandResult test = kstest::runCommand(
+      "LANG=C LC_ALL=C " KESTAL_BIN_DIR "/kestal -c '" +
+      pair.answering("/var/lib/kestal/kestal.cfg") + "' CFG 2>&1");
+  EXPECT_EQ(test.code, 0) << test.out;
+  EXPECT_NE(test.out.find("\n\nAll seems ok...\n"), std::string::npos) << test.out;
 }
 
 }  // namespace

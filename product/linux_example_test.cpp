@@ -65,8 +65,9 @@ TEST(LinuxExample, AnEmptyEnvironmentGetsEnglishOnly) {
                                           "/kestal \"$@\"\n");
   ASSERT_EQ(chmod((root + "/usr/bin/kestal").c_str(), 0755), 0);
 
-  kstest::CommandResult index = kstest::runCommand(
-      "cd '" + root + "/etc/kestal' && env -i NO_COLOR=1 " KESTAL_BIN_DIR "/ksutil -H 2>&1");
+  kstest::CommandResult index = kstest::runCommand("env -i NO_COLOR=1 " KESTAL_BIN_DIR
+                                                   "/ksutil -c '" + root +
+                                                   "/etc/kestal/ksutil.cfg' -H 2>&1");
   ASSERT_EQ(index.code, 0) << index.out;
   expectNoGerman("ksutil's console", index.out);
 

@@ -1,6 +1,9 @@
 // What a sysop installs: "cmake --install" and the Debian package that "cpack -G DEB"
 // builds, unpacked into a scratch root, with the sample call run from there.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,58 @@ kstest::CommandResult runInstalled(const std::string& root, const std::string& d
                     root + "/usr/bin/" + program + "' " + arguments + " 2>&1");
 }
 
+// The directories of the Linux example, below an installation root, with their owners.
+struct ServiceDirectory {
+  const char* path;
+  bool binkdUser;  // owned by binkd's user, else by root
+};
+const ServiceDirectory kServiceDirectories[] = {
+    {"var/lib/kestal", true},     {"var/lib/kestal/index", true}, {"var/spool/kestal", false},
+    {"var/spool/kestal/out", true}, {"var/spool/kestal/tmp", true}, {"var/log/kestal", true}};
+
+// Runs a maintainer script of the package with the root of the installation in DPKG_ROOT.
+kstest::CommandResult runScript(const std::string& control, const std::string& script,
+                                const std::string& argument, const std::string& root) {
+  return runCommand("DPKG_ROOT='" + root + "' sh '" + control + "/" + script + "' " + argument +
+                    " 2>&1");
+}
+
+// postinst makes the service directories for binkd's user ftn and the link to the
+// configuration, and leaves what exists alone; postrm removes them on purge, each only when
+// it is empty, and nothing on remove.
+void expectServiceDirectories(const std::string& control, const std::string& root) {
+  const struct passwd* ftn = getpwnam("ftn");
+  for (const char* parent : {"var/lib", "var/spool", "var/log"}) fs::create_directories(root + "/" + parent);
+  for (int run = 0; run < 2; ++run) {
+    kstest::CommandResult made = runScript(control, "postinst", "configure", root);
+    ASSERT_EQ(made.code, 0) << made.out;
+  }
+  for (const ServiceDirectory& dir : kServiceDirectories) {
+    struct stat st;
+    ASSERT_EQ(stat((root + "/" + dir.path).c_str(), &st), 0) << dir.path;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << dir.path;
+    EXPECT_EQ(st.st_uid, dir.binkdUser ? ftn->pw_uid : 0u) << dir.path;
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << dir.path;
+  }
+  EXPECT_EQ(fs::read_symlink(root + "/var/lib/kestal/kestal.cfg"), "/etc/kestal/kestal.cfg");
+
+  kstest::CommandResult removed = runScript(control, "postrm", "remove", root);
+  EXPECT_EQ(removed.code, 0) << removed.out;
+  for (const ServiceDirectory& dir : kServiceDirectories)
+    EXPECT_TRUE(fs::is_directory(root + "/" + dir.path)) << dir.path;
+
+  // A log stays on purge with its directory; an empty task directory goes.
+  kstest::writeFile(root + "/var/log/kestal/KESTAL.LOG", "log\n");
+  fs::create_directory(root + "/var/spool/kestal/tmp/1");
+  kstest::CommandResult purged = runScript(control, "postrm", "purge", root);
+  EXPECT_EQ(purged.code, 0) << purged.out;
+  for (const ServiceDirectory& dir : kServiceDirectories)
+    EXPECT_EQ(fs::exists(root + "/" + dir.path), std::string(dir.path) == "var/log/kestal")
+        << dir.path;
+  EXPECT_FALSE(fs::is_symlink(root + "/var/lib/kestal/kestal.cfg"));
+  EXPECT_EQ(readFile(root + "/var/log/kestal/KESTAL.LOG"), "log\n");
+}
+
 TEST(Install, ProgramsManPagesAndExamples) {
   if (!kstest::onPath("cmake")) GTEST_SKIP() << "cmake is not installed";
   TempDir prefix;
@@ -108,6 +163,18 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   for (const std::string& line : kstest::lines(cron)) EXPECT_EQ(line.rfind("#", 0), 0u) << line;
   kstest::CommandResult control = runCommand("dpkg-deb -I '" + deb + "' conffiles 2>&1");
   EXPECT_EQ(control.out, "/etc/cron.d/kestal\n");
+  // The copyright file in Debian's machine-readable format, and the maintainer scripts.
+  std::string copyright = readFile(root + "/usr/share/doc/kestal/copyright");
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u) << copyright;
+  EXPECT_NE(copyright.find("\nFiles: *\nCopyright: "), std::string::npos) << copyright;
+  std::string scripts = dir / "control";
+  kstest::CommandResult extracted = runCommand("dpkg-deb -e '" + deb + "' '" + scripts + "' 2>&1");
+  ASSERT_EQ(extracted.code, 0) << extracted.out;
+  if (geteuid() == 0 && getpwnam("ftn"))
+    expectServiceDirectories(scripts, dir / "system");
+  else
+    std::printf("The maintainer scripts need root and binkd's user ftn: not run\n");
   kstest::CommandResult libraries = runCommand("ldd '" + root + "/usr/bin/kestal' 2>&1");
   EXPECT_EQ(libraries.out.find("not found"), std::string::npos) << libraries.out;
   kstest::CommandResult page =

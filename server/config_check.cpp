@@ -61,6 +61,24 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
+std::string caseAsWritten(const std::string& path, const std::string& written) {
+  const std::string upper = upperCopy(written);
+  const std::string upperPath = upperCopy(path);
+  size_t bestStart = 0, bestLength = 0;
+  for (size_t start = 0; start < upper.size(); ++start) {
+    size_t length = 0;
+    while (length < path.size() && start + length < upper.size() &&
+           upperPath[length] == upper[start + length])
+      ++length;
+    if (length > bestLength) {
+      bestStart = start;
+      bestLength = length;
+    }
+  }
+  if (bestLength < kLeastWrittenMatch) return path;
+  return written.substr(bestStart, bestLength) + path.substr(bestLength);
+}
+
 std::vector<std::string> PathProbe::programDirectories() const {
   std::string path = plat::environmentValue("PATH");
   if (path.empty()) path = kDefaultProgramPath;
@@ -72,6 +90,18 @@ std::vector<std::string> PathProbe::programDirectories() const {
     begin = end + 1;
   }
   return directories;
+}
+
+// The line being checked as the sysop wrote it; empty for a line the parse did not keep.
+const std::string& ConfigCheck::writtenLine() const {
+  static const std::string none;
+  for (const CheckedLine& line : lines_)
+    if (line.number + 1 == line_) return line.written;
+  return none;
+}
+
+std::string ConfigCheck::shown(const std::string& path) const {
+  return disk_.shown(caseAsWritten(path, writtenLine()));
 }
 
 void ConfigCheck::add(const std::string& text, bool warning) {
@@ -151,12 +181,12 @@ void ConfigCheck::finish() {
 
 namespace {
 
-// The long-name index a set is configured with (its last line); empty: beside the main index.
-std::string configuredLongIndex(const std::vector<CheckedLine>& lines, const char* keyword) {
-  std::string value;
+// The line that configures a set's long-name index (its last); none: beside the main index.
+const CheckedLine* configuredLongIndex(const std::vector<CheckedLine>& lines, const char* keyword) {
+  const CheckedLine* found = nullptr;
   for (const CheckedLine& line : lines)
-    if (line.keyword == keyword) value = line.value;
-  return value;
+    if (line.keyword == keyword) found = &line;
+  return found;
 }
 
 }  // namespace
@@ -167,20 +197,23 @@ void ConfigCheck::checkLongNameIndexes() {
   for (const Noted& noted : noted_) {
     bool cd = noted.keyword == "CDMAININDEX";
     if (!cd && noted.keyword != "HDMAININDEX") continue;
-    const std::string longIndex = configuredLongIndex(lines_, cd ? "CDLONGINDEX" : "HDLONGINDEX");
+    const CheckedLine* configured =
+        configuredLongIndex(lines_, cd ? "CDLONGINDEX" : "HDLONGINDEX");
+    const std::string longIndex = configured ? configured->value : std::string();
     LongNameState state = disk_.longNameState(noted.path, longIndex);
     if (state != LongNameState::OlderVersion && state != LongNameState::OtherMainIndex) continue;
-    // Without a configured name the file is the main index's with ".lng" appended.
-    std::string shown =
-        longIndex.empty() ? disk_.shown(noted.path) + ".lng" : disk_.shown(longIndex);
     line_ = noted.line;
     keyword_ = noted.keyword;
+    // Without a configured name the file is the main index's with ".lng" appended.
+    std::string named = configured
+                            ? disk_.shown(caseAsWritten(longIndex, configured->written))
+                            : shown(noted.path) + ".lng";
     add(formatText(state == LongNameState::OlderVersion
                        ? plat::tr("Langnamen-Index %s ist von einer \x84lteren Version, ksutil %s "
                                   "ausf\x81hren")
                        : plat::tr("Langnamen-Index %s geh\x94rt nicht zum Hauptindex, ksutil %s "
                                   "ausf\x81hren"),
-                   shown.c_str(), cd ? "-C" : "-H"),
+                   named.c_str(), cd ? "-C" : "-H"),
         true);
   }
 }
@@ -199,7 +232,7 @@ void ConfigCheck::checkPath(const std::string& path, Need need) {
 }
 
 void ConfigCheck::checkFile(const std::string& path, const PathState& state, Need need) {
-  std::string shownPath = disk_.shown(path);
+  std::string shownPath = shown(path);
   const char* shown = shownPath.c_str();
   if (!state.exists) {
     if (need == Need::IndexFile)
@@ -221,7 +254,7 @@ void ConfigCheck::checkFile(const std::string& path, const PathState& state, Nee
 }
 
 void ConfigCheck::checkDirectory(const std::string& path, const PathState& state, bool write) {
-  std::string shownPath = disk_.shown(path);
+  std::string shownPath = shown(path);
   const char* shown = shownPath.c_str();
   if (!state.exists)
     add(formatText(plat::tr("Verzeichnis %s fehlt"), shown));

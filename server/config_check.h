@@ -16,6 +16,9 @@ namespace ks {
 
 struct ServerRun;
 
+// A shorter match than this is chance, not the path the line names.
+constexpr size_t kLeastWrittenMatch = 2;
+
 // Exit code of a configuration test that found something wrong.
 constexpr int kExitConfigFaults = 1;
 
@@ -81,6 +84,9 @@ class ConfigCheck : public OpenFollower {
 
   // A warning is listed, but the test still passes.
   void add(const std::string& text, bool warning = false);
+  const std::string& writtenLine() const;
+  // A path of the current line as messages show it: in the case the sysop wrote it.
+  std::string shown(const std::string& path) const;
   void line(const CheckedLine& line);
   void checkIncluded(const std::string& entry);
   void note(const std::string& path, Need need) { noted_.push_back({line_, keyword_, path, need}); }
@@ -103,6 +109,11 @@ class ConfigCheck : public OpenFollower {
   int line_ = 0;
   std::string keyword_;
 };
+
+// The path (upper-cased as the run uses it) in the case of the written line where the line
+// holds it: the longest start of the path the line holds, case-blind, taken from the line;
+// the rest (a separator the run added) as it is.
+std::string caseAsWritten(const std::string& path, const std::string& written);
 
 // Prints what was found and the closing line; returns the exit code of the test.
 int reportFindings(const std::vector<Finding>& findings, plat::Console& console);

@@ -110,33 +110,33 @@ TEST_F(ConfigCheckTest, NamesWhatIsWrongLineByLine) {
         "3: CRAZYHOUR: 8:00 ist keine Uhrzeit HH:MM",
         "4: CRAZYHOUR: Tag 9 ist weder * noch 1 bis 7", "4: CRAZYHOUR: Faktor X ist keine Zahl"}},
       {"PKTPATH /out\nPKTPATH /ro\nPKTPATH /none\nPKTPATH /h.txt\n",
-       {"2: PKTPATH: Verzeichnis /RO\\ ist nicht beschreibbar",
-        "3: PKTPATH: Verzeichnis /NONE\\ fehlt", "4: PKTPATH: Verzeichnis /H.TXT\\ fehlt"}},
+       {"2: PKTPATH: Verzeichnis /ro\\ ist nicht beschreibbar",
+        "3: PKTPATH: Verzeichnis /none\\ fehlt", "4: PKTPATH: Verzeichnis /h.txt\\ fehlt"}},
       {"KSHEADER /h.txt\nKSFOOTER /secret.txt\nKSNOTFOUND /adir\nTWITTEMPLATE Q:\\T.TXT\n"
        "PASSWORDFILE NEIN\nPASSWORDFILE /pw.txt\n",
-       {"2: KSFOOTER: Datei /SECRET.TXT ist nicht lesbar", "3: KSNOTFOUND: /ADIR ist keine Datei",
+       {"2: KSFOOTER: Datei /secret.txt ist nicht lesbar", "3: KSNOTFOUND: /adir ist keine Datei",
         "4: TWITTEMPLATE: Laufwerk von Q:\\T.TXT ist keiner DRIVE-Zeile zugeordnet",
-        "6: PASSWORDFILE: Datei /PW.TXT fehlt"}},
+        "6: PASSWORDFILE: Datei /pw.txt fehlt"}},
       {"HDMAININDEX /hd.idx\nHDMAINPATHINDEX /hd.pth\nCDMAINDESCINDEX /cd.dsc\n",
-       {"2: HDMAINPATHINDEX: Datei /HD.PTH fehlt (ksutil -H legt sie an)",
-        "3: CDMAINDESCINDEX: Datei /CD.DSC fehlt (ksutil -C legt sie an)"}},
+       {"2: HDMAINPATHINDEX: Datei /hd.pth fehlt (ksutil -H legt sie an)",
+        "3: CDMAINDESCINDEX: Datei /cd.dsc fehlt (ksutil -C legt sie an)"}},
       {"SERVICE STATUS /bin/status\nSERVICE RUN /bin/run\nSERVICE GONE /bin/gone\nSERVICE ALONE\n",
-       {"1: SERVICE: /BIN/STATUS ist kein ausf\x81hrbares Programm",
-        "3: SERVICE: Programm /BIN/GONE fehlt", "4: SERVICE: ALONE ohne Programm"}},
+       {"1: SERVICE: /bin/status ist kein ausf\x81hrbares Programm",
+        "3: SERVICE: Programm /bin/gone fehlt", "4: SERVICE: ALONE ohne Programm"}},
       {"MAGIC FILES /Files.bbs $ Alle\nMAGIC OLD /files.old\nMAGIC NEW #/up/*.zip\n"
        "MAGIC GONE /gone/*.zip\nMAGIC LONE\nMAGICINCLUDE T:\\MAGIC.INC\n",
-       {"2: MAGIC: Datei /FILES.OLD fehlt", "4: MAGIC: Verzeichnis /GONE/ fehlt",
+       {"2: MAGIC: Datei /files.old fehlt", "4: MAGIC: Verzeichnis /gone/ fehlt",
         "5: MAGIC: LONE ohne Ziel", "6: MAGIC: Datei /INC.TXT fehlt"}},
       {"REQUESTMAIL RULES /h.txt\nREQUESTMAIL INFO /info.txt\nSENDDATEI /news.txt\n"
        "SENDMAIL X /mail.txt\n",
-       {"2: REQUESTMAIL: Datei /INFO.TXT fehlt", "3: SENDDATEI: Datei /NEWS.TXT fehlt",
-        "4: SENDMAIL: Datei /MAIL.TXT fehlt"}},
+       {"2: REQUESTMAIL: Datei /info.txt fehlt", "3: SENDDATEI: Datei /news.txt fehlt",
+        "4: SENDMAIL: Datei /mail.txt fehlt"}},
       {"DRIVE D: /cd\nDRIVE E: /nocd\nDRIVE /cd\n",
        {"2: DRIVE: Verzeichnis /nocd fehlt",
         "3: DRIVE: /cd ist keine Zuordnung (z.B. DRIVE D: /media/cdrom)"}},
       {"LOGFILE /log/k.log\nLOGFILE /nolog/k.log\nTEMPDIR T:\\NOTMP\n",
        {"2: LOGFILE: steht schon in Zeile 1, die erste Logdatei bekommt keine End-Zeile",
-        "2: LOGFILE: Verzeichnis /NOLOG/ fehlt", "3: TEMPDIR: Verzeichnis T:\\NOTMP\\ fehlt"}},
+        "2: LOGFILE: Verzeichnis /nolog/ fehlt", "3: TEMPDIR: Verzeichnis T:\\NOTMP\\ fehlt"}},
       {"MAILER\tBINKD\nFIRSTSEND\nMUSIK\nSYSOP Hans\nULIMITFILES * 5\nDELREQUESTLIST *\n"
        "UNIXWILDCARDS\nUSERAREANAME FREQ\nTEXTNOREQ Nicht requestbar\n",
        {}},
@@ -193,9 +193,9 @@ TEST_F(ConfigCheckTest, NamesWhatTheNotFoundHandlingCannotUse) {
       {"FILEPROBEXTERN notify /nolist/missing.lst\n",
        {"1: FILEPROBEXTERN: Verzeichnis /nolist/ fehlt"}},
       {"FILEPROBSEM /nosem/x.sem\nFILEPROBSEM /ro\\x.sem\nFILEPROBSEM /adir\n",
-       {"1: FILEPROBSEM: Verzeichnis /NOSEM/ fehlt",
-        "2: FILEPROBSEM: Verzeichnis /RO\\ ist nicht beschreibbar",
-        "3: FILEPROBSEM: /ADIR ist keine Datei"}},
+       {"1: FILEPROBSEM: Verzeichnis /nosem/ fehlt",
+        "2: FILEPROBSEM: Verzeichnis /ro\\ ist nicht beschreibbar",
+        "3: FILEPROBSEM: /adir ist keine Datei"}},
   };
   for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
 }
@@ -231,10 +231,10 @@ TEST_F(ConfigCheckTest, WarnsOfALongNameIndexACallDoesNotUse) {
   } cases[] = {
       {LongNameState::Fits, LongNameState::Missing, {}},
       {LongNameState::OlderVersion, LongNameState::Fits,
-       {"5 warning: HDMAININDEX: Langnamen-Index /HD.IDX.lng ist von einer \x84lteren Version, "
+       {"5 warning: HDMAININDEX: Langnamen-Index /hd.idx.lng ist von einer \x84lteren Version, "
         "ksutil -H ausf\x81hren"}},
       {LongNameState::Missing, LongNameState::OtherMainIndex,
-       {"1 warning: CDMAININDEX: Langnamen-Index /NAMES.LNG geh\x94rt nicht zum Hauptindex, "
+       {"1 warning: CDMAININDEX: Langnamen-Index /names.lng geh\x94rt nicht zum Hauptindex, "
         "ksutil -C ausf\x81hren"}},
   };
   for (const Case& c : cases) {

@@ -77,6 +77,21 @@ const std::string kUsage =
     "\n\nAufruf z.B.: Kestal C:\\binkley\\%1 Task\n(dabei ist %1 die Srif-Datei des Mailers und"
     "\nTask die jeweilige Tasknummer)\n\n\noder\n\nAufruf: Kestal CFG\nzum Test der kestal.cfg\n\n";
 
+const std::string kHelp =
+    "\n\nAufruf: kestal [-c DATEI] SRIF-DATEI TASK\n"
+    "        kestal [-c DATEI] CFG\n"
+    "        kestal -h\n"
+    "\nz.B. in binkd.cfg:\n"
+    "  exec \"/usr/bin/kestal -c /var/lib/kestal/kestal.cfg *S 1BINKD\" *.req\n"
+    "\n  SRIF-DATEI          die Srif-Datei des Mailers (binkd: *S)\n"
+    "  TASK                die Tasknummer, mit BINKD (1BINKD) im binkd-Modus\n"
+    "  CFG                 testet die Konfiguration\n"
+    "  -c, --config DATEI  liest DATEI statt kestal.cfg im aktuellen Verzeichnis\n"
+    "                      (ohne -c: die Umgebungsvariable KESTAL_CONFIG) und l\x84uft\n"
+    "                      in ihrem Verzeichnis: kestal.usr und relative Pfade\n"
+    "                      gelten dort\n"
+    "  -h, --help          zeigt diesen Text\n\n";
+
 TEST(KestalProcess, CommandLineForms) {
   TempDir dir;
   struct Case {
@@ -86,6 +101,10 @@ TEST(KestalProcess, CommandLineForms) {
       {"", banner() + kUsage},
       {"a b c", banner() + kUsage},
       {"SOMETHING", banner()},
+      {"-h", banner() + kHelp},
+      {"--help", banner() + kHelp},
+      // Alone, the option is the SRIF path of a call, as it always was.
+      {"-c", banner()},
   };
   for (const Case& c : cases) {
     Result r = runKestal(dir, c.args);
@@ -160,7 +179,7 @@ TEST(KestalProcess, RequestFilesLogIsRetriedTenTimesThenLogged) {
     expected += err;
     if (i < 10) expected += "Versuch <" + std::to_string(i) + "> von <10> --->\n";
   }
-  EXPECT_NE(r.out.find(expected + "\n\nZeile 2: REQUESTFILES: Verzeichnis /NONEXISTENT/ fehlt" +
+  EXPECT_NE(r.out.find(expected + "\n\nZeile 2: REQUESTFILES: Verzeichnis /nonexistent/ fehlt" +
                        missingKeywords(3) + "\n\n6 Fehler in der kestal.cfg gefunden !\n"),
             std::string::npos);
   std::string log = kstest::readFile(dir / "K.LOG");
@@ -329,6 +348,39 @@ TEST_F(KestalCall, BinkdTaskArgumentSetsTaskAndMarks) {
   EXPECT_EQ(kstest::readFile(dir_ / "call.rsp").substr(0, 1), "^");
 }
 
+// A configuration named by the option or by KESTAL_CONFIG: the call runs in its directory
+// as if started there (log, response list and relative paths beside it), with the SRIF
+// named from where kestal was started.
+TEST_F(KestalCall, ConfigurationNamedByTheOptionOrTheEnvironment) {
+  const std::string elsewhere = dir_ / "elsewhere";
+  mkdir(elsewhere.c_str(), 0755);
+  const std::string cfg = dir_ / "kestal.cfg";
+  const std::string clock = "LANG=C LC_ALL=C faketime -f '1999-03-05 12:00:00'";
+  struct Case {
+    std::string args;
+    std::string env;
+  } cases[] = {
+      {"-c '" + cfg + "' ../call.srf 1", ""},
+      {"--config '" + cfg + "' ../call.srf 1", ""},
+      {"'--config=" + cfg + "' ../call.srf 1", ""},
+      {"../call.srf 1", "KESTAL_CONFIG='" + cfg + "' "},
+      {"-c ../kestal.cfg ../call.srf 1", "KESTAL_CONFIG=/nonexistent/kestal.cfg "},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir_ / "KESTAL.LOG").c_str());
+    std::remove((dir_ / "call.rsp").c_str());
+    Result r = runIn(elsewhere, KESTAL_BIN_DIR "/kestal", c.args, c.env + clock);
+    EXPECT_EQ(r.code, 0) << c.args << "\n" << r.out;
+    EXPECT_NE(log().find(" - Kestal V1.12l Gamma End\n"), std::string::npos) << c.args;
+    EXPECT_TRUE(kstest::fileExists(dir_ / "call.rsp")) << c.args;
+    EXPECT_TRUE(kstest::filesIn(elsewhere).empty()) << c.args;
+  }
+  // The test of the configuration the same way.
+  Result test = runIn(elsewhere, KESTAL_BIN_DIR "/kestal", "-c ../kestal.cfg cfg", clock);
+  EXPECT_NE(test.out.find("\nTeste kestal.cfg mit Task 1\n"), std::string::npos) << test.out;
+  EXPECT_EQ(test.out.find("Ich kann die Datei"), std::string::npos) << test.out;
+}
+
 TEST_F(KestalCall, TabsSeparateKeywordAndValue) {
   // binkd sends only lines marked "+" or "-"; the marks need the MAILER line.
   kstest::writeFile(dir_ / "kestal.cfg",
@@ -444,6 +496,10 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
          kstest::writeFile(d / "cd/cd.idx", "");
        },
        {}},
+      {"paths as written: a missing directory below one that the disk has in its own case",
+       "PKTPATH C:\\Spool\\outbound\n",
+       [](const TempDir& d) { mkdir((d / "spool").c_str(), 0755); },
+       {"Zeile 15: PKTPATH: Verzeichnis ./spool/outbound/ fehlt"}},
       {"second log", "LOGFILE C:\\LOG\\OTHER.LOG\n", nullptr,
        {"Zeile 15: LOGFILE: steht schon in Zeile 2, die erste Logdatei bekommt keine End-Zeile"},
        false, "log/OTHER.LOG"},
@@ -537,6 +593,26 @@ TEST(KestalLanguage, UsageFollowsTheLocaleUnlessTheConfigurationSetsIt) {
   }
 }
 
+TEST(KestalLanguage, HelpInEnglish) {
+  TempDir dir;
+  Result r = runKestal(dir, "--help", kEnglishLocale);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.substr(banner().size()),
+            "\n\nUsage: kestal [-c FILE] SRIF-FILE TASK\n"
+            "       kestal [-c FILE] CFG\n"
+            "       kestal -h\n"
+            "\ne.g. in binkd.cfg:\n"
+            "  exec \"/usr/bin/kestal -c /var/lib/kestal/kestal.cfg *S 1BINKD\" *.req\n"
+            "\n  SRIF-FILE          the mailer's SRIF file (binkd: *S)\n"
+            "  TASK               the task number, with BINKD (1BINKD) in binkd mode\n"
+            "  CFG                tests the configuration\n"
+            "  -c, --config FILE  reads FILE instead of kestal.cfg in the current directory\n"
+            "                     (without -c: the environment variable KESTAL_CONFIG) and runs\n"
+            "                     in its directory: kestal.usr and relative paths are found\n"
+            "                     there\n"
+            "  -h, --help         shows this text\n\n");
+}
+
 // LANGUAGE names a language, never a path: a catalog reached through ".." is not read,
 // and the test names the value.
 TEST(KestalLanguage, ALanguageThatIsAPathIsRefused) {
@@ -582,14 +658,14 @@ TEST(KestalLanguage, ConfigurationTestInTheLanguageOfTheKeyword) {
       "\nChecking line 0\nChecking line 1\nChecking line 2"
       "\nErr: 33. Cannot open the file MISSING.INC !?!\n\nChecking line 3"
       "\n\nLine 2: MINSPEED: 24OO is not a number"
-      "\nLine 3: MAGICINCLUDE: File MISSING.INC is missing" +
+      "\nLine 3: MAGICINCLUDE: File missing.inc is missing" +
       missingKeywords(5, true) + "\n\n7 errors found in kestal.cfg !\n";
   const std::string german =
       banner() + "\n\nTeste kestal.cfg mit Task 1\n\n"
       "\nPr\x81" "fe Zeile 0\nPr\x81" "fe Zeile 1\nPr\x81" "fe Zeile 2"
       "\nErr: 33. Ich kann die Datei MISSING.INC nicht oeffnen !?!\n\nPr\x81" "fe Zeile 3"
       "\n\nZeile 2: MINSPEED: 24OO ist keine Zahl"
-      "\nZeile 3: MAGICINCLUDE: Datei MISSING.INC fehlt" +
+      "\nZeile 3: MAGICINCLUDE: Datei missing.inc fehlt" +
       missingKeywords(5) + "\n\n7 Fehler in der kestal.cfg gefunden !\n";
   const std::string begin = "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma Begin\n";
   const std::string end = "+ 02.03.26 10:00:00 - Kestal V1.12l Gamma End\n\n";

@@ -1,5 +1,6 @@
 #include "server/program.h"
 
+#include "common/config_location.h"
 #include "common/text.h"
 #include "platform/translation.h"
 #include "server/config_check.h"
@@ -18,6 +19,27 @@ void writeUsage(plat::Console& console) {
   console.print(plat::tr("\n(dabei ist %%1 die Srif-Datei des Mailers und"));
   console.print(plat::tr("\nTask die jeweilige Tasknummer)\n\n"));
   console.print(plat::tr("\noder\n\nAufruf: Kestal CFG\nzum Test der kestal.cfg\n\n"));
+}
+
+// The environment variable that names the configuration file when no option does.
+constexpr const char* kConfigVariable = "KESTAL_CONFIG";
+
+// The forms of the command line on Linux, with binkd's exec line as the example.
+void writeHelp(plat::Console& console) {
+  console.write(plat::tr(
+      "\n\nAufruf: kestal [-c DATEI] SRIF-DATEI TASK\n"
+      "        kestal [-c DATEI] CFG\n"
+      "        kestal -h\n"
+      "\nz.B. in binkd.cfg:\n"
+      "  exec \"/usr/bin/kestal -c /var/lib/kestal/kestal.cfg *S 1BINKD\" *.req\n"
+      "\n  SRIF-DATEI          die Srif-Datei des Mailers (binkd: *S)\n"
+      "  TASK                die Tasknummer, mit BINKD (1BINKD) im binkd-Modus\n"
+      "  CFG                 testet die Konfiguration\n"
+      "  -c, --config DATEI  liest DATEI statt kestal.cfg im aktuellen Verzeichnis\n"
+      "                      (ohne -c: die Umgebungsvariable KESTAL_CONFIG) und l\x84uft\n"
+      "                      in ihrem Verzeichnis: kestal.usr und relative Pfade\n"
+      "                      gelten dort\n"
+      "  -h, --help          zeigt diesen Text\n\n"));
 }
 
 // The run values of the command line: the test runs as task 1; a call names its SRIF and
@@ -116,10 +138,16 @@ void useConfiguredLanguage(const std::string& language) {
   if (!language.empty() && !plat::useLanguage(language)) plat::useLanguage("de");
 }
 
-int runKestal(const std::vector<std::string>& args, ServerRun& run) {
+int runKestal(const std::vector<std::string>& given, ServerRun& run) {
   try {
+    CommandLine line = readCommandLine(given, kConfigVariable);
+    const std::vector<std::string>& args = line.args;
     if (!args.empty()) run.cfg.configFileName = configFileNameFor(args[0]);
     takeRunValues(args, run);
+    if (!line.configFile.empty()) {
+      run.cfg.srifPath = anchoredHere(run.cfg.srifPath);
+      run.cfg.configFileName = enterConfigDirectory(line.configFile);
+    }
     // Read before the banner, which speaks its language; what it finds is said later.
     std::optional<std::vector<ConfigLine>> lines =
         readConfigFile(run.files, run.cfg.configFileName, kConfigLineLength);
@@ -128,6 +156,10 @@ int runKestal(const std::vector<std::string>& args, ServerRun& run) {
     std::optional<ParsedConfig> parsed;
     if (lines) parsed = parseConfiguration(*lines, run.cfg);
     size_t count = args.size() > 0 ? args.size() - 1 : 0;
+    if (count == 1 && asksForHelp(args[1])) {
+      writeHelp(run.console);
+      endProgram(run, 0);
+    }
     if (count == 1) {
       if (upperCopy(args[1]) != "CFG") endProgram(run, 0);
       configTest(run, parsed);
