@@ -100,7 +100,7 @@ class FileTable {
 
   std::vector<FILE*> open_;
   mutable DirectoryCache directories_;
-  mutable std::map<std::string, Kept> kept_;  // configured paths by their text
+  mutable std::map<std::string, Kept> kept_;  // configured paths and made files, by text
 };
 
 // Opens a native path (used as it stands) outside the table, as FileTable::open does;

@@ -33,6 +33,11 @@ const std::string& writtenOf(Setting setting, const std::string& value,
   return value;
 }
 
+// The written form when the text was upper-cased from it; the text otherwise.
+const std::string& asWritten(const std::string& written, const std::string& text) {
+  return upperCopy(written) == text ? written : text;
+}
+
 // Whether the native form, used as a path text again, names the same path: no drive
 // letter in front, no backslash in it.
 bool readsBack(const std::string& native) {
@@ -45,7 +50,7 @@ bool readsBack(const std::string& native) {
 
 std::string configuredPath(const plat::FileTable& files, const std::string& written,
                            const std::string& text) {
-  std::optional<std::string> native = files.native(upperCopy(written) == text ? written : text, text);
+  std::optional<std::string> native = files.native(asWritten(written, text), text);
   return native && readsBack(*native) ? *native : text;
 }
 
@@ -59,8 +64,7 @@ void resolveConfiguredPaths(plat::FileTable& files, const std::vector<WrittenPat
     const std::string& value = cfg.*setting;
     if (value.empty() || (setting == &ServerConfig::passwordFile && value == kNoPasswordFile))
       continue;
-    const std::string& asWritten = writtenOf(setting, value, written);
-    files.keepResolved(upperCopy(asWritten) == value ? asWritten : value, value);
+    files.keepResolved(asWritten(writtenOf(setting, value, written), value), value);
   }
 }
 
