@@ -83,20 +83,25 @@ void DirectoryCache::read(const std::string& directory, Listing& listing) {
 
 bool DirectoryCache::findFolded(const std::string& directory, const std::string& name,
                                 std::string& found) {
+  return lookUp(directory, name, found) == Folded::Found;
+}
+
+DirectoryCache::Folded DirectoryCache::lookUp(const std::string& directory,
+                                              const std::string& name, std::string& found) {
   const std::string wanted = upperCopy(name);
   const size_t readsBefore = reads_;
   Listing* listing = current(directory, false);
-  if (!listing) return false;
+  if (!listing) return Folded::NoDirectory;
   auto it = listing->names.find(wanted);
   if (it == listing->names.end() && !listing->settled && reads_ == readsBefore &&
       (!listing->ownChanges || settledAt(listing->readAt, clockNow()))) {
     listing = current(directory, true);
-    if (!listing) return false;
+    if (!listing) return Folded::NoDirectory;
     it = listing->names.find(wanted);
   }
-  if (it == listing->names.end()) return false;
+  if (it == listing->names.end()) return Folded::NotFound;
   found = *it->second.begin();
-  return true;
+  return Folded::Found;
 }
 
 DirectoryCache::Before DirectoryCache::before(const std::string& path) const {

@@ -28,6 +28,10 @@ class DirectoryCache {
   // case-insensitively: the first one in byte order. Returns false when none does or the
   // directory cannot be read.
   bool findFolded(const std::string& directory, const std::string& name, std::string& found);
+  // The same, telling a directory that cannot be looked at (missing) from one without the
+  // name.
+  enum class Folded { Found, NotFound, NoDirectory };
+  Folded lookUp(const std::string& directory, const std::string& name, std::string& found);
   // The directory's state before the program changes the entry at the native path.
   using Before = DirectoryState;
   Before before(const std::string& path) const;

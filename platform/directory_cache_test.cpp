@@ -40,6 +40,27 @@ TEST(DirectoryCache, ReadsADirectoryOnceHoweverItIsSpelled) {
   EXPECT_FALSE(cache.findFolded(dir / "missing", "X", found));
 }
 
+// A lookup tells a directory without the name from one that is missing, which a path
+// search goes on from.
+TEST(DirectoryCache, LookUpTellsAMissingDirectoryFromAMissingName) {
+  TempDir dir;
+  kstest::writeFile(dir / "Files.BBS", "");
+  DirectoryCache cache;
+  struct Case {
+    std::string directory;
+    const char* name;
+    DirectoryCache::Folded folded;
+    const char* found;
+  } cases[] = {{dir.path(), "FILES.BBS", DirectoryCache::Folded::Found, "Files.BBS"},
+               {dir.path(), "FILES.BAK", DirectoryCache::Folded::NotFound, ""},
+               {dir / "missing", "FILES.BBS", DirectoryCache::Folded::NoDirectory, ""}};
+  for (const Case& c : cases) {
+    std::string found;
+    EXPECT_EQ(cache.lookUp(c.directory, c.name, found), c.folded) << c.directory << c.name;
+    EXPECT_EQ(found, c.found) << c.directory << c.name;
+  }
+}
+
 // Entries others make or remove are seen: by the directory's new time, or, while its
 // time is too recent to tell, by reading again when a name is missing.
 TEST(DirectoryCache, SeesChangesMadeByOthers) {

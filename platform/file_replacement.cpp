@@ -40,7 +40,6 @@ bool followLinks(std::string& path) {
     to.resize(static_cast<size_t>(n));
     path = to[0] == '/' ? to : directoryOf(path) + to;
   }
-  errno = ELOOP;
   return false;
 }
 
@@ -66,15 +65,14 @@ FILE* FileReplacement::create(const std::string& target, const std::string& temp
   struct stat old;
   bool exists = ::stat(real.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return nullptr;
-  if (exists && !S_ISREG(old.st_mode)) {
-    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-    return nullptr;  // a device, pipe or directory is never replaced by a plain file
-  }
+  // A device, pipe or directory is never replaced by a plain file.
+  if (exists && !S_ISREG(old.st_mode)) return nullptr;
   std::string base =
       directoryOf(real) + lastComponent(tempName.empty() ? target + kTempSuffix : tempName);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = base + (attempt == 0 ? "" : std::to_string(attempt));
-    file_ = files_.openNew(name, "w+b");
+    NewFile made = files_.openNew(name, "w+b");
+    file_ = made.file;
     if (file_) {
       std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
       temp_ = name;
@@ -85,7 +83,7 @@ FILE* FileReplacement::create(const std::string& target, const std::string& temp
       }
       return file_;
     }
-    if (errno != EEXIST) break;
+    if (!made.nameTaken) break;
   }
   return nullptr;
 }

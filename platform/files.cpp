@@ -32,6 +32,28 @@ void fill(const struct stat& st, FileInfo& info) {
   info.isDirectory = S_ISDIR(st.st_mode);
   info.isRegular = S_ISREG(st.st_mode);
 }
+
+// A file the table made and then removed or renamed is looked up again by its text; a
+// configured path (kept with its written form) stays.
+template <typename Kept>
+void forgetMade(std::map<std::string, Kept>& kept, const std::string& text) {
+  auto made = kept.find(text);
+  if (made != kept.end() && made->second.written.empty()) kept.erase(made);
+}
+
+// Opens a native path read-only without waiting and with close-on-exec, its status in st;
+// -1 for a directory or on failure.
+int openReadable(const std::string& path, struct stat& st) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
 }  // namespace
 
 // With close-on-exec, so that programs the server starts inherit no file or lock.
@@ -45,19 +67,8 @@ FILE* openNative(const std::string& path, const char* mode) {
 }
 
 int openForReading(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
   struct stat st;
-  bool known = ::fstat(fd, &st) == 0;
-  if (!known || S_ISDIR(st.st_mode)) {
-    int error = known ? EISDIR : errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
+  return openReadable(path, st);
 }
 
 namespace {
@@ -89,8 +100,26 @@ bool regularOpenFile(FILE* file, FileInfo& info) {
 FileTable::~FileTable() { closeAll(); }
 
 std::optional<std::string> FileTable::native(const std::string& text) const {
+  auto kept = kept_.find(text);
+  if (kept != kept_.end()) {
+    Kept& path = kept->second;
+    if (!path.resolved) path.native = native(path.written, text);
+    path.resolved = true;
+    return path.native;
+  }
   std::string path;
   if (!resolvePath(text, drives, path, &directories_)) return std::nullopt;
+  return path;
+}
+
+void FileTable::keepResolved(const std::string& written, const std::string& text) {
+  kept_[text] = Kept{written, false, std::nullopt};
+}
+
+std::optional<std::string> FileTable::native(const std::string& written,
+                                             const std::string& text) const {
+  std::string path;
+  if (!resolveWritten(written, text, drives, path, &directories_)) return std::nullopt;
   return path;
 }
 
@@ -127,31 +156,33 @@ FILE* FileTable::open(const std::string& text, const char* mode) {
   if (creates(mode)) before = directories_.before(path);
   FILE* file = openNative(path, mode);
   if (!file) return nullptr;
-  if (creates(mode)) directories_.added(path, before);
+  if (creates(mode)) {
+    directories_.added(path, before);
+    kept_.emplace(text, Kept{std::string(), true, path});
+  }
   open_.push_back(file);
   return file;
 }
 
-FILE* FileTable::openNew(const std::string& text, const char* mode) {
+NewFile FileTable::openNew(const std::string& text, const char* mode) {
   std::optional<std::string> resolved = native(text);
-  if (!resolved) {
-    errno = ENOENT;
-    return nullptr;
-  }
+  if (!resolved) return NewFile();
   const std::string& path = *resolved;
   int access = std::strchr(mode, '+') ? O_RDWR : O_WRONLY;
   DirectoryCache::Before before = directories_.before(path);
   int fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return NewFile{nullptr, errno == EEXIST};
   FILE* file = fdopen(fd, mode);
   if (!file) {
     ::close(fd);
     ::unlink(path.c_str());
-    return nullptr;
+    return NewFile();
   }
   directories_.added(path, before);
+  // The file the table made is found by its text from now on without a lookup.
+  kept_.emplace(text, Kept{std::string(), true, path});
   open_.push_back(file);
-  return file;
+  return NewFile{file, false};
 }
 
 FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock) {
@@ -214,6 +245,7 @@ bool FileTable::remove(const std::string& text) {
   if (!resolved) return false;
   const std::string& path = *resolved;
   DirectoryCache::Before before = directories_.before(path);
+  forgetMade(kept_, text);
   if (::unlink(path.c_str()) != 0) return false;
   directories_.removed(path, before);
   return true;
@@ -224,6 +256,8 @@ bool FileTable::rename(const std::string& from, const std::string& to) {
   if (!fromPath || !toPath) return false;
   const std::string &a = *fromPath, &b = *toPath;
   DirectoryCache::Before beforeFrom = directories_.before(a), beforeTo = directories_.before(b);
+  forgetMade(kept_, from);
+  forgetMade(kept_, to);
   if (std::rename(a.c_str(), b.c_str()) != 0) return false;
   directories_.removed(a, beforeFrom);
   // Within one directory the first note took the time over already.
@@ -277,12 +311,10 @@ bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size) {
 }
 
 bool readableNative(const std::string& path, FileInfo& info) {
-  int fd = openForReading(path);  // a pipe never holds the caller
-  if (fd < 0) return false;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0;
+  int fd = openReadable(path, st);  // a pipe never holds the caller
+  if (fd < 0) return false;
   ::close(fd);
-  if (!ok) return false;
   fill(st, info);
   return info.isRegular;
 }

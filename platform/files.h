@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ struct DirEntry {
 
 enum class Lock { None, Shared, Exclusive };
 
+// A file created under a name that must not exist yet: the file, or nullptr and whether
+// that was because the name is taken.
+struct NewFile {
+  FILE* file = nullptr;
+  bool nameTaken = false;
+};
+
 class FileTable {
  public:
   FileTable() = default;
@@ -41,6 +49,12 @@ class FileTable {
   // Native form of a path text (never empty); none when it cannot be resolved (an empty
   // text, an unmapped drive).
   std::optional<std::string> native(const std::string& text) const;
+  // The same for text, the upper-cased form of written: written as it stands when that
+  // exists, found with one lookup.
+  std::optional<std::string> native(const std::string& written, const std::string& text) const;
+  // A configured path: text, upper-cased from written, is resolved as above on its first
+  // use and its native form kept for every later use of the same text.
+  void keepResolved(const std::string& written, const std::string& text);
   // Path as messages show it: native when it resolves, otherwise as written; control
   // bytes shown as blanks.
   std::string shown(const std::string& text) const;
@@ -49,11 +63,10 @@ class FileTable {
   std::string absolute(const std::string& text) const;
 
   // fopen modes ("r", "w", "a", "rb", "wb", "ab", "r+b"); nullptr on failure. A directory
-  // is never opened (errno EISDIR), and opening for reading never waits.
+  // is never opened, and opening for reading never waits.
   FILE* open(const std::string& text, const char* mode);
-  // Creates a file that must not exist yet (mode "w", "wb" or "w+b"); nullptr on failure,
-  // with errno EEXIST when the name is taken.
-  FILE* openNew(const std::string& text, const char* mode);
+  // Creates a file that must not exist yet (mode "w", "wb" or "w+b").
+  NewFile openNew(const std::string& text, const char* mode);
   // Opens and takes a non-blocking advisory lock; fails at once when the lock is taken.
   // Checks afterwards that the locked file is still the one at the path.
   FILE* openLocked(const std::string& text, const char* mode, Lock lock);
@@ -79,15 +92,22 @@ class FileTable {
   const DirectoryCache& directories() const { return directories_; }
 
  private:
+  struct Kept {
+    std::string written;
+    bool resolved = false;
+    std::optional<std::string> native;
+  };
+
   std::vector<FILE*> open_;
   mutable DirectoryCache directories_;
+  mutable std::map<std::string, Kept> kept_;  // configured paths and made files, by text
 };
 
 // Opens a native path (used as it stands) outside the table, as FileTable::open does;
 // the caller closes it with fclose.
 FILE* openNative(const std::string& path, const char* mode);
 // Opens a native path read-only without waiting (a pipe without a writer) and with
-// close-on-exec; -1 for a directory (errno EISDIR) or on failure.
+// close-on-exec; -1 for a directory or on failure.
 int openForReading(const std::string& path);
 // Size, kind and last-write time of an open file, the time as the kernel keeps it even
 // where the process is shown a faked clock; false unless it is a regular file.

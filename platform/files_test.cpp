@@ -149,7 +149,7 @@ TEST(FileTable, ManyOwnFilesInADirectoryReadItOnce) {
   for (int i = 0; i < 500; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "K:\\OUT\\%08X.PKT", i);
-    FILE* file = files.openNew(name, "wb");
+    FILE* file = files.openNew(name, "wb").file;
     ASSERT_NE(file, nullptr) << name;
     ASSERT_TRUE(files.close(file));
   }
@@ -158,10 +158,35 @@ TEST(FileTable, ManyOwnFilesInADirectoryReadItOnce) {
   kstest::writeFile(dir / "OUT/Late.Txt", "");
   timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, (dir / "OUT").c_str(), old, 0), 0);
-  FILE* own = files.openNew("K:\\OUT\\OWN.PKT", "wb");
+  FILE* own = files.openNew("K:\\OUT\\OWN.PKT", "wb").file;
   ASSERT_NE(own, nullptr);
   ASSERT_TRUE(files.close(own));
   EXPECT_EQ(files.native("K:\\OUT\\LATE.TXT"), dir / "OUT/Late.Txt");
+}
+
+// A new file says whether its name was taken, which a caller tries the next name for;
+// any other failure is not a taken name.
+TEST(FileTable, NewFileSaysWhetherTheNameIsTaken) {
+  TempDir dir;
+  kstest::writeFile(dir / "TAKEN.PKT", "x");
+  FileTable files;
+  files.drives.set('K', dir.path());
+  struct Case {
+    const char* name;
+    bool made;
+    bool taken;
+  } cases[] = {{"K:\\NEW.PKT", true, false},
+               {"K:\\TAKEN.PKT", false, true},
+               {"K:\\taken.pkt", false, true},
+               {"K:\\NOPE\\NEW.PKT", false, false},
+               {"Q:\\NEW.PKT", false, false}};
+  for (const Case& c : cases) {
+    NewFile made = files.openNew(c.name, "wb");
+    EXPECT_EQ(made.file != nullptr, c.made) << c.name;
+    EXPECT_EQ(made.nameTaken, c.taken) << c.name;
+    files.close(made.file);
+  }
+  EXPECT_EQ(kstest::readFile(dir / "TAKEN.PKT"), "x");
 }
 
 // A lock held by another process: exclusive opens fail at once, shared ones only
@@ -215,9 +240,7 @@ TEST(FileTable, ReadingNeitherOpensADirectoryNorWaitsForAPipe) {
   kstest::writeFile(dir / "file", "data");
   FileTable files;
   for (const char* mode : {"r", "rb"}) {
-    errno = 0;
     EXPECT_EQ(files.open(dir / "HD.IDX", mode), nullptr) << mode;
-    EXPECT_EQ(errno, EISDIR) << mode;
     EXPECT_EQ(files.openLocked(dir / "HD.IDX", mode, Lock::Shared), nullptr) << mode;
   }
   EXPECT_TRUE(finishesInTime([&] {

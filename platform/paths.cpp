@@ -56,51 +56,139 @@ bool parseDriveLine(const std::string& value, char& letter, std::string& directo
   return true;
 }
 
-bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native,
-                 DirectoryCache* directories) {
-  if (text.empty()) return false;
-  DirectoryCache once;
-  if (!directories) directories = &once;
+namespace {
+
+// A path text cut into its start (the mapped drive, the root or nothing) and its names.
+struct PathParts {
   std::string base;
+  std::vector<std::string> names;
+};
+
+// False for an empty text or an unmapped drive.
+bool splitPath(const std::string& text, const DriveMap& drives, PathParts& split) {
+  if (text.empty()) return false;
   size_t pos = 0;
+  split = PathParts();
   if (text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':') {
     const std::string* dir = drives.find(text[0]);
     if (!dir) return false;
-    base = *dir;
-    if (base.empty()) base = "/";
+    split.base = dir->empty() ? "/" : *dir;
     pos = 2;
   } else if (isSeparator(text[0])) {
-    base = "/";
+    split.base = "/";
   }
-  std::vector<std::string> parts;
-  std::string part;
+  std::string name;
   for (size_t i = pos; i < text.size(); ++i) {
     if (isSeparator(text[i])) {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
+      if (!name.empty()) split.names.push_back(name);
+      name.clear();
     } else {
-      part += text[i];
+      name += text[i];
     }
   }
-  if (!part.empty()) parts.push_back(part);
+  if (!name.empty()) split.names.push_back(name);
+  return true;
+}
 
-  std::string path = base;
-  bool lookup = true;
-  for (const std::string& name : parts) {
+// The start and the first count names, as written.
+std::string joined(const PathParts& split, size_t count) {
+  std::string path = split.base;
+  for (size_t i = 0; i < count; ++i) path = join(path, split.names[i]);
+  return path;
+}
+
+bool isDotName(const std::string& name) { return name == "." || name == ".."; }
+
+// Name by name: each that does not exist as written takes the entry that matches it
+// case-insensitively; nothing below a missing one can exist. The whole path is known not
+// to exist as written.
+std::string searched(const PathParts& split, DirectoryCache& directories) {
+  std::string path = split.base;
+  bool lookup = true, asWritten = true;
+  for (size_t i = 0; i < split.names.size(); ++i) {
+    const std::string& name = split.names[i];
     std::string candidate = join(path, name);
-    if (lookup && !exists(candidate)) {
+    const bool knownMissing = asWritten && i + 1 == split.names.size();
+    if (lookup && (knownMissing || !exists(candidate))) {
       std::string found;
-      if (name != "." && name != ".." && directories->findFolded(path, name, found)) {
+      lookup = !isDotName(name) && directories.findFolded(path, name, found);
+      if (lookup) {
         candidate = join(path, found);
-      } else {
-        lookup = false;  // nothing below a missing component can exist
+        asWritten = asWritten && found == name;
       }
     }
     path = candidate;
   }
+  return path;
+}
+
+// A path that exists as written is found with one lookup, a new name in a directory that
+// exists as written with that directory's listing; only otherwise is every name looked
+// at. Each way gives what looking at every name gives.
+std::string located(const PathParts& split, DirectoryCache& directories) {
+  const size_t count = split.names.size();
+  if (count == 0) return split.base;
+  std::string whole = joined(split, count);
+  if (exists(whole)) return whole;
+  const std::string parent = joined(split, count - 1);
+  const std::string& name = split.names.back();
+  if (isDotName(name)) {
+    if (count == 1 || exists(parent)) return whole;
+    return searched(split, directories);
+  }
+  std::string found;
+  switch (directories.lookUp(parent, name, found)) {
+    case DirectoryCache::Folded::Found:
+      return join(parent, found);
+    case DirectoryCache::Folded::NotFound:
+      return whole;
+    case DirectoryCache::Folded::NoDirectory:
+      break;
+  }
+  return count == 1 ? whole : searched(split, directories);
+}
+
+// The trailing separator of the text kept; "." for nothing.
+std::string finished(std::string path, const std::string& text) {
   if (path.empty()) path = ".";
   if (isSeparator(text.back()) && path.back() != '/') path += '/';
-  native = path;
+  return path;
+}
+
+}  // namespace
+
+bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native,
+                 DirectoryCache* directories) {
+  PathParts split;
+  if (!splitPath(text, drives, split)) return false;
+  DirectoryCache once;
+  native = finished(located(split, directories ? *directories : once), text);
+  return true;
+}
+
+bool resolveWritten(const std::string& written, const std::string& text, const DriveMap& drives,
+                    std::string& native, DirectoryCache* directories) {
+  PathParts asWritten, upper;
+  if (written == text || !splitPath(written, drives, asWritten) ||
+      !splitPath(text, drives, upper) || upper.names.empty() ||
+      asWritten.names.size() != upper.names.size())
+    return resolvePath(text, drives, native, directories);
+  DirectoryCache once;
+  DirectoryCache& listings = directories ? *directories : once;
+  const size_t count = upper.names.size();
+  std::string path = joined(asWritten, count);
+  if (!exists(path)) {
+    // A new name in a directory that exists as written is named as the text names it.
+    const std::string parent = joined(asWritten, count - 1);
+    const std::string& name = upper.names.back();
+    std::string found;
+    DirectoryCache::Folded folded = isDotName(name) ? DirectoryCache::Folded::NoDirectory
+                                                    : listings.lookUp(parent, name, found);
+    if (folded == DirectoryCache::Folded::Found) path = join(parent, found);
+    else if (folded == DirectoryCache::Folded::NotFound) path = join(parent, name);
+    else path = located(upper, listings);
+  }
+  native = finished(path, text);
   return true;
 }
 

@@ -26,8 +26,15 @@ bool parseDriveLine(const std::string& value, char& letter, std::string& directo
 // Resolves text to a native path. Returns false when it names an unmapped drive or is empty.
 // A component that does not exist as written takes the name of the first entry in byte
 // order that matches it case-insensitively; directories are read through the given cache,
-// or afresh without one.
+// or afresh without one. A path that exists as written costs one lookup.
 bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native,
                  DirectoryCache* directories = nullptr);
+
+// Resolves text, the upper-cased form of written: written as it stands when that exists
+// (one lookup); a name that does not exist in a directory that exists as written takes
+// the entry that matches it, or the name as text has it; otherwise text as resolvePath
+// resolves it.
+bool resolveWritten(const std::string& written, const std::string& text, const DriveMap& drives,
+                    std::string& native, DirectoryCache* directories = nullptr);
 
 }  // namespace plat

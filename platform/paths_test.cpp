@@ -54,6 +54,38 @@ TEST(ResolvePath, UmlautsFoldLikeTheConfiguration) {
   EXPECT_EQ(native, dir / "gr\x81n.txt");
 }
 
+// A configured path is tried first as its line wrote it; otherwise its upper-cased text is
+// resolved name by name, as before.
+TEST(ResolveWritten, TriesTheWrittenCaseFirst) {
+  TempDir dir;
+  mkdir((dir / "spool").c_str(), 0755);
+  kstest::writeFile(dir / "spool/Files.bbs", "x");
+  kstest::writeFile(dir / "spool/FILES.BBS", "y");
+  kstest::writeFile(dir / "spool/Only.Txt", "z");
+  DriveMap drives;
+  drives.set('C', dir.path());
+  struct Case {
+    const char* written;
+    const char* text;
+    std::string native;
+  } cases[] = {
+      {"c:\\spool\\Files.bbs", "C:\\SPOOL\\FILES.BBS", dir / "spool/Files.bbs"},
+      {"c:\\spool\\files.bbs", "C:\\SPOOL\\FILES.BBS", dir / "spool/FILES.BBS"},
+      {"c:\\Spool\\only.txt", "C:\\SPOOL\\ONLY.TXT", dir / "spool/Only.Txt"},
+      {"c:\\spool\\new.pkt", "C:\\SPOOL\\NEW.PKT", dir / "spool/NEW.PKT"},
+      {"c:\\nope\\out\\", "C:\\NOPE\\OUT\\", dir / "NOPE/OUT/"},
+      {"c:\\spool\\", "C:\\SPOOL\\", dir / "spool/"},
+      {"", "C:\\SPOOL", dir / "spool"},
+  };
+  for (const Case& c : cases) {
+    std::string native;
+    ASSERT_TRUE(resolveWritten(c.written, c.text, drives, native)) << c.written;
+    EXPECT_EQ(native, c.native) << c.written;
+  }
+  std::string native;
+  EXPECT_FALSE(resolveWritten("d:\\spool", "D:\\SPOOL", drives, native));
+}
+
 TEST(DriveLine, ParsesLetterAndDirectory) {
   char letter = 0;
   std::string directory;

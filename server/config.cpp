@@ -26,6 +26,29 @@ void splitTaskField(const std::string& value, std::string& word, std::string& re
   trimBoth(rest);
 }
 
+// A directory ends in a separator.
+std::string directoryValue(std::string value) {
+  cutTo(value, kTextCapacity - 1);
+  if (value.empty() || value.back() != '\\') value += '\\';
+  return value;
+}
+
+// The temporary directory of the task.
+std::string tempDirValue(const std::string& value, int task) {
+  std::string directory = directoryValue(value) + std::to_string(task);
+  cutTo(directory, kTextCapacity);
+  return directory;
+}
+
+// The path of a LOGFILE value: "@TASK", found in the upper-cased value, becomes the task.
+std::string logPathValue(std::string path, const std::string& upper, int task) {
+  size_t at = upper.find("@TASK");
+  if (at != std::string::npos && at < path.size()) path.replace(at, 5, std::to_string(task));
+  trimRight(path);
+  cutTo(path, kTextCapacity);
+  return path;
+}
+
 // The language of a LANGUAGE line, which the reader upper-cased: "EN_GB" -> "en_GB".
 std::string languageOf(const std::string& line) {
   std::string language;
@@ -59,9 +82,14 @@ class ConfigReader {
     setting = value_;
     cutTo(setting, capacity);
   }
+  // A path setting, its written case kept beside it.
+  void setPath(std::string ServerConfig::*setting);
+  void keepWritten(std::string ServerConfig::*setting, std::string written) {
+    parsed_.writtenPaths.push_back({setting, std::move(written)});
+  }
   void setLimit(int& limit);
   void setSwitch(int16_t& setting) { setting = (!value_.empty() && value_[0] == 'N') ? -1 : 1; }
-  void setDirectory(std::string& setting);
+  void setDirectory(std::string ServerConfig::*setting);
   void setMacro(int macro, const std::string& value);
   void addTimeEntry(std::vector<std::string>& list, const char* name);
   void setLog();
@@ -73,7 +101,12 @@ class ConfigReader {
   void mapDrive();
   void act(ConfigAction::Kind kind, const std::string& path, size_t position = 0,
            char drive = 0) {
-    parsed_.actions.push_back({kind, number_, path, position, drive});
+    parsed_.actions.push_back({kind, number_, path, position, drive, std::string()});
+  }
+  // A step on the path of a path setting, in the case the line wrote it.
+  void actOnPath(ConfigAction::Kind kind, std::string ServerConfig::*setting) {
+    act(kind, cfg_.*setting);
+    parsed_.actions.back().written = parsed_.writtenPaths.back().written;
   }
 
   ParsedConfig& parsed_;
@@ -122,11 +155,16 @@ void ConfigReader::setLimit(int& limit) {
   if (taskApplies(word, cfg_.task)) limit = readNumber(rest);
 }
 
-void ConfigReader::setDirectory(std::string& setting) {
-  setting = value_;
-  cutTo(setting, kTextCapacity - 1);
-  if (setting.empty() || setting.back() != '\\') setting += '\\';
-  setting_ = setting;
+void ConfigReader::setPath(std::string ServerConfig::*setting) {
+  setText(cfg_.*setting);
+  std::string written = kept_;
+  cutTo(written, kTextCapacity);
+  keepWritten(setting, written);
+}
+
+void ConfigReader::setDirectory(std::string ServerConfig::*setting) {
+  cfg_.*setting = setting_ = directoryValue(value_);
+  keepWritten(setting, directoryValue(kept_));
 }
 
 void ConfigReader::setMacro(int macro, const std::string& value) {
@@ -145,27 +183,21 @@ void ConfigReader::addTimeEntry(std::vector<std::string>& list, const char* name
 }
 
 void ConfigReader::setLog() {
-  std::string path = value_;
-  size_t at = path.find("@TASK");
-  if (at != std::string::npos) path.replace(at, 5, std::to_string(cfg_.task));
-  trimRight(path);
-  cutTo(path, kTextCapacity);
-  cfg_.logFile = setting_ = path;
-  act(ConfigAction::Kind::OpenLog, path);
+  cfg_.logFile = setting_ = logPathValue(value_, value_, cfg_.task);
+  keepWritten(&ServerConfig::logFile, logPathValue(kept_, value_, cfg_.task));
+  actOnPath(ConfigAction::Kind::OpenLog, &ServerConfig::logFile);
 }
 
 void ConfigReader::setRequestFiles() {
-  setText(cfg_.requestFiles);
+  setPath(&ServerConfig::requestFiles);
   setting_ = cfg_.requestFiles;
-  act(ConfigAction::Kind::OpenRequestFiles, cfg_.requestFiles);
+  actOnPath(ConfigAction::Kind::OpenRequestFiles, &ServerConfig::requestFiles);
 }
 
 void ConfigReader::setTempDir() {
-  setDirectory(cfg_.tempDir);
-  cfg_.tempDir += std::to_string(cfg_.task);
-  cutTo(cfg_.tempDir, kTextCapacity);
-  setting_ = cfg_.tempDir;
-  act(ConfigAction::Kind::MakeTempDir, cfg_.tempDir);
+  cfg_.tempDir = setting_ = tempDirValue(value_, cfg_.task);
+  keepWritten(&ServerConfig::tempDir, tempDirValue(kept_, cfg_.task));
+  actOnPath(ConfigAction::Kind::MakeTempDir, &ServerConfig::tempDir);
 }
 
 // The entries of the file go where the line stands; the open step reads them.
@@ -197,15 +229,15 @@ void ConfigReader::mapDrive() {
 
 void ConfigReader::interpret() {
   ServerConfig& c = cfg_;
-  if (argument("KSHEADER")) setText(c.ksHeader);
-  else if (argument("KSFOOTER")) setText(c.ksFooter);
+  if (argument("KSHEADER")) setPath(&ServerConfig::ksHeader);
+  else if (argument("KSFOOTER")) setPath(&ServerConfig::ksFooter);
   else if (argument("REQUESTFILES")) setRequestFiles();
-  else if (argument("KSNOTFOUND")) setText(c.ksNotFound);
-  else if (argument("TWITTEMPLATE")) setText(c.twitTemplate);
-  else if (argument("SLOWTEMPLATE")) setText(c.slowTemplate);
-  else if (argument("NOREQTEMPLATE")) setText(c.noReqTemplate);
+  else if (argument("KSNOTFOUND")) setPath(&ServerConfig::ksNotFound);
+  else if (argument("TWITTEMPLATE")) setPath(&ServerConfig::twitTemplate);
+  else if (argument("SLOWTEMPLATE")) setPath(&ServerConfig::slowTemplate);
+  else if (argument("NOREQTEMPLATE")) setPath(&ServerConfig::noReqTemplate);
   else if (prefix("FIRSTSEND")) c.firstSend = true;
-  else if (argument("FILEPROBSEM")) setText(c.fileProbSem);
+  else if (argument("FILEPROBSEM")) setPath(&ServerConfig::fileProbSem);
   else if (argument("ADDRESS")) addAddress();
   else if (argument("SYSOP")) {
     value_ = kept_;
@@ -218,13 +250,13 @@ void ConfigReader::interpret() {
     setMacro(kBbsName, c.bbsName);
   }
   else if (argument("MAILER")) setMailer();
-  else if (argument("PKTPATH")) setDirectory(c.pktPath);
+  else if (argument("PKTPATH")) setDirectory(&ServerConfig::pktPath);
   else if (argument("TEMPDIR")) setTempDir();
   else if (argument("MINSPEED")) {
     c.minSpeed = readNumber(value_);
     setMacro(kMinBaud, std::to_string(c.minSpeed));
   }
-  else if (argument("PASSWORDFILE")) setText(c.passwordFile);
+  else if (argument("PASSWORDFILE")) setPath(&ServerConfig::passwordFile);
   else if (argument("MAGIC")) addEntry(c.magic, "magic", kept_, kConfigLineLength);
   else if (argument("MAGICINCLUDE")) includeMagic();
   else if (argument("REQUESTMAIL")) addEntry(c.requestMail, "requestmail", value_, kListEntryCapacity);
@@ -258,18 +290,18 @@ void ConfigReader::interpret() {
   else if (argument("GOODLIMITKILOBYTE")) c.limitsGood.kilobytes = readNumber(value_);
   else if (argument("GOODLIMITFILES")) c.limitsGood.files = readNumber(value_);
   else if (argument("GOODLIMITMINUTEN")) c.limitsGood.minutes = readNumber(value_);
-  else if (argument("HDMAININDEX")) setText(c.hdMainIndex);
-  else if (argument("HDMAINDESCINDEX")) setText(c.hdMainDescIndex);
-  else if (argument("HDMAINPATHINDEX")) setText(c.hdMainPathIndex);
-  else if (argument("CDMAININDEX")) setText(c.cdMainIndex);
-  else if (argument("CDMAINDESCINDEX")) setText(c.cdMainDescIndex);
-  else if (argument("CDMAINPATHINDEX")) setText(c.cdMainPathIndex);
-  else if (argument("HDLONGINDEX")) setText(c.hdLongIndex);
-  else if (argument("CDLONGINDEX")) setText(c.cdLongIndex);
+  else if (argument("HDMAININDEX")) setPath(&ServerConfig::hdMainIndex);
+  else if (argument("HDMAINDESCINDEX")) setPath(&ServerConfig::hdMainDescIndex);
+  else if (argument("HDMAINPATHINDEX")) setPath(&ServerConfig::hdMainPathIndex);
+  else if (argument("CDMAININDEX")) setPath(&ServerConfig::cdMainIndex);
+  else if (argument("CDMAINDESCINDEX")) setPath(&ServerConfig::cdMainDescIndex);
+  else if (argument("CDMAINPATHINDEX")) setPath(&ServerConfig::cdMainPathIndex);
+  else if (argument("HDLONGINDEX")) setPath(&ServerConfig::hdLongIndex);
+  else if (argument("CDLONGINDEX")) setPath(&ServerConfig::cdLongIndex);
   else if (prefix("UNIXWILDCARDS")) c.unixWildcards = true;
   else if (argument("NOREQTIME")) addTimeEntry(c.noReqTime, "noreqtime");
   else if (argument("CRAZYHOUR")) addTimeEntry(c.crazyHour, "crazyhour");
-  else if (argument("CRAZYTEMPLATE")) setText(c.crazyTemplate);
+  else if (argument("CRAZYTEMPLATE")) setPath(&ServerConfig::crazyTemplate);
   else if (prefix("MUSIK")) c.musik = true;
   else if (argument("USERAREANAME")) setText(c.userAreaName, kAreaNameCapacity);
   else if (argument("USERRESPONSE")) setSwitch(c.userResponse);
@@ -325,7 +357,8 @@ ParsedConfig parseConfiguration(const std::vector<ConfigLine>& lines,
   try {
     reader.read(lines);
   } catch (const ConfigFailed& failed) {
-    parsed.actions.push_back({ConfigAction::Kind::OutOfMemory, reader.line(), failed.list});
+    parsed.actions.push_back(
+        {ConfigAction::Kind::OutOfMemory, reader.line(), failed.list, 0, 0, std::string()});
     parsed.lineCount = reader.line() + 1;
   }
   return parsed;

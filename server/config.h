@@ -26,12 +26,20 @@ struct ConfigAction {
   std::string path;
   size_t position = 0;
   char drive = 0;
+  std::string written;  // path in the case its line wrote it; empty: as path
+};
+
+// A path setting in the case its line wrote it (the setting holds it upper-cased).
+struct WrittenPath {
+  std::string ServerConfig::*setting;
+  std::string written;
 };
 
 // The configuration as read from its text.
 struct ParsedConfig {
   ServerConfig settings;
   std::vector<ConfigAction> actions;  // in line order
+  std::vector<WrittenPath> writtenPaths;  // in line order
   std::vector<CheckedLine> lines;     // every line that is no comment, as matched
   std::vector<Finding> findings;      // what the text shows wrong, in line order
   int lineCount = 0;

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/text_file.h"
 #include "platform/translation.h"
+#include "server/configured_paths.h"
 #include "server/macros.h"
 
 namespace ks {
@@ -23,6 +24,7 @@ class RunOpener {
 
  private:
   bool perform(const ConfigAction& action);
+  std::string pathOf(const ConfigAction& action) const;
   void openLog(const std::string& path);
   void openRequestFiles(const std::string& path);
   bool includeMagic(const ConfigAction& action);
@@ -50,13 +52,13 @@ bool RunOpener::open(const ParsedConfig& parsed) {
 bool RunOpener::perform(const ConfigAction& action) {
   switch (action.kind) {
     case ConfigAction::Kind::OpenLog:
-      openLog(action.path);
+      openLog(pathOf(action));
       return true;
     case ConfigAction::Kind::OpenRequestFiles:
-      openRequestFiles(action.path);
+      openRequestFiles(pathOf(action));
       return true;
     case ConfigAction::Kind::MakeTempDir:
-      run_.files.makeDirectory(action.path);
+      run_.files.makeDirectory(pathOf(action));
       return true;
     case ConfigAction::Kind::IncludeMagic:
       return includeMagic(action);
@@ -71,6 +73,12 @@ bool RunOpener::perform(const ConfigAction& action) {
       return false;
   }
   return true;
+}
+
+// The path found as the line wrote it when it exists so; the upper-cased text otherwise.
+std::string RunOpener::pathOf(const ConfigAction& action) const {
+  return action.written.empty() ? action.path
+                                : configuredPath(run_.files, action.written, action.path);
 }
 
 // A second log closes the first, which gets no end line.

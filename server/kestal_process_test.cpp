@@ -454,6 +454,52 @@ TEST(KestalCheck, TheConfigurationIsReadOnce) {
   EXPECT_EQ(kstest::opensOf(dir, "kestal.cfg"), 1);
 }
 
+// A call on a tree whose configuration names every path as it is on disk looks each
+// configured path up once: ten files sent, with their TIC files and the report, cost a
+// bounded number of path lookups (about 450 when every path was looked up name by name on
+// every use).
+constexpr int kMaxPathStatsOfTenFileCall = 150;
+
+TEST(KestalPaths, ConfiguredPathsAreLookedUpOnce) {
+  if (!kstest::canCountOpens()) GTEST_SKIP() << "strace missing";
+  TempDir dir;
+  for (const char* sub : {"files", "files/area", "out", "idx", "log", "tmp", "in", "templates"})
+    mkdir((dir / sub).c_str(), 0755);
+  std::string list, requests;
+  for (int i = 1; i <= 10; ++i) {
+    std::string number = std::to_string(i);
+    kstest::writeFile(dir / ("files/area/file" + number + ".zip"), std::string(100, 'x'));
+    list += "FILE" + number + ".ZIP Datei\r\n";
+    requests += "FILE" + number + ".ZIP\r\n";
+  }
+  kstest::writeFile(dir / "files/area/files.bbs", list);
+  kstest::writeFile(dir / "in/call.req", requests);
+  kstest::writeFile(dir / "templates/header.txt", "Hallo @YOURNAME\n");
+  kstest::writeFile(dir / "templates/footer.txt", "@ESFILES\n");
+  kstest::writeFile(dir / "passwords.txt", "secret 2:246/13\n");
+  const std::string index = "HDMAININDEX " + dir / "idx/hd.idx\nHDMAINPATHINDEX " +
+                            dir / "idx/hd.pth\nHDMAINDESCINDEX " + dir / "idx/hd.dsc\n";
+  kstest::writeFile(dir / "ksutil.cfg",
+                    index + "HD A " + dir / "files/area " + dir / "files/area/files.bbs\n");
+  kstest::writeFile(dir / "kestal.cfg",
+                    "LOGFILE " + dir / "log/kestal@TASK.log\nREQUESTFILES " +
+                        dir / "log/reqfiles.log\nTEMPDIR " + dir / "tmp\nPKTPATH " +
+                        dir / "out\nADDRESS * 2:246/1\nPASSWORDFILE " + dir / "passwords.txt" +
+                        "\nKSHEADER " + dir / "templates/header.txt\nKSFOOTER " +
+                        dir / "templates/footer.txt\nPLIMITFILES * 100\n" + index);
+  kstest::writeFile(dir / "call.srf",
+                    "Sysop Caller\nAKA 2:246/13\nBaud 115200\nRequestList " + dir / "in/call.req" +
+                        "\nResponseList " + dir / "in/call.rsp\nRemoteStatus PROTECTED\n");
+  ASSERT_EQ(runIn(dir.path(), KESTAL_BIN_DIR "/ksutil", "-H").code, 0);
+  Result r = runIn(dir.path(), kstest::countingStats(KESTAL_BIN_DIR "/kestal"), "call.srf 1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string response = kstest::readFile(dir / "in/call.rsp");
+  for (int i = 1; i <= 10; ++i)
+    EXPECT_NE(response.find(dir / ("files/area/file" + std::to_string(i) + ".zip\n")),
+              std::string::npos) << response;
+  EXPECT_LE(kstest::pathStatsOf(dir), kMaxPathStatsOfTenFileCall);
+}
+
 // A configuration without the keywords every call needs does not pass: an empty one
 // names all of them.
 TEST(KestalCheck, AnEmptyConfigurationDoesNotPass) {

@@ -1,7 +1,5 @@
 #include "server/new_file.h"
 
-#include <cerrno>
-
 #include "platform/translation.h"
 
 namespace ks {
@@ -10,10 +8,8 @@ FILE* createNewFile(plat::FileTable& files, const std::function<std::string(int)
                     std::string& path) {
   for (int attempt = 0; attempt < kNewFileAttempts; ++attempt) {
     path = candidate(attempt);
-    errno = 0;
-    FILE* file = files.open(path, "wbx");
-    if (file) return file;
-    if (errno != EEXIST) return nullptr;
+    plat::NewFile made = files.openNew(path, "wb");
+    if (!made.nameTaken) return made.file;
   }
   return nullptr;
 }

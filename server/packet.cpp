@@ -1,7 +1,6 @@
 #include "server/packet.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "common/copyright.h"
@@ -57,12 +56,12 @@ std::string reservePacketFile(plat::FileTable& files, NameGenerator& names,
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     serial = names.candidateName(attempt);
     path = pktPath + serial + ".pkt";
-    FILE* file = files.openNew(path, "wb");
-    if (file) {
-      files.close(file);
+    plat::NewFile made = files.openNew(path, "wb");
+    if (made.file) {
+      files.close(made.file);
       return path;
     }
-    if (errno != EEXIST) return path;  // writing the packet reports the failure
+    if (!made.nameTaken) return path;  // writing the packet reports the failure
   }
   // Every name taken: none that belongs to another call is handed out.
   serial.clear();

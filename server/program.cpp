@@ -5,6 +5,7 @@
 #include "platform/translation.h"
 #include "server/config_check.h"
 #include "server/config_open.h"
+#include "server/configured_paths.h"
 #include "server/refusal_run.h"
 #include "server/request_run.h"
 #include "server/session.h"
@@ -69,6 +70,7 @@ int configTest(ServerRun& run, const std::optional<ParsedConfig>& parsed) {
 int normalRun(ServerRun& run, const std::optional<ParsedConfig>& parsed) {
   ServerConfig& cfg = run.cfg;
   if (!openConfiguration(run, parsed)) fatalEnd(run);
+  resolveConfiguredPaths(run.files, parsed->writtenPaths, cfg);
   if (cfg.musik) run.console.write("\a\a");
   startCall(run);
 
