@@ -112,6 +112,13 @@ std::optional<std::string> FileTable::native(const std::string& text) const {
   return path;
 }
 
+// A file this table made and has not removed or renamed since: opening it again adds no
+// entry to its directory.
+bool FileTable::made(const std::string& text) const {
+  auto kept = kept_.find(text);
+  return kept != kept_.end() && kept->second.written.empty();
+}
+
 void FileTable::keepResolved(const std::string& written, const std::string& text) {
   kept_[text] = Kept{written, false, std::nullopt};
 }
@@ -152,11 +159,12 @@ FILE* FileTable::open(const std::string& text, const char* mode) {
   std::optional<std::string> resolved = native(text);
   if (!resolved) return nullptr;
   const std::string& path = *resolved;
+  const bool adds = creates(mode) && !made(text);
   DirectoryCache::Before before;
-  if (creates(mode)) before = directories_.before(path);
+  if (adds) before = directories_.before(path);
   FILE* file = openNative(path, mode);
   if (!file) return nullptr;
-  if (creates(mode)) {
+  if (adds) {
     directories_.added(path, before);
     kept_.emplace(text, Kept{std::string(), true, path});
   }
@@ -190,11 +198,12 @@ FILE* FileTable::openLocked(const std::string& text, const char* mode, Lock lock
     std::optional<std::string> resolved = native(text);
     if (!resolved) return nullptr;
     const std::string& path = *resolved;
+    const bool adds = creates(mode) && !made(text);
     DirectoryCache::Before before;
-    if (creates(mode)) before = directories_.before(path);
+    if (adds) before = directories_.before(path);
     FILE* file = openNative(path, mode);
     if (!file) return nullptr;
-    if (creates(mode)) directories_.added(path, before);
+    if (adds) directories_.added(path, before);
     if (lock != Lock::None) {
       int how = (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
       if (flock(fileno(file), how) != 0) {

@@ -92,6 +92,8 @@ class FileTable {
   const DirectoryCache& directories() const { return directories_; }
 
  private:
+  bool made(const std::string& text) const;
+
   struct Kept {
     std::string written;
     bool resolved = false;

@@ -87,7 +87,7 @@ TEST(FileTable, CaseInsensitiveLookupFollowsChanges) {
   for (const char* name : {"abc", "aBc", "ABc"}) kstest::writeFile(dir / name, name);
   FileTable files;
   files.drives.set('K', dir.path());
-  EXPECT_EQ(files.native("K:\\ABC"), dir / "ABc");
+  EXPECT_EQ(files.native("K:\\ABC"), dir / "abc");  // the lower-case form first
 
   FILE* created = files.open("K:\\New.Txt", "w");
   ASSERT_NE(created, nullptr);
@@ -102,8 +102,8 @@ TEST(FileTable, CaseInsensitiveLookupFollowsChanges) {
     const char* text;
     const char* native;
   } cases[] = {
-      {"K:\\ABC", "aBc"},  // next in byte order after the removed one
-      {"K:\\abc", "abc"},
+      {"K:\\ABC", "ABc"},  // without it, the first in byte order
+      {"K:\\abc", "ABc"},
       {"K:\\NEW.TXT", "NEW.TXT"},  // renamed away: kept as written
       {"K:\\SUB\\MOVED.TXT", "Sub/Moved.txt"},
       {"K:\\copy.txt", "Copy.TXT"},

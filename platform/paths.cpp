@@ -97,6 +97,17 @@ std::string joined(const PathParts& split, size_t count) {
   return path;
 }
 
+// The start and every name in ASCII lower case.
+std::string lowered(const PathParts& split) {
+  std::string path = split.base;
+  for (std::string name : split.names) {
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    path = join(path, name);
+  }
+  return path;
+}
+
 bool isDotName(const std::string& name) { return name == "." || name == ".."; }
 
 // Name by name: each that does not exist as written takes the entry that matches it
@@ -130,6 +141,10 @@ std::string located(const PathParts& split, DirectoryCache& directories) {
   if (count == 0) return split.base;
   std::string whole = joined(split, count);
   if (exists(whole)) return whole;
+  // Linux file bases keep their names in lower case: that form is the second guess,
+  // before any directory is read.
+  std::string lower = lowered(split);
+  if (lower != whole && exists(lower)) return lower;
   const std::string parent = joined(split, count - 1);
   const std::string& name = split.names.back();
   if (isDotName(name)) {

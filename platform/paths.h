@@ -24,8 +24,10 @@ class DriveMap {
 bool parseDriveLine(const std::string& value, char& letter, std::string& directory);
 
 // Resolves text to a native path. Returns false when it names an unmapped drive or is empty.
-// A component that does not exist as written takes the name of the first entry in byte
-// order that matches it case-insensitively; directories are read through the given cache,
+// A path that does not exist as written but with every name in lower case (as Linux file
+// bases keep them) is taken in that form; otherwise a component that does not exist as
+// written takes the name of the first entry in byte order that matches it
+// case-insensitively; directories are read through the given cache,
 // or afresh without one. A path that exists as written costs one lookup.
 bool resolvePath(const std::string& text, const DriveMap& drives, std::string& native,
                  DirectoryCache* directories = nullptr);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/caller_record.h"
 #include "common/text.h"
 
 namespace ks {
@@ -66,6 +67,8 @@ void resolveConfiguredPaths(plat::FileTable& files, const std::vector<WrittenPat
       continue;
     files.keepResolved(asWritten(writtenOf(setting, value, written), value), value);
   }
+  // The caller database beside the configuration is opened twice a call: found once.
+  files.keepResolved(kCallerFileName, kCallerFileName);
 }
 
 }  // namespace ks

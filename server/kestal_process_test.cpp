@@ -458,7 +458,7 @@ TEST(KestalCheck, TheConfigurationIsReadOnce) {
 // configured path up once: ten files sent, with their TIC files and the report, cost a
 // bounded number of path lookups (about 450 when every path was looked up name by name on
 // every use).
-constexpr int kMaxPathStatsOfTenFileCall = 150;
+constexpr int kMaxPathStatsOfTenFileCall = 140;
 
 TEST(KestalPaths, ConfiguredPathsAreLookedUpOnce) {
   if (!kstest::canCountOpens()) GTEST_SKIP() << "strace missing";
