@@ -216,7 +216,8 @@ TEST(KsutilProcess, IndexFileOnAnUnmappedDriveNamesTheDrive) {
   r = runKsutil(dir, "-H");
   EXPECT_EQ(r.code, 0) << r.out;
   std::set<std::string> written = filesIn(dir / "kestal/index");
-  for (const char* name : {"HD.IDX", "HD.PTH", "HD.DSC"}) EXPECT_EQ(written.count(name), 1u) << name;
+  for (const char* name : {"HD.IDX", "HD.PTH", "HD.DSC"})
+    EXPECT_EQ(written.count(name), 1u) << name;
 }
 
 TEST(KsutilProcess, TabsSeparateKeywordsAndAreaFields) {

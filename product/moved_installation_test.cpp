@@ -67,7 +67,8 @@ class MovedInstallation : public ::testing::Test {
     for (const char* d : {"KESTAL/INDEX", "KESTAL/OUT", "FILES/UTIL"})
       fs::create_directories(c_ + "/" + d);
     writeFile(c_ + "/FILES/UTIL/PKZ204G.EXE", std::string(kFileBytes, 'p'));
-    writeFile(c_ + "/FILES/UTIL/FILES.BBS", "PKZ204G.EXE  Packer f\x81r DOS, \x84lteste Version\r\n");
+    writeFile(c_ + "/FILES/UTIL/FILES.BBS",
+              "PKZ204G.EXE  Packer f\x81r DOS, \x84lteste Version\r\n");
     writeFile(kestal_ + "/KESTAL.CFG", kOldKestalCfg);
     writeFile(kestal_ + "/KSUTIL.CFG", kOldKsutilCfg);
     writeFile(kestal_ + "/PASSWORD.TXT", "PASSWORD 2:240/1234 GEHEIM\r\n");
@@ -183,9 +184,9 @@ TEST_F(MovedInstallation, ACallAfterTheGuideContinuesTheOldCallerRecord) {
   EXPECT_NE(response.find("\n+" + c_ + "/FILES/UTIL/PKZ204G.EXE\n"), std::string::npos)
       << response;
   const std::string tic = listed(response, ".tic");
-  for (const char* part : {"Area UTILS\r\n", "File PKZ204G.EXE\r\n", "Pw TICPW\r\n",
+  for (const char* line : {"Area UTILS\r\n", "File PKZ204G.EXE\r\n", "Pw TICPW\r\n",
                            "Packer f\x81r DOS, \x84lteste Version\r\n"})
-    EXPECT_NE(tic.find(part), std::string::npos) << part << "\n" << tic;
+    EXPECT_NE(tic.find(line), std::string::npos) << line << "\n" << tic;
   const std::string packet = listed(response, ".pkt");
   EXPECT_NE(packet.find(std::string("Gr\x81\xE1 Gott ") + kCallerName), std::string::npos);
 
