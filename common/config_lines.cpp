@@ -1,5 +1,7 @@
 #include "common/config_lines.h"
 
+#include <cstring>
+
 #include "common/text.h"
 #include "platform/text_file.h"
 #include "platform/translation.h"
@@ -46,6 +48,13 @@ std::string configuredLanguage(const std::vector<ConfigLine>& lines) {
   for (const ConfigLine& line : lines)
     if (!line.skipped()) languageLine(line.upper, language);
   return language;
+}
+
+std::string unmappedDriveText(const std::string& path) {
+  const char* format = plat::tr("Laufwerk von %s ist keiner DRIVE-Zeile zugeordnet");
+  std::vector<char> text(std::strlen(format) + path.size() + 1);
+  std::snprintf(text.data(), text.size(), format, path.c_str());
+  return text.data();
 }
 
 }  // namespace ks

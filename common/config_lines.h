@@ -38,4 +38,7 @@ bool languageLine(const std::string& line, std::string& language);
 // The language the configuration names, the last LANGUAGE line deciding; empty when none.
 std::string configuredLanguage(const std::vector<ConfigLine>& lines);
 
+// What the programs say of a configured path whose drive letter no DRIVE line maps.
+std::string unmappedDriveText(const std::string& path);
+
 }  // namespace ks

@@ -34,13 +34,30 @@ std::string lastRequestKey(const CallerRecord& record) {
          part(time, 4, 2) + part(time, 7, 2);
 }
 
+const size_t kDateColumnWidth = 9;  // "Letzt.Req" above it
+
+bool isDigitText(const std::string& text, size_t start, size_t count) {
+  for (size_t i = start; i < start + count; ++i)
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// The date of the last request in the width of its column: a four-digit year shows its
+// last two digits; any other text is cut to the width. The record keeps what it holds.
+std::string listedDate(const std::string& date) {
+  if (date.size() == 10 && date[2] == '.' && date[5] == '.' && isDigitText(date, 6, 4))
+    return date.substr(0, 6) + date.substr(8, 2);
+  return date.substr(0, kDateColumnWidth);
+}
+
 }  // namespace
 
 std::string listEntry(const CallerRecord& record, int number) {
   char buffer[160];
+  std::string date = listedDate(fieldText(record.lastRequestDate));
   std::snprintf(buffer, sizeof buffer, "%-35s %-24s%-10s %-5i%010i",
                 fieldText(record.callerName).c_str(), fieldText(record.callerAka).c_str(),
-                fieldText(record.lastRequestDate).c_str(), record.requestsTotal, number);
+                date.c_str(), record.requestsTotal, number);
   return buffer;
 }
 

@@ -19,9 +19,24 @@ TEST(CallerList, EntryShowsSeventySixColumnsAndHidesTheRecordNumber) {
   std::string entry = listEntry(caller("Hans", "07.03.1999", "12:00:00", 42), 17);
   ASSERT_EQ(entry.size(), 86u);
   EXPECT_EQ(entry, "Hans" + std::string(32, ' ') + "2:246/13.1" + std::string(14, ' ') +
-                       "07.03.1999 42   0000000017");
+                       "07.03.99   42   0000000017");
   EXPECT_EQ(entryRecordNumber(entry), 17);
   EXPECT_EQ(entryRecordNumber(""), 0);
+}
+
+// The date stands under "Letzt.Req" (9 columns) with the count under "Req.Az" two columns on.
+TEST(CallerList, DateKeepsToItsColumn) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"18.12.2026", "18.12.26 "},  {"18.12.26", "18.12.26 "}, {"", "         "},
+      {"2026-12-18", "2026-12-1"}, {"1.2.2026", "1.2.2026 "}, {"18.12.20ab", "18.12.20a"},
+  };
+  for (const auto& c : cases) {
+    std::string entry = listEntry(caller("Hans", c.stored, "12:00:00", 7), 1);
+    EXPECT_EQ(entry.substr(60), std::string(c.shown) + "  7    0000000001") << c.stored;
+  }
 }
 
 std::vector<std::string> names(const std::vector<std::string>& list) {

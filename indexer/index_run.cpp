@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/config_lines.h"
 #include "common/config_location.h"
 #include "common/copyright.h"
 #include "common/text.h"
@@ -81,6 +82,14 @@ struct NewIndexFiles {
   LongNameWriter longNameList;
 };
 
+// A name with a drive letter no DRIVE line maps cannot become a path at all.
+void sayWhyNotCreated(IndexRun& run, const std::string& name) {
+  if (!name.empty() && !run.files.native(name))
+    run.console.print("     %s\n\n", unmappedDriveText(run.files.shown(name)).c_str());
+  else
+    run.console.write(plat::tr("     Ist der Pfad angelegt ?\n\n"));
+}
+
 // Creates the new files in the order main, path, description, long-name index, so that a
 // missing name or directory is reported before anything is written.
 bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
@@ -92,7 +101,7 @@ bool createIndexFiles(IndexRun& run, NewIndexFiles& set) {
   for (const auto& item : order) {
     if (!item.first->create(*item.second)) {
       cannotOpen(run, *item.second);
-      run.console.write(plat::tr("     Ist der Pfad angelegt ?\n\n"));
+      sayWhyNotCreated(run, *item.second);
       return false;
     }
   }

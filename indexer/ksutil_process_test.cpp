@@ -196,6 +196,30 @@ TEST(KsutilProcess, IndexFilesThatCannotBeCreatedEndTheRun) {
             (std::set<std::string>{"hd.dsc", "hd.idx", "ksutil.cfg", "stderr.txt"}));
 }
 
+// An old configuration copied without DRIVE lines: the drive letter is named as the cause.
+TEST(KsutilProcess, IndexFileOnAnUnmappedDriveNamesTheDrive) {
+  TempDir dir;
+  const std::string before = "HDMAININDEX C:\\KESTAL\\INDEX\\HD.IDX\r\n"
+                             "HDMAINPATHINDEX C:\\KESTAL\\INDEX\\HD.PTH\r\n"
+                             "HDMAINDESCINDEX C:\\KESTAL\\INDEX\\HD.DSC\r\n";
+  writeFile(dir / "ksutil.cfg", before);
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, banner() +
+                       "Err: Ich kann die Datei C:\\KESTAL\\INDEX\\HD.IDX nicht oeffnen !?!\n"
+                       "     Laufwerk von C:\\KESTAL\\INDEX\\HD.IDX ist keiner DRIVE-Zeile "
+                       "zugeordnet\n\n");
+  // With the drive mapped the same lines build the set.
+  mkdir((dir / "kestal").c_str(), 0755);
+  mkdir((dir / "kestal/index").c_str(), 0755);
+  writeFile(dir / "ksutil.cfg", "DRIVE C: " + dir.path() + "\r\n" + before);
+  r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::set<std::string> written = filesIn(dir / "kestal/index");
+  for (const char* name : {"HD.IDX", "HD.PTH", "HD.DSC"})
+    EXPECT_EQ(written.count(name), 1u) << name;
+}
+
 TEST(KsutilProcess, TabsSeparateKeywordsAndAreaFields) {
   TempDir dir;
   mkdir((dir / "idx").c_str(), 0755);

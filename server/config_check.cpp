@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/config_lines.h"
 #include "common/index_files.h"
 #include "common/text.h"
 #include "platform/console.h"
@@ -221,7 +222,7 @@ void ConfigCheck::checkLongNameIndexes() {
 void ConfigCheck::checkPath(const std::string& path, Need need) {
   PathState state = disk_.probe(path);
   if (!state.resolved) {
-    add(formatText(plat::tr("Laufwerk von %s ist keiner DRIVE-Zeile zugeordnet"), path.c_str()));
+    add(unmappedDriveText(path));
   } else if (need == Need::DirectoryToRead || need == Need::DirectoryToWrite) {
     checkDirectory(path, state, need == Need::DirectoryToWrite);
   } else if (need == Need::FileToAppend && !state.exists) {

@@ -177,6 +177,8 @@ struct NotFoundProgram {
 };
 
 // A file of the not-found handling that cannot be made: that part of it is left out.
+// The error numbers belong to the files a run opens; these two have none, so the log
+// line and the console name the keyword where the number stands.
 void cannotCreate(const RunIo& io, const char* keyword, const std::string& name) {
   std::string shown = io.files.shown(name);
   io.console.print(plat::tr("\nErr:     Ich kann die Datei %s nicht anlegen, %s entfaellt !\n"),

@@ -313,7 +313,10 @@ TEST_F(RequestRun, BusyCallerFileSkipsTheRecordButAnswersTheCall) {
   kstest::CommandResult r = call("A.ZIP\n%REPORT OFF\n", "", "2026-03-02 11:00:00");
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Datei kestal.usr kann nicht angelegt werden\n"), std::string::npos);
-  EXPECT_NE(r.out.find("Derzeit keine Statistikerg\x84nzung m\x94glich\n"), std::string::npos);
+  // The refusal stands on a line of its own after the file sent.
+  EXPECT_NE(r.out.find("\nFile     A.ZIP\nDerzeit keine Statistikerg\x84nzung m\x94glich\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(response().size(), 2u);  // report (default on) and the file
   holder.release();
   EXPECT_EQ(records()[0].requestsTotal, 1);

@@ -14,6 +14,12 @@ int32_t added(int32_t counter, int64_t amount) {
   int64_t sum = static_cast<int64_t>(counter) + amount;
   return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
+
+// On a line of its own: the line before it (the last file sent) has no line end yet.
+void sayNoStatistics(plat::Console& console) {
+  console.print("\n%s", plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
+}
+
 }  // namespace
 
 void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& today,
@@ -35,7 +41,7 @@ void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& 
 void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
   CallerFile file(caller.files);
   if (!file.openForUpdate()) {
-    caller.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
+    sayNoStatistics(caller.console);
     return;
   }
   std::string name = recordName(caller.name);
@@ -56,8 +62,7 @@ void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
     addRequestToRecord(record, bytes, today, now);
     written = file.writeRecord(number, record) && written;
   }
-  if (!file.close() || !written)
-    caller.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
+  if (!file.close() || !written) sayNoStatistics(caller.console);
 }
 
 }  // namespace ks
