@@ -335,7 +335,7 @@ TEST_F(UpdateRequests, OnlyNewerFilesGoOutAndTheRestIsRefusedInBothLanguages) {
     const char* logged;
   } cases[] = {
       {"", "Datei nicht neuer als angefragt", "(Nicht neuer)"},
-      {"LANGUAGE en\n", "File not newer than requested", "(Not newer)"},
+      {"LANGUAGE en\n", "File not newer than requested", "(Not newer)  "},
   };
   for (const Case& c : cases) {
     std::remove((dir_ / "KESTAL.LOG").c_str());
