@@ -174,6 +174,7 @@ DeliveryOutcome AreaDelivery::deliverNamed(const IndexEntry& entry, const std::s
   if (!standsIn(native, nativeDirectory(entry.pathNumber, directory))) return missing(native, leaves);
   plat::FileInfo info;
   if (!plat::readableNative(native, info)) return missing(native, std::string());
+  if (!isNewer(info, newerThan_)) return DeliveryOutcome::NotNewer;
   std::string absolute = plat::absoluteNative(native);
   if (out_.sentFiles.count(absolute)) return DeliveryOutcome::AlreadySent;
   const bool temporary = throughTempDir(entry, absolute);

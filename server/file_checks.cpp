@@ -39,4 +39,10 @@ bool sendableFile(const RunIo& io, int mailerKind, const std::string& path,
   return listableFile(io, mailerKind, path);
 }
 
+bool isNewer(const plat::FileInfo& info, std::optional<int64_t> newerThan) {
+  return !newerThan || static_cast<int64_t>(info.modified) > *newerThan;
+}
+
+const char* notNewerText() { return plat::tr("Datei nicht neuer als angefragt"); }
+
 }  // namespace ks

@@ -1,6 +1,8 @@
 // The checks of a file a stage outside the area indexes sends, and the lines of a file
 // that is not there.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -26,5 +28,11 @@ bool listableFile(const RunIo& io, int mailerKind, const std::string& path);
 // otherwise the missing lines, and false.
 bool sendableFile(const RunIo& io, int mailerKind, const std::string& path,
                   plat::FileInfo& info);
+
+// Whether the file goes out for a request that wants only files last written after
+// newerThan (an update request, in UNIX time); every file does for a plain request (none).
+bool isNewer(const plat::FileInfo& info, std::optional<int64_t> newerThan);
+// The refusal text of an update request that found no newer file.
+const char* notNewerText();
 
 }  // namespace ks

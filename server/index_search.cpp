@@ -571,8 +571,10 @@ void IndexSearch::answer(const unsigned char* raw, const WholeName& whole, size_
       return;
     }
     if (firstSend_ && !wildcard && entry.status != RequestStatus::NotFound) continue;
+    const RequestStatus before = entry.status;
     entry.status = RequestStatus::Answered;
     const std::string password = requestPasswordOf(entry.line);
+    deliverer.onlyNewerThan(entry.newerThan);
     DeliveryOutcome outcome =
         whole.data ? deliverer.deliver(record, whole.text(), (whole.flags & kNameAsListed) != 0,
                                        password)
@@ -586,6 +588,11 @@ void IndexSearch::answer(const unsigned char* raw, const WholeName& whole, size_
         entry.status = RequestStatus::NotFound;
         break;
       case DeliveryOutcome::AlreadySent:
+        break;
+      case DeliveryOutcome::NotNewer:
+        // A wildcard request passes over its older files; it is refused only while nothing
+        // newer was sent for it.
+        if (before != RequestStatus::Answered) entry.status = RequestStatus::NotNewer;
         break;
       case DeliveryOutcome::PasswordError:
         entry.status = RequestStatus::PassErr;

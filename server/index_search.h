@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -76,7 +77,10 @@ class MainIndexReader {
 
 // AlreadySent: the call sends the file already; the request is answered by it.
 // IndexMissing: the set lacks an index it cannot deliver without; the pass stops there.
-enum class DeliveryOutcome { Delivered, Missing, PasswordError, NoAccess, AlreadySent, IndexMissing };
+// NotNewer: an update request's file was not written after the time it gives.
+enum class DeliveryOutcome {
+  Delivered, Missing, PasswordError, NoAccess, AlreadySent, IndexMissing, NotNewer
+};
 
 // Turns a matched record into a delivery.
 class IndexDeliverer {
@@ -91,6 +95,12 @@ class IndexDeliverer {
     (void)lookup;
     return deliver(entry, requestPassword);
   }
+  // The deliveries that follow answer an update request for files written after time;
+  // none: a plain request.
+  void onlyNewerThan(std::optional<int64_t> time) { newerThan_ = time; }
+
+ protected:
+  std::optional<int64_t> newerThan_;
 };
 
 // The search over the requests of a run.

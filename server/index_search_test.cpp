@@ -83,12 +83,14 @@ class FakeDeliverer : public IndexDeliverer {
     std::string name = fieldText(entry.name, kNameField);
     delivered.push_back(name + "@" + std::to_string(entry.pathNumber) +
                         (password.empty() ? "" : "!" + password));
+    times.push_back(newerThan_);
     auto outcome = outcomes.find(entry.pathNumber);
     DeliveryOutcome result = outcome == outcomes.end() ? DeliveryOutcome::Delivered : outcome->second;
     if (result == DeliveryOutcome::Delivered) totals->limitBytes += bytesPerFile;
     return result;
   }
   std::vector<std::string> delivered;
+  std::vector<std::optional<int64_t>> times;  // of the update request of each delivery
   std::map<int, DeliveryOutcome> outcomes;
   RunTotals* totals = nullptr;
   int64_t bytesPerFile = 1000;
@@ -217,6 +219,32 @@ TEST_F(IndexSearchTest, OutcomesOfTheDelivery) {
   EXPECT_EQ(deliverer_.delivered.back(), "B.ZIP@2!PW");
   search({"C.ZIP"}, {{"C.ZIP", 3}});
   EXPECT_EQ(status(0), RequestStatus::NoAccess);
+}
+
+// An update request's time reaches the delivery; a pattern is refused only while none of
+// its files was newer, in whatever order they come, and only what went out is counted.
+TEST_F(IndexSearchTest, UpdateRequestsAreRefusedOnlyWhenNoFileWasNewer) {
+  deliverer_.outcomes = {{5, DeliveryOutcome::NotNewer}};  // area 5 holds only older files
+  struct Case {
+    std::vector<std::pair<std::string, int>> records;
+    RequestStatus status;
+    int counted;
+  } cases[] = {
+      {{{"A.ZIP", 5}, {"B.ZIP", 5}}, RequestStatus::NotNewer, 0},
+      {{{"A.ZIP", 5}, {"B.ZIP", 1}}, RequestStatus::Answered, 1},
+      {{{"A.ZIP", 1}, {"B.ZIP", 5}}, RequestStatus::Answered, 1},
+  };
+  for (const Case& c : cases) {
+    totals_ = RunTotals{};
+    search({"*.ZIP +99"}, c.records);
+    EXPECT_EQ(status(0), c.status) << c.records[0].second;
+    EXPECT_EQ(totals_.indexFiles, c.counted) << c.records[0].second;
+  }
+  search({"A.ZIP +99", "B.ZIP"}, {{"A.ZIP", 5}, {"B.ZIP", 1}});
+  EXPECT_EQ(status(0), RequestStatus::NotNewer);
+  EXPECT_EQ(status(1), RequestStatus::Answered);
+  const std::vector<std::optional<int64_t>> last(deliverer_.times.end() - 2, deliverer_.times.end());
+  EXPECT_EQ(last, (std::vector<std::optional<int64_t>>{99, std::nullopt}));
 }
 
 TEST_F(IndexSearchTest, CdPassRunsForWhatIsStillOpen) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/text_file.h"
+#include "server/file_checks.h"
 #include "server/macros.h"
 #include "server/report_lines.h"
 #include "server/server_config.h"
@@ -13,11 +14,14 @@ namespace {
 
 constexpr int kBytesPerKilobyte = 1000;
 
+// text: the setting of the refusal text; without one (nullptr) the built-in text of the
+// status (builtIn) stands in the report.
 struct RefusalKind {
   RequestStatus status;
   std::string ServerConfig::*text;
   LogClass logClass;
   const char* consoleTag;
+  const char* (*builtIn)() = nullptr;
 };
 
 const RefusalKind kRefusals[] = {
@@ -28,6 +32,7 @@ const RefusalKind kRefusals[] = {
     {RequestStatus::PassErr, &ServerConfig::textPwError, LogClass::PasswordError, "\nPassErr  %s"},
     {RequestStatus::NoAccess, &ServerConfig::textNoAccess, LogClass::NoAccess, "\nNoAccess %s"},
     {RequestStatus::NoReq, &ServerConfig::textNoReq, LogClass::NoRequest, "\nNoReq    %s"},
+    {RequestStatus::NotNewer, nullptr, LogClass::NotNewer, "\nNotNewer %s", notNewerText},
 };
 
 const RefusalKind* refusalKind(RequestStatus status) {
@@ -98,7 +103,7 @@ std::vector<std::string> listRefusals(const ServerConfig& cfg, plat::Console& co
     if (notFoundList) plat::writeText(notFoundList, entry.name + "\n", plat::LineEnd::Lf);
     std::string line = refusalLine(entry.text, std::string());
     log.write(line, kind->logClass);
-    const std::string& reason = cfg.*(kind->text);
+    const std::string reason = kind->text ? cfg.*(kind->text) : std::string(kind->builtIn());
     console.print(kind->consoleTag, (line + reason).c_str());
     lines.push_back(tableRow(entry.text, "  " + reason + "\n"));
   }

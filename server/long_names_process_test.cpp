@@ -119,6 +119,17 @@ class LongNames : public ::testing::Test {
     return reportText(readFile(listed[0].substr(1)));
   }
 
+  // Adds "Weekly Report.txt" to the flat area, last written at when (if given), indexes
+  // anew and returns its path.
+  std::string indexWeekly(const char* when = nullptr) {
+    writeFile(dir_ / "flat/Weekly Report.txt", "weekly");
+    if (when) {
+      EXPECT_EQ(shell(std::string("touch -d '") + when + "' 'flat/Weekly Report.txt'").code, 0);
+    }
+    EXPECT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+    return abs("flat/Weekly Report.txt");
+  }
+
   kstest::TempDir dir_;
   std::string config_, srif_;
 };
@@ -397,15 +408,17 @@ TEST_F(LongNames, Utf8NamesMatchTheirOwnLettersInEitherCase) {
 // A name with a blank, as a Linux area indexed from its directory has it: requested in
 // quotes, or by a pattern, it is sent; a refusal names the request as the caller wrote it.
 // Other mailers are given the path as it is.
+// A request for the file "Weekly Report.txt" of the flat area: the files sent, and a text
+// of the report's refusal (nullptr: none).
+struct WeeklyCase {
+  const char* request;
+  std::vector<std::string> sent;
+  const char* refused;
+};
+
 TEST_F(LongNames, AQuotedNameWithABlankIsSentWhole) {
-  writeFile(dir_ / "flat/Weekly Report.txt", "weekly");
-  ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
-  const std::string weekly = abs("flat/Weekly Report.txt");
-  struct Case {
-    const char* request;
-    std::vector<std::string> sent;
-    const char* refused;
-  } cases[] = {
+  const std::string weekly = indexWeekly();
+  const WeeklyCase cases[] = {
       {"\"Weekly Report.txt\"\r\n", {weekly}, nullptr},
       {"\"weekly report.txt\" !any\r\n", {weekly}, nullptr},
       {"week*\r\n", {weekly}, nullptr},
@@ -414,7 +427,7 @@ TEST_F(LongNames, AQuotedNameWithABlankIsSentWhole) {
       // Unquoted, the name ends at the blank; the refusal names the whole request.
       {"Weekly Report.txt !pw\r\n", {}, "WEEKLY REPORT.TXT\n              nicht gefunden\n"},
   };
-  for (const Case& c : cases) {
+  for (const WeeklyCase& c : cases) {
     ASSERT_EQ(call(c.request, "TEMPDIR C:\\TMP\n").code, 0);
     EXPECT_EQ(files(), c.sent) << c.request;
     std::string text = report();
@@ -422,6 +435,30 @@ TEST_F(LongNames, AQuotedNameWithABlankIsSentWhole) {
     else EXPECT_NE(text.find("Weekly Report.txt\n                     6  \n"), std::string::npos) << text;
   }
   EXPECT_TRUE(kstest::filesIn(dir_ / "tmp/1").empty());
+}
+
+// A quoted name takes an update time after its closing quote, before or after a password.
+TEST_F(LongNames, AQuotedNameWithAnUpdateTimeIsSentOnlyWhenNewer) {
+  const std::string weekly = indexWeekly("2026-03-01 12:00:00 UTC");
+  const WeeklyCase cases[] = {
+      {"\"Weekly Report.txt\" +1772366399\r\n", {weekly}, nullptr},
+      {"\"weekly report.txt\" +1772366399 !any\r\n", {weekly}, nullptr},
+      {"\"Weekly Report.txt\" +1772366400\r\n", {},
+       "\"WEEKLY REPORT.TXT\"\n              Datei nicht neuer als angefragt\n"},
+      {"\"Weekly Report.txt\" !any +1772366400\r\n", {},
+       "\"WEEKLY REPORT.TXT\"\n              Datei nicht neuer als angefragt\n"},
+  };
+  for (const WeeklyCase& c : cases) {
+    writeFile(dir_ / "kestal.cfg", config_);
+    writeFile(dir_ / "call.srf", srif_);
+    writeFile(dir_ / "call.req", c.request);
+    // NO_FAKE_STAT: the file keeps its own date under the frozen clock.
+    ASSERT_EQ(shell("NO_FAKE_STAT=1 " + kFrozenClock + KESTAL_BIN_DIR "/kestal call.srf 1").code, 0);
+    EXPECT_EQ(files(), c.sent) << c.request;
+    std::string text = report();
+    if (c.refused) EXPECT_NE(text.find(c.refused), std::string::npos) << c.request << text;
+    else EXPECT_EQ(text.find("nicht neuer"), std::string::npos) << c.request << text;
+  }
 }
 
 // binkd reads a response line only up to its first blank: a file with a blank in its name

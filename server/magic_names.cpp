@@ -85,23 +85,27 @@ int64_t newestFileKey(const std::tm& modified) {
 namespace {
 
 struct MagicOutcome {
-  bool missing = false;  // nothing there for the target
+  bool missing = false;   // nothing there for the target
+  bool notNewer = false;  // an update request: files there, but none written after its time
   int sent = 0;
 };
 
 MagicOutcome sendMagicFile(const SentFileOutput& out, const ServerConfig& cfg,
-                           const MagicEntry& magic) {
+                           const MagicEntry& magic, std::optional<int64_t> newerThan) {
   MagicOutcome outcome;
   plat::FileInfo info;
   if (!sendableFile(out.io, cfg.mailerKind, magic.path, info))
     outcome.missing = true;
+  else if (!isNewer(info, newerThan))
+    outcome.notNewer = true;
   else
     outcome.sent = sendOne(out, magic, fileNameOf(magic.path), magic.path, info.size) ? 1 : 0;
   return outcome;
 }
 
+// Every file of the pattern (newest mode: the newest) that an update request lets go out.
 MagicOutcome sendMagicPattern(const SentFileOutput& out, const ServerConfig& cfg,
-                              const MagicEntry& magic) {
+                              const MagicEntry& magic, std::optional<int64_t> newerThan) {
   MagicOutcome outcome;
   const RunIo& io = out.io;
   std::string pattern = magic.path;
@@ -110,7 +114,7 @@ MagicOutcome sendMagicPattern(const SentFileOutput& out, const ServerConfig& cfg
   size_t cut = pattern.find_last_of("\\/:");
   std::string directory = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
 
-  int matched = 0;
+  int matched = 0, newer = 0;
   int64_t bestKey = 0;
   plat::DirEntry best;
   bool haveBest = false;
@@ -127,16 +131,19 @@ MagicOutcome sendMagicPattern(const SentFileOutput& out, const ServerConfig& cfg
         best = found;
         haveBest = true;
       }
-    } else {
+    } else if (isNewer(found.info, newerThan)) {
+      ++newer;
       if (sendOne(out, magic, found.name, fullPath, found.info.size)) ++outcome.sent;
     }
   }
   if (matched == 0) {
     reportMissingFile(io.console, io.log, io.files.shown(pattern));
     outcome.missing = true;
-  } else if (newest) {
+  } else if (newest && isNewer(best.info, newerThan)) {
+    ++newer;
     outcome.sent = sendOne(out, magic, best.name, directory + best.name, best.info.size) ? 1 : 0;
   }
+  outcome.notNewer = matched > 0 && newer == 0;
   return outcome;
 }
 
@@ -146,12 +153,18 @@ void answerMagicNames(ServerRun& run, std::vector<RequestEntry>& entries) {
   const SentFileOutput out = run.sentFileOutput();
   for (const std::string& written : run.cfg.magic) {
     MagicEntry magic = parseMagicEntry(written);
-    answerNamedRequests(run.namedRequestOutput(), magic, "\nMagic    ", entries, [&] {
-      MagicOutcome outcome =
-          magic.pattern ? sendMagicPattern(out, run.cfg, magic) : sendMagicFile(out, run.cfg, magic);
+    answerNamedRequests(run.namedRequestOutput(), magic, "\nMagic    ", entries,
+                        [&](const RequestEntry& request) {
+      MagicOutcome outcome = magic.pattern
+                                 ? sendMagicPattern(out, run.cfg, magic, request.newerThan)
+                                 : sendMagicFile(out, run.cfg, magic, request.newerThan);
       if (outcome.missing) {
         run.extraRefusals.push_back(extraRefusalLine(magic.name, plat::tr(kMagicMissing)));
         run.console.print("\nMagic ?? %s", magic.name.c_str());
+      } else if (outcome.notNewer) {
+        run.extraRefusals.push_back(extraRefusalLine(magic.name, notNewerText()));
+        run.log.write(magic.name, LogClass::NotNewer);
+        run.console.print("\nNotNewer %s", magic.name.c_str());
       } else {
         run.totals.answeredFiles += outcome.sent;
       }

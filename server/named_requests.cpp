@@ -45,8 +45,8 @@ void cutAnsweredText(RequestEntry& entry) {
 }
 
 bool answerNamedRequests(const NamedRequestOutput& out, const NamedEntry& named,
-                         const char* consoleTag,
-                         std::vector<RequestEntry>& entries, const std::function<bool()>& act) {
+                         const char* consoleTag, std::vector<RequestEntry>& entries,
+                         const std::function<bool(const RequestEntry&)>& act) {
   if (named.name.empty()) return true;
   EntryState state;
   for (RequestEntry& entry : entries) {
@@ -58,7 +58,7 @@ bool answerNamedRequests(const NamedRequestOutput& out, const NamedEntry& named,
     out.console.print("%s%s", consoleTag, named.shown.c_str());
     if (answer == EntryAnswer::Refuse)
       refusePassword(out, named.name);
-    else if (!act())
+    else if (!act(entry))
       return false;
   }
   return true;

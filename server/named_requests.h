@@ -41,7 +41,7 @@ void cutAnsweredText(RequestEntry& entry);
 // first one the password lets through is shown with the console tag and given to act,
 // one with a wrong password is refused. False as soon as act is.
 bool answerNamedRequests(const NamedRequestOutput& out, const NamedEntry& named,
-                         const char* consoleTag,
-                         std::vector<RequestEntry>& entries, const std::function<bool()>& act);
+                         const char* consoleTag, std::vector<RequestEntry>& entries,
+                         const std::function<bool(const RequestEntry&)>& act);
 
 }  // namespace ks

@@ -1,6 +1,8 @@
 #include "server/request_entries.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "common/text.h"
@@ -13,6 +15,8 @@ namespace {
 
 constexpr char kQuote = '"';
 constexpr const char* kPasswordMark = " !";
+constexpr const char* kUpdateMark = " +";
+constexpr int kDecimalBase = 10;
 
 // The quote that closes a quoted name; npos when the line has none.
 size_t closingQuote(const std::string& line) {
@@ -23,6 +27,42 @@ size_t closingQuote(const std::string& line) {
 size_t afterName(const std::string& line) {
   size_t close = closingQuote(line);
   return close == std::string::npos ? 0 : close + 1;
+}
+
+// An update time in a line: from the blank before its "+" to its last digit.
+struct UpdatePart {
+  size_t at = std::string::npos;  // npos: the line has none
+  int64_t time = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal number of text; none when it does not fit.
+std::optional<int64_t> decimalValue(const std::string& text) {
+  int64_t value = 0;
+  for (char c : text) {
+    int digit = c - '0';
+    if (value > (std::numeric_limits<int64_t>::max() - digit) / kDecimalBase) return std::nullopt;
+    value = value * kDecimalBase + digit;
+  }
+  return value;
+}
+
+UpdatePart updatePartOf(const std::string& line) {
+  const size_t from = afterName(line);
+  const size_t password = line.find(kPasswordMark, from);
+  for (size_t at = line.find(kUpdateMark, from); at != std::string::npos;
+       at = line.find(kUpdateMark, at + 1)) {
+    const size_t digits = at + std::strlen(kUpdateMark);
+    size_t end = digits;
+    while (end < line.size() && isDigit(line[end])) ++end;
+    // Only a whole trailing part counts: at the end of the line or right before the password.
+    if (end == digits || (end != line.size() && end != password)) continue;
+    std::optional<int64_t> time = decimalValue(line.substr(digits, end - digits));
+    if (!time) return UpdatePart{};
+    return UpdatePart{at, *time};
+  }
+  return UpdatePart{};
 }
 
 // The name the index search compares: a quoted one whole, otherwise up to its first blank.
@@ -96,6 +136,7 @@ std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& re
     entry.line = entry.text = line;
     entry.name = requestNameOf(line);
     entry.quoted = isQuotedRequest(line);
+    entry.newerThan = updateTimeOf(line);
     entry.typed = asTyped;
     entries.push_back(entry);
   }
@@ -104,11 +145,18 @@ std::vector<RequestEntry> buildRequestEntries(const std::vector<std::string>& re
 
 bool isQuotedRequest(const std::string& line) { return !line.empty() && line[0] == kQuote; }
 
+std::optional<int64_t> updateTimeOf(const std::string& line) {
+  UpdatePart update = updatePartOf(line);
+  if (update.at == std::string::npos) return std::nullopt;
+  return update.time;
+}
+
 std::string requestNameOf(const std::string& line) {
-  if (!isQuotedRequest(line)) return withoutPassword(line);
   size_t close = closingQuote(line);
   if (close != std::string::npos) return line.substr(1, close - 1);
-  return withoutPassword(line).substr(1);
+  std::string name = withoutPassword(line);
+  name.resize(std::min(name.size(), updatePartOf(line).at));
+  return isQuotedRequest(line) ? name.substr(1) : name;
 }
 
 std::string withoutPassword(const std::string& line) {
@@ -120,7 +168,11 @@ std::string withoutPassword(const std::string& line) {
 
 std::string requestPasswordOf(const std::string& line) {
   size_t mark = line.find(kPasswordMark, afterName(line));
-  return mark == std::string::npos ? std::string() : line.substr(mark + 2);
+  if (mark == std::string::npos) return std::string();
+  const size_t start = mark + std::strlen(kPasswordMark);
+  const size_t update = updatePartOf(line).at;
+  return line.substr(start, update != std::string::npos && update > mark ? update - start
+                                                                          : std::string::npos);
 }
 
 bool passwordAccepted(const std::string& expected, const std::string& requestPassword) {

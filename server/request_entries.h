@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ enum class RequestStatus {
   // A pattern beyond the number a call compares with long names: the call refuses all of
   // them with one line instead of one each.
   NotSearched = 9,
+  // An update request whose file was not written after the time it gives.
+  NotNewer = 10,
 };
 
 // One distinct request line.
@@ -34,6 +37,9 @@ struct RequestEntry {
   std::string name;  // what magic names, services and the index search compare
   std::string typed;  // the line in the case the caller wrote it: for whole names on disk
   bool quoted = false;  // the name was written in quotes: its blanks belong to it
+  // An update request (`NAME +<time>`): only a file last written after this UNIX time is
+  // sent. None for a plain request.
+  std::optional<int64_t> newerThan;
   RequestStatus status = RequestStatus::NotFound;
 };
 
@@ -77,13 +83,20 @@ bool isEightThreeName(const std::string& name);
 // A request may quote its name to keep the blanks in it: "Weekly Report.txt" !pw. A quote
 // that is not closed takes the rest of the line up to its " !" as the name.
 bool isQuotedRequest(const std::string& line);
+// The time of an update request: a blank, "+" and a UNIX time in decimal digits, at the end
+// of the line or before its password (`NAME !PW +<time>`, `NAME +<time> !PW`). None when the
+// line has no such part or its number does not fit: the line is then a plain request.
+std::optional<int64_t> updateTimeOf(const std::string& line);
+
 // The name a request asks for: of a quoted one what stands between the quotes, otherwise
-// the line up to its first " !" (the index search takes that up to its first blank).
+// the line up to its first " !" and its update time (the index search takes that up to its
+// first blank).
 std::string requestNameOf(const std::string& line);
 // The line up to its first " !" (what the echo and the log show); a quoted name whole, with
 // its quotes.
 std::string withoutPassword(const std::string& line);
-// The text after the first " !" of the line (after a quoted name); empty without one.
+// The text after the first " !" of the line (after a quoted name) up to an update time
+// after it; empty without one.
 std::string requestPasswordOf(const std::string& line);
 // Whether a request with this password may have something protected by expected (already
 // trimmed). An empty expected password lets everyone in; an over-long request password

@@ -104,7 +104,7 @@ TEST(RequestLinesTest, PasswordsOfARequest) {
   EXPECT_EQ(entries[0].name, "A.ZIP");
   EXPECT_EQ(requestPasswordOf(entries[0].line), "GEHEIM");
   EXPECT_EQ(requestPasswordOf(entries[1].line), "");
-  EXPECT_EQ(entries[2].name, "B.ZIP +1");
+  EXPECT_EQ(entries[2].name, "B.ZIP");  // the update time is no part of the name
   EXPECT_EQ(requestPasswordOf(entries[2].line), "X Y");
   EXPECT_EQ(withoutPassword(entries[2].line), "B.ZIP +1");
 
@@ -118,6 +118,40 @@ TEST(RequestLinesTest, PasswordsOfARequest) {
                {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRST", false}};
   for (const Case& c : cases)
     EXPECT_EQ(passwordAccepted(c.expected, c.given), c.accepted) << c.expected << "/" << c.given;
+}
+
+// An update request gives a time after the name or after its password; a part that is not
+// a whole decimal number that fits leaves a plain request, as it always was.
+TEST(RequestLinesTest, UpdateRequestsGiveATimeAfterTheNameOrPassword) {
+  struct Case {
+    const char* line;
+    std::optional<int64_t> time;
+    const char* name;
+    const char* password;
+  } cases[] = {
+      {"README.TXT +123", 123, "README.TXT", ""},
+      {"README.TXT !PW +123", 123, "README.TXT", "PW"},
+      {"README.TXT +123 !PW", 123, "README.TXT", "PW"},
+      {"*.ZIP +0", 0, "*.ZIP", ""},
+      {"\"WEEKLY REPORT.TXT\" +1772445600", 1772445600, "WEEKLY REPORT.TXT", ""},
+      {"\"WEEKLY +5 REPORT.TXT\" !PW +7", 7, "WEEKLY +5 REPORT.TXT", "PW"},
+      {"\"WEEKLY REPORT.TXT +9", 9, "WEEKLY REPORT.TXT", ""},
+      {"README.TXT", std::nullopt, "README.TXT", ""},
+      {"README.TXT +", std::nullopt, "README.TXT +", ""},
+      {"README.TXT +12X", std::nullopt, "README.TXT +12X", ""},
+      {"README.TXT -123", std::nullopt, "README.TXT -123", ""},
+      {"README.TXT +9223372036854775807", INT64_MAX, "README.TXT", ""},
+      {"README.TXT +9223372036854775808", std::nullopt, "README.TXT +9223372036854775808", ""},
+      {"README.TXT +1 X", std::nullopt, "README.TXT +1 X", ""},
+      {"README.TXT !P +1 X", std::nullopt, "README.TXT", "P +1 X"},
+  };
+  for (const Case& c : cases) {
+    std::vector<RequestEntry> entries = buildRequestEntries({c.line});
+    ASSERT_EQ(entries.size(), 1u) << c.line;
+    EXPECT_EQ(entries[0].newerThan, c.time) << c.line;
+    EXPECT_EQ(entries[0].name, c.name) << c.line;
+    EXPECT_EQ(requestPasswordOf(entries[0].line), c.password) << c.line;
+  }
 }
 
 // What the echo shows upper-cased: a DOS 8.3 name or pattern; anything else is echoed as

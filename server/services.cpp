@@ -88,7 +88,8 @@ std::vector<std::string> serviceArguments(const SessionInfo& s, const NetmailHea
 void answerServices(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.service) {
     NamedEntry service = parseNamedEntry(written);
-    answerNamedRequests(run.namedRequestOutput(), service, "\nService  ", entries, [&] {
+    answerNamedRequests(run.namedRequestOutput(), service, "\nService  ", entries,
+                        [&](const RequestEntry&) {
       startService(run, service);
       return true;
     });
@@ -99,7 +100,7 @@ bool answerRequestMail(ServerRun& run, std::vector<RequestEntry>& entries) {
   for (const std::string& written : run.cfg.requestMail) {
     NamedEntry mail = parseNamedEntry(written);
     if (!answerNamedRequests(run.namedRequestOutput(), mail, "\nReqMail  ", entries,
-                             [&] { return sendRequestMail(run, mail); }))
+                             [&](const RequestEntry&) { return sendRequestMail(run, mail); }))
       return false;
   }
   return true;

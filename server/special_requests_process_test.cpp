@@ -295,6 +295,111 @@ TEST_F(SpecialRequests, FirstSendDecidesWhetherTheAreaFileFollowsTheMagicFile) {
   }
 }
 
+// Update requests (NAME +<UNIX time>) of an area with older and newer files: the files
+// of 2026-02-01 12:00 and 2026-03-01 12:00 UTC, asked for files newer than a second before
+// the later date.
+class UpdateRequests : public SpecialRequests {
+ protected:
+  static constexpr const char* kOld = "2026-02-01 12:00:00 UTC";
+  static constexpr const char* kNew = "2026-03-01 12:00:00 UTC";  // 1772366400
+
+  void SetUp() override {
+    SpecialRequests::SetUp();
+    if (IsSkipped()) return;
+    writeFile(dir_ / "FILES/FILES.BBS",
+              "A.ZIP        Aus dem Bereich\r\nOLD.ZIP      Alt\r\nNEW.ZIP      Neu\r\n"
+              "OLD.TXT      Alter Text\r\nNEW.TXT      Neuer Text\r\n");
+    for (const char* name : {"OLD.ZIP", "NEW.ZIP", "OLD.TXT", "NEW.TXT"})
+      writeFile(dir_ / ("FILES/" + std::string(name)), name);
+    ASSERT_EQ(shell(KESTAL_BIN_DIR "/ksutil -H >/dev/null").code, 0);
+    for (const char* name : {"FILES/OLD.ZIP", "FILES/OLD.TXT", "lists/NODELIST.ZIP",
+                             "lists/allfiles.zip"})
+      touch(dir_ / name, kOld);
+    for (const char* name : {"FILES/NEW.ZIP", "FILES/NEW.TXT"}) touch(dir_ / name, kNew);
+  }
+};
+
+TEST_F(UpdateRequests, OnlyNewerFilesGoOutAndTheRestIsRefusedInBothLanguages) {
+  const std::string magic = "MAGIC FILES C:\\LISTS\\allfiles.zip\nMAGIC NODES C:\\LISTS\\NODELIST.ZIP\n";
+  const std::string requests =
+      "new.zip +1772366399\n"      // newer: sent
+      "old.zip !pw +1772366399\n"  // older, with a password before the time
+      "*.txt +1772366399\n"        // NEW.TXT sent, OLD.TXT passed over
+      "old.* +1772366400\n"        // no file newer
+      "nodes +1772366399\n"        // a magic file, older
+      "files +1769947199\n"        // a magic file, newer
+      "a.zip +12x\n";              // no time: a plain request
+  struct Case {
+    const char* language;
+    const char* reason;
+    const char* logged;
+  } cases[] = {
+      {"", "Datei nicht neuer als angefragt", "(Nicht neuer)"},
+      {"LANGUAGE en\n", "File not newer than requested", "(Not newer)  "},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir_ / "KESTAL.LOG").c_str());
+    config_ = c.language + config_.substr(config_.find("DRIVE"));
+    kstest::CommandResult r = call(requests, magic);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(response(), (std::vector<std::string>{response()[0], abs("lists/allfiles.zip"),
+                                                    abs("FILES/A.ZIP"), abs("FILES/NEW.ZIP"),
+                                                    abs("FILES/NEW.TXT")}));
+    const std::string text = report();
+    EXPECT_EQ(answeredTable(text),
+              "ALLFILES.ZIP      2500  Magic-Request -> FILES\n"
+              "A.ZIP               13   Aus dem Bereich\n"
+              "NEW.ZIP              7   Neu\n"
+              "NEW.TXT              7   Neuer Text\n")
+        << c.language;
+    const std::string reason = c.reason;
+    EXPECT_EQ(refusalTable(text), "OLD.ZIP       " + reason + "\n" +
+                                      "OLD.*         " + reason + "\n" +
+                                      "NODES         " + reason + "\n")
+        << c.language;
+    // Area requests are logged with the name padded as in the report, magic names bare.
+    for (const char* name : {"OLD.ZIP       \n", "OLD.*         \n", "NODES\n"})
+      EXPECT_NE(log().find(std::string(c.logged) + " " + name), std::string::npos) << name << log();
+    EXPECT_NE(r.out.find("\nNotNewer OLD.ZIP"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nNotNewer NODES"), std::string::npos) << r.out;
+  }
+}
+
+// A magic pattern sends its newer files; in "#" mode its newest file when that is newer.
+TEST_F(UpdateRequests, MagicPatternsSendOnlyTheirNewerFiles) {
+  writeFile(dir_ / "lists/NEWS.ZIP", "news");
+  touch(dir_ / "lists/NEWS.ZIP", kNew);
+  const std::string every = "MAGIC ALLE C:\\LISTS\\*.ZIP\n", newest = "MAGIC ALLE #C:\\LISTS\\*.ZIP\n";
+  const std::string refused = "ALLE          Datei nicht neuer als angefragt\n";
+  struct Case {
+    std::string magic, request;
+    std::vector<std::string> sent;
+    std::string refusals;
+  } cases[] = {
+      {every, "alle\n", {"lists/NEWS.ZIP", "lists/NODELIST.ZIP", "lists/allfiles.zip"}, ""},
+      {every, "alle +1772366399\n", {"lists/NEWS.ZIP"}, ""},
+      {every, "alle +1772366400\n", {}, refused},
+      {newest, "alle +1772366399\n", {"lists/NEWS.ZIP"}, ""},
+      {newest, "alle +1772366400\n", {}, refused},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(call(c.request, c.magic).code, 0) << c.magic << c.request;
+    std::vector<std::string> expected{response()[0]};
+    for (const std::string& name : c.sent) expected.push_back(abs(name));
+    EXPECT_EQ(response(), expected) << c.magic << c.request;
+    EXPECT_EQ(refusalTable(report()), c.refusals) << c.magic << c.request;
+  }
+}
+
+// A file that is not sent is not counted: with a limit of one file the newer file after
+// it still goes out.
+TEST_F(UpdateRequests, AFileNotNewerIsNotCountedAgainstTheLimits) {
+  ASSERT_EQ(call("old.zip +1772366399\nnew.zip\n", "KLIMITFILES * 1\n").code, 0);
+  EXPECT_EQ(response().size(), 2u);
+  EXPECT_EQ(response().back(), abs("FILES/NEW.ZIP"));
+  EXPECT_EQ(refusalTable(report()), "OLD.ZIP       Datei nicht neuer als angefragt\n");
+}
+
 class Services : public SpecialRequests {
  protected:
   void SetUp() override {
