@@ -3,16 +3,26 @@
 # The maintainer field; a packager sets it with a mail address: -DKESTAL_MAINTAINER="Name <mail>".
 set(KESTAL_MAINTAINER "Kestal-Team" CACHE STRING "Maintainer of the Debian package")
 
-# The nightly index rebuild, its lines disabled until the sysop enables them. Only a staged
-# install (DESTDIR, as cpack does it) writes into /etc; "cmake --install" leaves /etc alone.
-# A configuration file of the package: "apt remove" keeps it (its lines do nothing without
-# ksutil), "apt purge" removes it.
+# What the package puts into /etc, as its configuration files ("apt remove" keeps them,
+# "apt purge" removes them). Only a staged install (DESTDIR, as cpack does it) writes into
+# /etc; "cmake --install" leaves /etc alone.
+# - The nightly index rebuild, its lines disabled until the sysop enables them (they do
+#   nothing without ksutil).
+# - The Linux example configuration in /etc/kestal, ready to edit, where binkd's exec line
+#   of the example finds it; the password file readable by root and binkd's user's group
+#   only (postinst gives the file to that group).
+set(linux_example ${CMAKE_SOURCE_DIR}/samples/linux)
 install(CODE "if(NOT \"\$ENV{DESTDIR}\" STREQUAL \"\")
-  file(INSTALL \"${CMAKE_SOURCE_DIR}/samples/linux/kestal.cron\" DESTINATION /etc/cron.d
-       RENAME kestal)
+  file(INSTALL \"${linux_example}/kestal.cron\" DESTINATION /etc/cron.d RENAME kestal)
+  file(INSTALL \"${linux_example}/kestal.cfg\" \"${linux_example}/ksutil.cfg\"
+       DESTINATION /etc/kestal)
+  file(GLOB templates \"${linux_example}/templates/*.txt\")
+  file(INSTALL \${templates} DESTINATION /etc/kestal/templates)
+  file(INSTALL \"${CMAKE_SOURCE_DIR}/samples/passwords.txt\" DESTINATION /etc/kestal
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ)
 endif()")
-# postinst makes the service directories for binkd's user, postrm removes them on purge when
-# they are empty.
+# postinst makes the service directories for binkd's user and gives it the password file,
+# postrm removes the directories on purge when they are empty.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

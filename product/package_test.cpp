@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,11 +86,14 @@ kstest::CommandResult runScript(const std::string& control, const std::string& s
 }
 
 // postinst makes the service directories for binkd's user ftn and the link to the
-// configuration, and leaves what exists alone; postrm removes them on purge, each only when
+// configuration, gives the password file to the user's group, and leaves what exists alone; postrm removes them on purge, each only when
 // it is empty, and nothing on remove.
-void expectServiceDirectories(const std::string& control, const std::string& root) {
+void expectServiceDirectories(const std::string& control, const std::string& root,
+                              const std::string& unpacked) {
   const struct passwd* ftn = getpwnam("ftn");
   for (const char* parent : {"var/lib", "var/spool", "var/log"}) fs::create_directories(root + "/" + parent);
+  fs::create_directories(root + "/etc/kestal");
+  fs::copy(unpacked + "/etc/kestal/passwords.txt", root + "/etc/kestal/passwords.txt");
   for (int run = 0; run < 2; ++run) {
     kstest::CommandResult made = runScript(control, "postinst", "configure", root);
     ASSERT_EQ(made.code, 0) << made.out;
@@ -102,6 +106,12 @@ void expectServiceDirectories(const std::string& control, const std::string& roo
     EXPECT_EQ(st.st_mode & 07777, 0755u) << dir.path;
   }
   EXPECT_EQ(fs::read_symlink(root + "/var/lib/kestal/kestal.cfg"), "/etc/kestal/kestal.cfg");
+  // The packet passwords: readable for binkd's user through its group, for nobody else.
+  struct stat passwords;
+  ASSERT_EQ(stat((root + "/etc/kestal/passwords.txt").c_str(), &passwords), 0);
+  EXPECT_EQ(passwords.st_uid, 0u);
+  EXPECT_EQ(passwords.st_gid, ftn->pw_gid);
+  EXPECT_EQ(passwords.st_mode & 07777, 0640u);
 
   kstest::CommandResult removed = runScript(control, "postrm", "remove", root);
   EXPECT_EQ(removed.code, 0) << removed.out;
@@ -128,8 +138,8 @@ TEST(Install, ProgramsManPagesAndExamples) {
   ASSERT_EQ(install.code, 0) << install.out;
   expectInstalled(prefix.path());
   EXPECT_TRUE(fs::exists(prefix / "share/doc/kestal/README.md"));
-  // Only the package puts the cron file into /etc.
-  EXPECT_EQ(install.out.find("/etc/cron.d"), std::string::npos) << install.out;
+  // Only the package puts the cron file and the configuration into /etc.
+  EXPECT_EQ(install.out.find("/etc/"), std::string::npos) << install.out;
 }
 
 TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
@@ -161,8 +171,28 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   std::string cron = readFile(root + "/etc/cron.d/kestal");
   EXPECT_EQ(cron, readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/linux/kestal.cron"));
   for (const std::string& line : kstest::lines(cron)) EXPECT_EQ(line.rfind("#", 0), 0u) << line;
+  // The Linux example configuration, in /etc/kestal where binkd's exec line of the example
+  // names it; the packet passwords hidden from other users.
+  std::string example = std::string(KESTAL_SOURCE_DIR) + "/samples/linux/";
+  for (const char* file : {"kestal.cfg", "ksutil.cfg", "templates/header.txt",
+                           "templates/footer.txt", "templates/notfound.txt", "templates/twit.txt",
+                           "templates/slow.txt", "templates/noreq.txt", "templates/crazy.txt"})
+    EXPECT_EQ(readFile(root + "/etc/kestal/" + file), readFile(example + file)) << file;
+  EXPECT_EQ(readFile(root + "/etc/kestal/passwords.txt"),
+            readFile(std::string(KESTAL_SOURCE_DIR) + "/samples/passwords.txt"));
+  kstest::CommandResult modes =
+      runCommand("dpkg-deb -c '" + deb + "' | grep ' ./etc/kestal/passwords.txt$'");
+  EXPECT_EQ(modes.out.rfind("-rw-r----- root/root", 0), 0u) << modes.out;
+  // Every file in /etc is a configuration file of the package, and nothing else is.
+  std::string etcFiles;
+  std::vector<std::string> inEtc;
+  for (const auto& entry : fs::recursive_directory_iterator(root + "/etc"))
+    if (entry.is_regular_file()) inEtc.push_back("/" + fs::relative(entry.path(), root).string());
+  std::sort(inEtc.begin(), inEtc.end());
+  for (const std::string& file : inEtc) etcFiles += file + "\n";
   kstest::CommandResult control = runCommand("dpkg-deb -I '" + deb + "' conffiles 2>&1");
-  EXPECT_EQ(control.out, "/etc/cron.d/kestal\n");
+  EXPECT_EQ(control.out, etcFiles);
+  EXPECT_NE(etcFiles.find("/etc/kestal/kestal.cfg\n"), std::string::npos) << etcFiles;
   // The copyright file in Debian's machine-readable format, and the maintainer scripts.
   std::string copyright = readFile(root + "/usr/share/doc/kestal/copyright");
   EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
@@ -172,7 +202,7 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   kstest::CommandResult extracted = runCommand("dpkg-deb -e '" + deb + "' '" + scripts + "' 2>&1");
   ASSERT_EQ(extracted.code, 0) << extracted.out;
   if (geteuid() == 0 && getpwnam("ftn"))
-    expectServiceDirectories(scripts, dir / "system");
+    expectServiceDirectories(scripts, dir / "system", root);
   else
     std::printf("The maintainer scripts need root and binkd's user ftn: not run\n");
   kstest::CommandResult libraries = runCommand("ldd '" + root + "/usr/bin/kestal' 2>&1");
