@@ -1,6 +1,8 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sys/stat.h>
 
 #include "tests/temp_dir.h"
@@ -32,7 +34,7 @@ TEST(ResolvePath, MapsDrivesSeparatorsAndCase) {
   EXPECT_FALSE(resolvePath("", drives, native));
 }
 
-TEST(ResolvePath, ExactMatchWinsThenFirstInByteOrder) {
+TEST(ResolvePath, ExactMatchWinsThenLowerCaseThenFirstInByteOrder) {
   TempDir dir;
   kstest::writeFile(dir / "abc", "1");
   kstest::writeFile(dir / "aBc", "2");
@@ -41,7 +43,11 @@ TEST(ResolvePath, ExactMatchWinsThenFirstInByteOrder) {
   std::string native;
   ASSERT_TRUE(resolvePath(dir.path() + "/aBc", drives, native));
   EXPECT_EQ(native, dir / "aBc");
-  ASSERT_TRUE(resolvePath(dir.path() + "/ABC", drives, native));
+  drives.set('K', dir.path());
+  ASSERT_TRUE(resolvePath("K:\\ABC", drives, native));
+  EXPECT_EQ(native, dir / "abc");
+  ASSERT_EQ(std::remove((dir / "abc").c_str()), 0);
+  ASSERT_TRUE(resolvePath("K:\\ABC", drives, native));
   EXPECT_EQ(native, dir / "ABc");
 }
 
