@@ -106,6 +106,7 @@ void ConfigTextCheck::line(const CheckedLine& l) {
   seen_.insert(l.keyword.empty() ? l.bare : l.keyword);
   if (l.keyword == "MAILER") binkdLine_ = l.value == "BINKD" ? line_ : 0;
   if (l.keyword == "PASSWORDFILE") noPasswordFileLine_ = l.value == "NEIN" ? line_ : 0;
+  if (l.keyword == "DELREQUESTLIST") delRequestListLine_ = line_;
   if (l.keyword.empty() && !l.bare.empty())
     add(formatText(plat::tr("Schl\x81sselwort %s ohne Wert"), l.bare.c_str()));
   else if (l.keyword.empty())
@@ -167,6 +168,7 @@ void ConfigTextCheck::checkValue(const CheckedLine& l) {
 void ConfigTextCheck::finish(int lines) {
   checkMissingKeywords(lines);
   checkSessionPassword();
+  checkRequestListDeletion();
 }
 
 // Named after the last line, where they would be added.
@@ -188,6 +190,18 @@ void ConfigTextCheck::checkSessionPassword() {
   keyword_ = "PASSWORDFILE";
   add(formatText(plat::tr("NEIN mit MAILER BINKD (Zeile %d): binkd nennt kein Sitzungspasswort, "
                           "die Berichte an gesch\x81tzte Anrufer gehen ohne Paketpasswort hinaus"),
+                 binkdLine_),
+      true);
+}
+
+// binkd deletes the request list itself once kestal has ended; deleting it before makes
+// binkd log a failed unlink on every answered call. A warning: calls are answered.
+void ConfigTextCheck::checkRequestListDeletion() {
+  if (binkdLine_ == 0 || delRequestListLine_ == 0) return;
+  line_ = delRequestListLine_;
+  keyword_ = "DELREQUESTLIST";
+  add(formatText(plat::tr("mit MAILER BINKD (Zeile %d): binkd l\x94scht die Requestliste selbst "
+                          "und meldet sonst bei jedem Anruf einen Fehler, die Zeile streichen"),
                  binkdLine_),
       true);
 }
