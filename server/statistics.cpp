@@ -9,6 +9,9 @@
 namespace ks {
 
 namespace {
+constexpr const char* kNoStatistics =
+    plat::trMark("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+
 // Counters stop at their largest value instead of turning negative.
 int32_t added(int32_t counter, int64_t amount) {
   int64_t sum = static_cast<int64_t>(counter) + amount;
@@ -35,7 +38,7 @@ void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& 
 void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
   CallerFile file(caller.files);
   if (!file.openForUpdate()) {
-    caller.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
+    reportCallerFileFailure(caller, kNoStatistics);
     return;
   }
   std::string name = recordName(caller.name);
@@ -57,7 +60,7 @@ void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
     written = file.writeRecord(number, record) && written;
   }
   if (!file.close() || !written)
-    caller.console.print(plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
+    reportCallerFileFailure(caller, kNoStatistics);
 }
 
 }  // namespace ks
