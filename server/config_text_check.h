@@ -51,8 +51,7 @@ class ConfigTextCheck {
   void checkTimeWindow(const std::string& value, bool crazyHour);
   void checkAddress(const std::string& value);
   void checkMissingKeywords(int lines);
-  void checkSessionPassword();
-  void checkRequestListDeletion();
+  void warnUnderBinkd(int line, const char* keyword, const char* format);
 
   std::vector<Finding> findings_;
   int line_ = 0;
