@@ -5,40 +5,105 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 
+#include "platform/environment.h"
 #include "platform/files.h"
 
 namespace plat {
 
-int runProgram(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv[0].empty()) return -1;
+// The first bytes of a Linux executable.
+const std::string kElfMagic = "\x7f" "ELF";
+
+// Where execvp looks when PATH is not set.
+constexpr const char* kDefaultProgramPath = "/bin:/usr/bin";
+
+namespace {
+
+// In the child: the environment additions, then the program; on failure the errno goes
+// through the pipe, which closes unread when the program starts.
+[[noreturn]] void execInChild(char* const* args, const Environment& environment, int report) {
+  for (const auto& entry : environment) setenv(entry.first.c_str(), entry.second.c_str(), 1);
+  execvp(args[0], args);
+  int error = errno;
+  ssize_t written = ::write(report, &error, sizeof error);
+  static_cast<void>(written);  // the parent sees a failed start either way
+  _exit(127);
+}
+
+// Whether the child reported a failed start before its pipe closed.
+bool startFailed(int report) {
+  int error = 0;
+  ssize_t got;
+  do {
+    got = ::read(report, &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  return got > 0;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& argv, const Environment& environment) {
+  if (argv.empty() || argv[0].empty()) return kNotStarted;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return kNotStarted;
   std::fflush(nullptr);
   pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  if (pid == 0) execInChild(args.data(), environment, report[1]);
+  ::close(report[1]);
+  bool failed = pid < 0 || startFailed(report[0]);
+  ::close(report[0]);
+  if (pid < 0) return kNotStarted;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+    if (errno != EINTR) return kNotStarted;
   }
-  if (WIFEXITED(status)) {
-    int code = WEXITSTATUS(status);
-    return code == 127 ? -1 : code;
-  }
+  if (failed) return kNotStarted;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return kNotStarted;
+}
+
+bool startsAsProgram(const std::string& path) {
+  int fd = openForReading(path);
+  if (fd < 0) return false;
+  char start[4] = {};
+  ssize_t got = ::read(fd, start, sizeof start);
+  ::close(fd);
+  if (got >= 2 && start[0] == '#' && start[1] == '!') return true;
+  return got == 4 && std::string(start, 4) == kElfMagic;
 }
 
 bool isProgramFile(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0 && startsAsProgram(path);
+}
+
+std::vector<std::string> programDirectories() {
+  std::string path = environmentValue("PATH");
+  if (path.empty()) path = kDefaultProgramPath;
+  std::vector<std::string> directories;
+  for (size_t begin = 0; begin <= path.size();) {
+    size_t end = std::min(path.find(':', begin), path.size());
+    directories.push_back(end > begin ? path.substr(begin, end - begin) : ".");
+    begin = end + 1;
+  }
+  return directories;
+}
+
+bool canStart(const std::string& program) {
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return isProgramFile(program);
+  for (const std::string& directory : programDirectories())
+    if (isProgramFile(directory + "/" + program)) return true;
+  return false;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/temp_dir.h"
@@ -18,8 +19,27 @@ TEST(RunProgram, PassesArgumentsWithoutAShell) {
   EXPECT_EQ(runProgram({"touch", target + "; touch $(echo x)"}), 0);
   EXPECT_TRUE(kstest::fileExists(target + "; touch $(echo x)"));
   EXPECT_EQ(runProgram({"sh", "-c", "exit 3"}), 3);
-  EXPECT_EQ(runProgram({"/nonexistent/program"}), -1);
-  EXPECT_EQ(runProgram({}), -1);
+  EXPECT_EQ(runProgram({"/nonexistent/program"}), kNotStarted);
+  EXPECT_EQ(runProgram({}), kNotStarted);
+}
+
+// A program that ran and ended with 127 is told apart from one that never started; a
+// file without the execute permission does not start.
+TEST(RunProgram, TellsAProgramThatDidNotStart) {
+  kstest::TempDir dir;
+  kstest::writeFile(dir / "text.cmd", "@echo off\n");
+  chmod((dir / "text.cmd").c_str(), 0644);
+  EXPECT_EQ(runProgram({"sh", "-c", "exit 127"}), 127);
+  EXPECT_EQ(runProgram({dir / "text.cmd"}), kNotStarted);
+}
+
+TEST(RunProgram, SetsTheEnvironmentForTheProgramOnly) {
+  kstest::TempDir dir;
+  EXPECT_EQ(runProgram({"sh", "-c", "printf %s \"$KS_MARK\" > \"$0\"", dir / "mark"},
+                       {{"KS_MARK", "-"}}),
+            0);
+  EXPECT_EQ(kstest::readFile(dir / "mark"), "-");
+  EXPECT_EQ(getenv("KS_MARK"), nullptr);
 }
 
 TEST(IsProgramFile, RegularAndExecutableOnly) {
@@ -32,6 +52,14 @@ TEST(IsProgramFile, RegularAndExecutableOnly) {
   EXPECT_FALSE(isProgramFile(dir / "text"));
   EXPECT_FALSE(isProgramFile(dir.path()));
   EXPECT_FALSE(isProgramFile(dir / "missing"));
+  // Copied from an OS/2 or DOS disk every file may carry the execute bits.
+  kstest::writeFile(dir / "NOTFOUND.CMD", "/* REXX */\r\n");
+  kstest::writeFile(dir / "TOOL.EXE", "MZ\x90");
+  for (const char* name : {"NOTFOUND.CMD", "TOOL.EXE"}) {
+    chmod((dir / name).c_str(), 0755);
+    EXPECT_FALSE(isProgramFile(dir / name)) << name;
+  }
+  EXPECT_TRUE(isProgramFile("/bin/sh"));
 }
 
 TEST(CopyFile, CopiesByteForByte) {

@@ -61,6 +61,7 @@ const char* textFormat(LogClass messageClass) {
     case LogClass::MaxLines: return plat::trMark("- %s %s - (Max Zeilen) %s\n");
     case LogClass::CommandsRefused: return plat::trMark("- %s %s - (Befehle)  %s\n");
     case LogClass::NotNewer: return plat::trMark("- %s %s - (Nicht neuer) %s\n");
+    case LogClass::CallerFile: return plat::trMark("! %s %s - (kestal.usr) %s\n");
     default: return nullptr;
   }
 }

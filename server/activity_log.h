@@ -18,7 +18,7 @@ enum class LogClass : int {
   Requested = 18, Mailer = 19, End = 21, SentRequestMail = 22, SentSendFile = 23,
   SentSendMail = 24, NoResponseList = 25, NoBbsList = 26, SentBbsList = 27, NoTicFile = 28,
   SentTicFile = 29, Command = 30, Removed = 31, MaxLines = 33,
-  CommandsRefused = 35, NotNewer = 36
+  CommandsRefused = 35, NotNewer = 36, CallerFile = 37
 };
 
 // The numbers of the file errors, shown on the console ("Err: 13.") and logged in class

@@ -9,6 +9,9 @@ namespace ks {
 
 namespace {
 
+constexpr const char* kCannotCreate =
+    plat::trMark("Datei kestal.usr kann nicht angelegt werden\n");
+
 enum class Field { AreaName, Password, Report, Bbs, Tic, TicPath, TicLdesc, TicCrc };
 
 struct Command {
@@ -169,6 +172,13 @@ CallerFound commandedRecord(const CallerRecord& record, bool protectedCall,
 
 }  // namespace
 
+void reportCallerFileFailure(const CallerLookup& lookup, const char* message) {
+  std::string text = plat::tr(message);
+  lookup.console.print("%s", text.c_str());
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (lookup.log) lookup.log->write(text, LogClass::CallerFile);
+}
+
 bool callMayChange(const CallerRecord& record, bool protectedCall) {
   return protectedCall || !usedInProtectedSession(record);
 }
@@ -186,7 +196,7 @@ CallerFound findOrCreateCaller(const CallerLookup& lookup,
   CallerFile file(lookup.files);
   if (!file.openForUpdate()) {
     if (!file.openForAppend() || !file.appendRecord(found.record) || !file.close()) {
-      lookup.console.print(plat::tr("Datei kestal.usr kann nicht angelegt werden\n"));
+      reportCallerFileFailure(lookup, kCannotCreate);
     }
     return found;
   }
@@ -201,9 +211,7 @@ CallerFound findOrCreateCaller(const CallerLookup& lookup,
   } else {
     written = file.appendRecord(found.record);
   }
-  if (!file.close() || !written) {
-    lookup.console.print(plat::tr("Datei kestal.usr kann nicht angelegt werden\n"));
-  }
+  if (!file.close() || !written) reportCallerFileFailure(lookup, kCannotCreate);
   return found;
 }
 

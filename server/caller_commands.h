@@ -8,6 +8,7 @@
 #include "common/caller_record.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "server/activity_log.h"
 
 namespace ks {
 
@@ -24,7 +25,13 @@ struct CallerLookup {
   const std::string& aka;
   const std::tm& now;
   bool protectedCall = false;
+  // Where a call that cannot use kestal.usr says so; none: the console only.
+  ActivityLog* log = nullptr;
 };
+
+// The console line of a failure with kestal.usr, and the log line: the mailer that starts
+// the call may throw the console away.
+void reportCallerFileFailure(const CallerLookup& lookup, const char* message);
 
 // The caller's record for the run, and the command lines it was not changed by.
 struct CallerFound {

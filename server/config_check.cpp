@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "common/caller_record.h"
 #include "common/config_lines.h"
 #include "common/index_files.h"
 #include "common/text.h"
 #include "platform/console.h"
-#include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/translation.h"
 #include "server/magic_names.h"
 #include "server/not_found_command.h"
@@ -32,9 +33,11 @@ class FilesProbe : public PathProbe {
     state.exists = true;
     state.directory = info.isDirectory;
     state.regular = info.isRegular;
+    state.size = info.size;
     state.readable = plat::mayUse(*native, plat::kMayRead);
     state.writable = plat::mayUse(*native, plat::kMayWrite);
-    state.executable = plat::mayUse(*native, plat::kMayExecute);
+    state.executable = plat::mayUse(*native, plat::kMayExecute) &&
+                       (info.isDirectory || plat::startsAsProgram(*native));
     return state;
   }
   std::string shown(const std::string& path) const override { return files_.shown(path); }
@@ -46,9 +49,6 @@ class FilesProbe : public PathProbe {
  private:
   const plat::FileTable& files_;
 };
-
-// Where execvp looks when PATH is not set.
-constexpr const char* kDefaultProgramPath = "/bin:/usr/bin";
 
 // The directory a file of the path is in: up to its last separator, "." without one.
 std::string directoryOf(const std::string& path) {
@@ -81,16 +81,7 @@ std::string caseAsWritten(const std::string& path, const std::string& written) {
 }
 
 std::vector<std::string> PathProbe::programDirectories() const {
-  std::string path = plat::environmentValue("PATH");
-  if (path.empty()) path = kDefaultProgramPath;
-  std::vector<std::string> directories;
-  for (size_t begin = 0; begin <= path.size();) {
-    size_t end = std::min(path.find(':', begin), path.size());
-    std::string directory = path.substr(begin, end - begin);
-    directories.push_back(directory.empty() ? "." : directory);
-    begin = end + 1;
-  }
-  return directories;
+  return plat::programDirectories();
 }
 
 // The line being checked as the sysop wrote it; empty for a line the parse did not keep.
@@ -170,7 +161,7 @@ void ConfigCheck::line(const CheckedLine& l) {
   }
 }
 
-void ConfigCheck::finish() {
+void ConfigCheck::finish(int lines) {
   for (const Noted& noted : noted_) {
     line_ = noted.line;
     keyword_ = noted.keyword;
@@ -178,6 +169,31 @@ void ConfigCheck::finish() {
   }
   checkLongNameIndexes();
   noted_.clear();
+  line_ = lines + 1;
+  keyword_.clear();
+  checkCallerFile();
+}
+
+// kestal.usr, beside the configuration, is read and written by every call, and made by the
+// first. No line names it: it is named after the last line.
+void ConfigCheck::checkCallerFile() {
+  PathState state = disk_.probe(kCallerFileName);
+  std::string shownPath = disk_.shown(kCallerFileName);
+  const char* shown = shownPath.c_str();
+  if (!state.resolved) return;
+  if (!state.exists) {
+    PathState directory = disk_.probe(".");
+    if (!directory.directory || !directory.writable || !directory.executable)
+      add(formatText(plat::tr("Datei %s fehlt und kann nicht angelegt werden: Anrufe bekommen "
+                              "die USER-Vorgaben und werden nicht gez\x84hlt"),
+                     shown));
+  } else if (!state.regular) {
+    add(formatText(plat::tr("%s ist keine Datei"), shown));
+  } else if (!state.readable || !state.writable) {
+    add(formatText(plat::tr("Datei %s ist nicht les- und beschreibbar: Anrufe bekommen die "
+                            "USER-Vorgaben und werden nicht gez\x84hlt"),
+                   shown));
+  }
 }
 
 namespace {
@@ -188,6 +204,24 @@ const CheckedLine* configuredLongIndex(const std::vector<CheckedLine>& lines, co
   for (const CheckedLine& line : lines)
     if (line.keyword == keyword) found = &line;
   return found;
+}
+
+// A main index that names files; without one (or an empty one) long names do not matter.
+bool holdsFiles(const PathState& mainIndex) { return mainIndex.regular && mainIndex.size > 0; }
+
+// What a long-name index a call does not use is, with its name and the ksutil option to run.
+const char* longNameFinding(LongNameState state) {
+  switch (state) {
+    case LongNameState::Missing:
+      return plat::trMark("Langnamen-Index %s fehlt, der Index ist von einer \x84lteren Version: "
+                          "ksutil %s ausf\x81hren");
+    case LongNameState::OlderVersion:
+      return plat::trMark("Langnamen-Index %s ist von einer \x84lteren Version, ksutil %s "
+                          "ausf\x81hren");
+    default:
+      return plat::trMark("Langnamen-Index %s geh\x94rt nicht zum Hauptindex, ksutil %s "
+                          "ausf\x81hren");
+  }
 }
 
 }  // namespace
@@ -202,20 +236,17 @@ void ConfigCheck::checkLongNameIndexes() {
         configuredLongIndex(lines_, cd ? "CDLONGINDEX" : "HDLONGINDEX");
     const std::string longIndex = configured ? configured->value : std::string();
     LongNameState state = disk_.longNameState(noted.path, longIndex);
-    if (state != LongNameState::OlderVersion && state != LongNameState::OtherMainIndex) continue;
+    // ksutil writes a long-name index with every set: a set of files without one is older
+    // than that, and a call names its files as the main index holds them (upper case).
+    if (state == LongNameState::Fits) continue;
+    if (state == LongNameState::Missing && !holdsFiles(disk_.probe(noted.path))) continue;
     line_ = noted.line;
     keyword_ = noted.keyword;
     // Without a configured name the file is the main index's with ".lng" appended.
     std::string named = configured
                             ? disk_.shown(caseAsWritten(longIndex, configured->written))
                             : shown(noted.path) + ".lng";
-    add(formatText(state == LongNameState::OlderVersion
-                       ? plat::tr("Langnamen-Index %s ist von einer \x84lteren Version, ksutil %s "
-                                  "ausf\x81hren")
-                       : plat::tr("Langnamen-Index %s geh\x94rt nicht zum Hauptindex, ksutil %s "
-                                  "ausf\x81hren"),
-                   named.c_str(), cd ? "-C" : "-H"),
-        true);
+    add(formatText(plat::tr(longNameFinding(state)), named.c_str(), cd ? "-C" : "-H"), true);
   }
 }
 
@@ -338,7 +369,7 @@ std::optional<std::vector<Finding>> testConfiguration(ServerRun& run,
   const std::vector<CheckedLine> none;
   ConfigCheck check(disk, parsed ? parsed->lines : none);
   if (!openConfiguration(run, parsed, &check)) return std::nullopt;
-  check.finish();
+  check.finish(parsed ? parsed->lineCount : 0);
   // Within a line, what the text shows comes first, as the line is read before it is opened.
   std::vector<Finding> found = parsed->findings;
   found.insert(found.end(), check.findings().begin(), check.findings().end());

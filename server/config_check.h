@@ -1,5 +1,6 @@
 // The configuration test "kestal CFG": what is wrong in kestal.cfg, line by line.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct PathState {
   bool directory = false;
   bool regular = false;
   bool readable = false, writable = false, executable = false;
+  int64_t size = 0;
 };
 
 // The disk as the test sees it, for the user running the test.
@@ -61,8 +63,9 @@ class ConfigCheck : public OpenFollower {
   // Checks at once the paths the opening itself uses, with the drives mapped so far;
   // paths that the run uses later are noted for finish().
   void lineOpened(int line, const std::vector<std::string>& included) override;
-  // Checks the noted paths as the run finds them once the whole file is read.
-  void finish();
+  // Checks the noted paths as the run finds them once the whole file is read, and the
+  // caller database; lines: how many lines the file has.
+  void finish(int lines);
   // What was found, in the order found.
   const std::vector<Finding>& findings() const { return findings_; }
 
@@ -100,6 +103,7 @@ class ConfigCheck : public OpenFollower {
   void checkNotFoundProgram(const std::string& kept);
   bool onProgramPath(const std::string& name) const;
   void checkLongNameIndexes();
+  void checkCallerFile();
 
   const PathProbe& disk_;
   const std::vector<CheckedLine>& lines_;

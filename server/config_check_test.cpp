@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "platform/translation.h"
 #include "server/config.h"
@@ -53,9 +54,9 @@ class FakeDisk : public PathProbe {
   LongNameState longNameState(const std::string& mainIndex,
                               const std::string& longIndex) const override {
     auto found = longNames.find(mainIndex + " " + longIndex);
-    return found == longNames.end() ? LongNameState::Missing : found->second;
+    return found == longNames.end() ? LongNameState::Fits : found->second;
   }
-  // States of long-name indexes by main index and configured long-name index.
+  // States of long-name indexes by main index and configured long-name index; others fit.
   std::map<std::string, LongNameState> longNames;
 };
 
@@ -137,7 +138,8 @@ TEST_F(ConfigCheckTest, NamesWhatIsWrongLineByLine) {
       {"LOGFILE /log/k.log\nLOGFILE /nolog/k.log\nTEMPDIR T:\\NOTMP\n",
        {"2: LOGFILE: steht schon in Zeile 1, die erste Logdatei bekommt keine End-Zeile",
         "2: LOGFILE: Verzeichnis /nolog/ fehlt", "3: TEMPDIR: Verzeichnis T:\\NOTMP\\ fehlt"}},
-      {"MAILER\tBINKD\nFIRSTSEND\nMUSIK\nSYSOP Hans\nULIMITFILES * 5\nDELREQUESTLIST *\n"
+      {"MAILER\tBINKD\nFIRSTSEND\nMUSIK\nSYSOP Hans\nULIMITFILES * 5\nDELREQUESTLIST 3\n"
+       "MAILER XENIA\n"
        "UNIXWILDCARDS\nUSERAREANAME FREQ\nTEXTNOREQ Nicht requestbar\n",
        {}},
   };
@@ -219,21 +221,74 @@ TEST_F(ConfigCheckTest, WarnsOfNoPasswordFileUnderBinkd) {
   for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
 }
 
+// kestal.usr beside the configuration: every call reads and writes it, the first one makes
+// it. Named after the last line, as no line names it.
+TEST_F(ConfigCheckTest, NamesACallerDatabaseACallCannotUse) {
+  const std::string after = std::to_string(7) + ": ";
+  const std::string consequence =
+      ": Anrufe bekommen die USER-Vorgaben und werden nicht gez\x84hlt";
+  struct Case {
+    std::optional<PathState> callers, directory;
+    Lines found;
+  } cases[] = {
+      {file(), directory(), {}},
+      {std::nullopt, directory(), {}},
+      {file(true, false), directory(),
+       {after + "Datei kestal.usr ist nicht les- und beschreibbar" + consequence}},
+      {file(false, true), directory(),
+       {after + "Datei kestal.usr ist nicht les- und beschreibbar" + consequence}},
+      {directory(), directory(), {after + "kestal.usr ist keine Datei"}},
+      {std::nullopt, directory(false),
+       {after + "Datei kestal.usr fehlt und kann nicht angelegt werden" + consequence}},
+  };
+  for (const Case& c : cases) {
+    disk_.paths.erase("kestal.usr");
+    if (c.callers) disk_.paths["kestal.usr"] = *c.callers;
+    disk_.paths["."] = *c.directory;
+    EXPECT_EQ(check("SYSOP x\n"), c.found);
+  }
+}
+
+// binkd deletes the request list itself: a warning on the DELREQUESTLIST line.
+TEST_F(ConfigCheckTest, WarnsOfDeletingTheRequestListUnderBinkd) {
+  auto at = [](int line, int mailerLine) {
+    return std::to_string(line) + " warning: DELREQUESTLIST: mit MAILER BINKD (Zeile " +
+           std::to_string(mailerLine) +
+           "): binkd l\x94scht die Requestliste selbst und meldet sonst bei jedem Anruf einen "
+           "Fehler, die Zeile streichen";
+  };
+  struct Case {
+    std::string text;
+    Lines found;
+  } cases[] = {
+      {"MAILER BINKD\nSYSOP x\nDELREQUESTLIST *\n", {at(3, 1)}},
+      {"DELREQUESTLIST 2\nmailer binkd\n", {at(1, 2)}},
+      {"MAILER BINKD\nDELREQUESTLIST *\nMAILER BINKLEY\n", {}},
+      {"MAILER BINKLEY\nDELREQUESTLIST *\n", {}},
+      {"MAILER BINKD\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(check(c.text), c.found) << c.text;
+}
+
 // A long-name index that a call would not use: a warning on the main index's line, which
 // names the file and the ksutil run that renews it.
 TEST_F(ConfigCheckTest, WarnsOfALongNameIndexACallDoesNotUse) {
   disk_.paths["/CD.IDX"] = file();
+  disk_.paths["/HD.IDX"].size = 44;
   disk_.paths["/NAMES.LNG"] = file();
   const std::string cdLines = "CDMAININDEX /cd.idx\nCDLONGINDEX /names.lng\n";
   struct Case {
     LongNameState hd, cd;
     Lines found;
   } cases[] = {
-      {LongNameState::Fits, LongNameState::Missing, {}},
+      {LongNameState::Fits, LongNameState::Fits, {}},
+      {LongNameState::Missing, LongNameState::Fits,
+       {"5 warning: HDMAININDEX: Langnamen-Index /hd.idx.lng fehlt, der Index ist von einer "
+        "\x84lteren Version: ksutil -H ausf\x81hren"}},
       {LongNameState::OlderVersion, LongNameState::Fits,
        {"5 warning: HDMAININDEX: Langnamen-Index /hd.idx.lng ist von einer \x84lteren Version, "
         "ksutil -H ausf\x81hren"}},
-      {LongNameState::Missing, LongNameState::OtherMainIndex,
+      {LongNameState::Fits, LongNameState::OtherMainIndex,
        {"1 warning: CDMAININDEX: Langnamen-Index /names.lng geh\x94rt nicht zum Hauptindex, "
         "ksutil -C ausf\x81hren"}},
   };
@@ -241,6 +296,12 @@ TEST_F(ConfigCheckTest, WarnsOfALongNameIndexACallDoesNotUse) {
     disk_.longNames = {{"/HD.IDX ", c.hd}, {"/CD.IDX /NAMES.LNG", c.cd}};
     EXPECT_EQ(check(cdLines), c.found);
   }
+  // Without its main index a set has no long-name index either: the main index is named;
+  // an empty main index names no file that long names would be missed for.
+  disk_.longNames = {{"/GONE.IDX ", LongNameState::Missing}, {"/CD.IDX ", LongNameState::Missing}};
+  EXPECT_EQ(check("CDMAININDEX /gone.idx\n"),
+            (Lines{"1: CDMAININDEX: Datei /gone.idx fehlt (ksutil -C legt sie an)"}));
+  EXPECT_EQ(check("CDMAININDEX /cd.idx\n"), Lines{});
 }
 
 class EnglishConfigCheck : public ConfigCheckTest {

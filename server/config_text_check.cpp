@@ -106,6 +106,7 @@ void ConfigTextCheck::line(const CheckedLine& l) {
   seen_.insert(l.keyword.empty() ? l.bare : l.keyword);
   if (l.keyword == "MAILER") binkdLine_ = l.value == "BINKD" ? line_ : 0;
   if (l.keyword == "PASSWORDFILE") noPasswordFileLine_ = l.value == "NEIN" ? line_ : 0;
+  if (l.keyword == "DELREQUESTLIST") delRequestListLine_ = line_;
   if (l.keyword.empty() && !l.bare.empty())
     add(formatText(plat::tr("Schl\x81sselwort %s ohne Wert"), l.bare.c_str()));
   else if (l.keyword.empty())
@@ -166,7 +167,19 @@ void ConfigTextCheck::checkValue(const CheckedLine& l) {
 
 void ConfigTextCheck::finish(int lines) {
   checkMissingKeywords(lines);
-  checkSessionPassword();
+  // binkd's SRIF names no session password: with PASSWORDFILE NEIN the report packets of
+  // protected sessions carry none, and a tosser that has a password for the link sets
+  // them aside. A warning: a system whose links use no packet passwords runs as it should.
+  warnUnderBinkd(noPasswordFileLine_, "PASSWORDFILE",
+                 plat::trMark("NEIN mit MAILER BINKD (Zeile %d): binkd nennt kein "
+                              "Sitzungspasswort, die Berichte an gesch\x81tzte Anrufer gehen "
+                              "ohne Paketpasswort hinaus"));
+  // binkd deletes the request list itself once kestal has ended; deleting it before makes
+  // binkd log a failed unlink on every answered call. A warning: calls are answered.
+  warnUnderBinkd(delRequestListLine_, "DELREQUESTLIST",
+                 plat::trMark("mit MAILER BINKD (Zeile %d): binkd l\x94scht die Requestliste "
+                              "selbst und meldet sonst bei jedem Anruf einen Fehler, die Zeile "
+                              "streichen"));
 }
 
 // Named after the last line, where they would be added.
@@ -179,17 +192,13 @@ void ConfigTextCheck::checkMissingKeywords(int lines) {
                      required.keyword, fileErrorConsoleText(required.error).c_str()));
 }
 
-// binkd's SRIF names no session password: with PASSWORDFILE NEIN the report packets of
-// protected sessions carry none, and a tosser that has a password for the link sets them
-// aside. A warning: a system whose links use no packet passwords runs as it should.
-void ConfigTextCheck::checkSessionPassword() {
-  if (binkdLine_ == 0 || noPasswordFileLine_ == 0) return;
-  line_ = noPasswordFileLine_;
-  keyword_ = "PASSWORDFILE";
-  add(formatText(plat::tr("NEIN mit MAILER BINKD (Zeile %d): binkd nennt kein Sitzungspasswort, "
-                          "die Berichte an gesch\x81tzte Anrufer gehen ohne Paketpasswort hinaus"),
-                 binkdLine_),
-      true);
+// A warning on the line of a setting that does not suit MAILER BINKD; format names the
+// MAILER line. None without both lines.
+void ConfigTextCheck::warnUnderBinkd(int line, const char* keyword, const char* format) {
+  if (binkdLine_ == 0 || line == 0) return;
+  line_ = line;
+  keyword_ = keyword;
+  add(formatText(plat::tr(format), binkdLine_), true);
 }
 
 void ConfigTextCheck::checkNumber(const std::string& value, bool taskField) {

@@ -51,7 +51,7 @@ class ConfigTextCheck {
   void checkTimeWindow(const std::string& value, bool crazyHour);
   void checkAddress(const std::string& value);
   void checkMissingKeywords(int lines);
-  void checkSessionPassword();
+  void warnUnderBinkd(int line, const char* keyword, const char* format);
 
   std::vector<Finding> findings_;
   int line_ = 0;
@@ -59,6 +59,7 @@ class ConfigTextCheck {
   int logLine_ = 0;  // line of the first LOGFILE
   std::set<std::string> seen_;  // keywords that have a line, with or without a value
   int binkdLine_ = 0;           // line of the MAILER line when the last one says BINKD
+  int delRequestListLine_ = 0;  // line of the last DELREQUESTLIST line
   int noPasswordFileLine_ = 0;  // line of the PASSWORDFILE line when the last one says NEIN
 };
 

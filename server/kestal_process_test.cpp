@@ -330,6 +330,23 @@ TEST_F(KestalCall, DeletesTheRequestListWhenTold) {
   EXPECT_NE(text.find(" - Remove: call.req\n", first + 1), std::string::npos);
 }
 
+// A call that cannot use kestal.usr goes on with the default record; the log says so, as
+// the console of a call started by a mailer is read by nobody.
+TEST_F(KestalCall, ACallerDatabaseTheCallCannotUseIsLogged) {
+  mkdir((dir_ / "kestal.usr").c_str(), 0755);
+  Result r = callAt("1999-03-05 12:00:00");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string text = log();
+  EXPECT_NE(text.find("! 05.03.99 12:00:00 - (kestal.usr) Datei kestal.usr kann nicht angelegt "
+                      "werden\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("! 05.03.99 12:00:00 - (kestal.usr) Derzeit keine Statistikerg\x84nzung "
+                      "m\x94glich\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(KestalCall, BinkdTaskArgumentSetsTaskAndMarks) {
   kstest::writeFile(dir_ / "kestal.cfg",
                     "LOGFILE k@TASK.log\nPKTPATH out\nADDRESS * 2:246/1\nPASSWORDFILE NEIN\n"
@@ -570,6 +587,28 @@ TEST(KestalCheck, BrokenConfigurationsAreNamedLineByLine) {
        "MAILER BINKD\nPASSWORDFILE NEIN\n", nullptr,
        {"Zeile 16: Warnung: PASSWORDFILE: NEIN mit MAILER BINKD (Zeile 15): binkd nennt kein "
         "Sitzungspasswort, die Berichte an gesch\x81tzte Anrufer gehen ohne Paketpasswort hinaus"}},
+      {"binkd deletes the request list itself: a warning, the test passes",
+       "MAILER BINKD\nDELREQUESTLIST *\n", nullptr,
+       {"Zeile 16: Warnung: DELREQUESTLIST: mit MAILER BINKD (Zeile 15): binkd l\x94scht die "
+        "Requestliste selbst und meldet sonst bei jedem Anruf einen Fehler, die Zeile streichen"}},
+      {"OS/2 script as the not-found program", "FILEPROBEXTERN C:\\BIN\\NOTFOUND.CMD\n",
+       [](const TempDir& d) {
+         // Copied from the OS/2 disk with the execute bits every file had there.
+         kstest::writeFile(d / "bin/notfound.cmd", "/* REXX */\r\n");
+         chmod((d / "bin/notfound.cmd").c_str(), 0755);
+       },
+       {"Zeile 15: FILEPROBEXTERN: ./bin/notfound.cmd ist kein ausf\x81hrbares Programm"}},
+      {"caller database that is no file", "",
+       [](const TempDir& d) { mkdir((d / "kestal.usr").c_str(), 0755); },
+       {"Zeile 15: kestal.usr ist keine Datei"}},
+      {"caller database the user cannot write", "",
+       [](const TempDir& d) {
+         kstest::writeFile(d / "kestal.usr", "");
+         chmod((d / "kestal.usr").c_str(), 0444);
+       },
+       {"Zeile 15: Datei kestal.usr ist nicht les- und beschreibbar: Anrufe bekommen die "
+        "USER-Vorgaben und werden nicht gez\x84hlt"},
+       true},
       {"unwritable packet directory", "",
        [](const TempDir& d) { chmod((d / "out").c_str(), 0555); },
        {"Zeile 3: PKTPATH: Verzeichnis ./out/ ist nicht beschreibbar"}, true},

@@ -368,6 +368,9 @@ TEST_F(LongNames, TheConfigurationTestWarnsOfALongNameIndexThatIsNotUsed) {
       {KESTAL_BIN_DIR "/ksutil -H >/dev/null", ""},
       {"printf '\\001' | dd of=idx/HD.IDX.lng bs=1 seek=8 conv=notrunc 2>/dev/null",
        line + "ist von einer \x84lteren Version, ksutil -H ausf\x81hren\n"},
+      // A set an older ksutil built, as an old installation brings it along: no long names.
+      {"rm idx/HD.IDX.lng",
+       line + "fehlt, der Index ist von einer \x84lteren Version: ksutil -H ausf\x81hren\n"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(shell(c.step).code, 0) << c.step;

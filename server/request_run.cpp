@@ -26,6 +26,8 @@ namespace ks {
 
 namespace {
 
+constexpr const char* kNotStartedNote = plat::trMark("(FILEPROBEXTERN nicht gestartet)");
+
 const char* yesNo(int16_t value) { return plat::tr(value == kSwitchOn ? kYes : kNo); }
 
 // The first maxLines lines of the caller's request list; false, after the console and log
@@ -201,6 +203,17 @@ NotFoundProgram openNotFoundList(ServerRun& run) {
   return program;
 }
 
+// A not-found program that cannot be started: said and logged; its list, which nobody
+// will read, is removed.
+void notStarted(const RunIo& io, const std::string& command, const std::string& listName) {
+  std::string shown = command;
+  replaceControlBytes(shown);
+  io.console.print(plat::tr("\nErr:     Programm %s nicht gestartet, FILEPROBEXTERN entfaellt !\n"),
+                   shown.c_str());
+  io.log.write(shown + " " + plat::tr(kNotStartedNote), LogClass::Missing);
+  io.files.remove(listName);
+}
+
 void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
   if (!program.list) return;  // without its list the program has nothing to work on
   if (!run.files.close(program.list)) {
@@ -213,8 +226,11 @@ void startNotFoundProgram(ServerRun& run, NotFoundProgram& program) {
     command = run.files.absolute(command);
   std::string list = run.files.absolute(program.listName);
   std::string response = run.files.absolute(run.session.responseList);
-  run.log.write(command + " " + list + " " + response + "\n", LogClass::Command);
-  plat::runProgram({command, list, response});
+  if (plat::canStart(command)) {
+    run.log.write(command + " " + list + " " + response + "\n", LogClass::Command);
+    if (plat::runProgram({command, list, response}) != plat::kNotStarted) return;
+  }
+  notStarted(run.io(), command, program.listName);
 }
 
 void setTotalMacros(ServerRun& run, int rate, size_t refused) {

@@ -430,6 +430,41 @@ TEST_F(RequestRun, NotFoundProgramGetsTheListAndTheResponseList) {
   EXPECT_EQ(shell("ls NF.LST.* | wc -l").out, "2\n");
 }
 
+// An OS/2 script left in the configuration cannot be started: the log says so instead of
+// a call line, and the list made for it is removed.
+TEST_F(RequestRun, NotFoundProgramThatCannotStartIsLoggedAndItsListRemoved) {
+  // One copied with the execute bits every file had on the OS/2 disk, one without.
+  writeFile(dir_ / "NOTFOUND.CMD", "/* REXX */\r\n");
+  chmod((dir_ / "NOTFOUND.CMD").c_str(), 0755);
+  writeFile(dir_ / "PLAIN.CMD", "/* REXX */\r\n");
+  chmod((dir_ / "PLAIN.CMD").c_str(), 0644);
+  struct Case {
+    const char* line;
+    std::string program;
+  } cases[] = {
+      {"FILEPROBEXTERN C:\\NOTFOUND.CMD C:\\NF.LST\n", abs("NOTFOUND.CMD")},
+      {"FILEPROBEXTERN C:\\PLAIN.CMD C:\\NF.LST\n", abs("PLAIN.CMD")},
+      {"FILEPROBEXTERN C:\\GONE.CMD C:\\NF.LST\n", "C:\\GONE.CMD"},
+      {"FILEPROBEXTERN kestal-no-such-program C:\\NF.LST\n", "kestal-no-such-program"},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir_ / "KESTAL.LOG").c_str());
+    kstest::CommandResult r = call("NIX.ZIP\n", c.line);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\nErr:     Programm " + c.program +
+                         " nicht gestartet, FILEPROBEXTERN entfaellt !\n"),
+              std::string::npos)
+        << r.out;
+    std::string log = readFile(dir_ / "KESTAL.LOG");
+    EXPECT_NE(log.find("! 02.03.26 10:00:00 - (Fehlt) " + c.program +
+                       " (FILEPROBEXTERN nicht gestartet)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("(Aufruf)"), std::string::npos) << log;
+    EXPECT_EQ(shell("ls NF.LST.* 2>/dev/null | wc -l").out, "0\n") << c.line;
+  }
+}
+
 TEST_F(RequestRun, SemaphoreThatCannotBeMadeIsSaid) {
   kstest::CommandResult r = call("NIX.ZIP\n", "FILEPROBSEM C:\\NONE\\SEM.FLG\n");
   ASSERT_EQ(r.code, 0);

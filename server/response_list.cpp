@@ -9,16 +9,24 @@ namespace ks {
 
 namespace {
 
-const char* markOf(int mailerKind, Listing listing) {
+// The marks binkd reads at the start of a line: send, send and delete, send and truncate.
+constexpr const char* kBinkdMarks = "+-=";
+
+}  // namespace
+
+const char* listingMark(int mailerKind, Listing listing) {
   if (listing == Listing::Kept)
     return mailerKind == kMailerXenia || mailerKind == kMailerBinkd ? "+" : "";
   return mailerKind == kMailerBinkd ? "-" : "^";
 }
 
-}  // namespace
-
 std::string responseLine(int mailerKind, Listing listing, const std::string& path) {
-  return markOf(mailerKind, listing) + path + "\n";
+  return listingMark(mailerKind, listing) + path + "\n";
+}
+
+bool markKnown(int mailerKind, const std::string& line) {
+  if (mailerKind != kMailerBinkd) return true;
+  return !line.empty() && std::string(kBinkdMarks).find(line[0]) != std::string::npos;
 }
 
 const char* whyNotListable(int mailerKind, const std::string& absolutePath) {

@@ -25,6 +25,11 @@ enum class Listing {
 // (mailer kind 9) and "^" otherwise; a kept file "+" for XENIA and binkd and no mark
 // otherwise.
 std::string responseLine(int mailerKind, Listing listing, const std::string& path);
+const char* listingMark(int mailerKind, Listing listing);
+
+// Whether the mailer understands the mark a line of the list begins with. binkd reads
+// only "+", "-" and "="; the other mailers take a line without a mark as a file to send.
+bool markKnown(int mailerKind, const std::string& line);
 
 constexpr const char* kBinkdCannotList =
     plat::trMark("(Leerzeichen im Pfad: binkd kann die Datei nicht senden)");

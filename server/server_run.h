@@ -69,7 +69,7 @@ struct ServerRun {
   // The caller's record is found by the SRIF's name and YOURAKA at the time of the run.
   CallerLookup callerLookup() {
     return CallerLookup{files, console, cfg, session.callerName, macros.values[kYourAka], now,
-                        protectedSession(session)};
+                        protectedSession(session), &log};
   }
   // Where the TIC files of the run go.
   TicOutput ticOutput() {

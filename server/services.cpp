@@ -9,6 +9,7 @@
 #include "server/report_lines.h"
 #include "server/response_list.h"
 #include "server/server_run.h"
+#include "server/service_lines.h"
 
 namespace ks {
 
@@ -21,10 +22,31 @@ constexpr const char* kMailTextMissing = plat::trMark("Mail-Text z.Zt. nicht ver
 constexpr const char* kRequestMailSubject = plat::trMark("Deine Anforderung...");
 constexpr const char* kSendMailSubject = plat::trMark("Info...");
 constexpr const char* kNotExecutable = plat::trMark("(kein ausfuehrbares Programm)");
+constexpr const char* kUnknownMark = plat::trMark("(Markierung kennt der Mailer nicht)");
+constexpr const char* kNotSent = plat::trMark("Service-Datei nicht gesendet");
 
 // Lists a netmail packet made for this call.
 void listPacket(ResponseList& responses, const plat::FileTable& files, const std::string& packet) {
   responses.add(Listing::Temporary, files.absolute(packet));
+}
+
+// Lines the service added with a mark the mailer does not know would leave their files
+// unsent while the report says they went out: they are taken out, said, logged and listed
+// among the refusals.
+void refuseUnknownMarks(ServerRun& run, const NamedEntry& service, int64_t listed) {
+  std::vector<std::string> refused;
+  if (!takeOutUnknownMarks(run.files, run.session.responseList, listed, run.cfg.mailerKind,
+                           refused)) {
+    run.log.write(run.files.shown(run.session.responseList), LogClass::NoResponseList);
+    return;
+  }
+  for (std::string line : refused) {
+    replaceControlBytes(line);
+    run.console.print(plat::tr("\nErr:     Service %s: %s %s !\n"), service.name.c_str(),
+                      line.c_str(), plat::tr(kUnknownMark));
+    run.log.write(line + " " + plat::tr(kUnknownMark), LogClass::Missing);
+    run.extraRefusals.push_back(extraRefusalLine(service.name, plat::tr(kNotSent)));
+  }
 }
 
 void startService(ServerRun& run, const NamedEntry& service) {
@@ -42,8 +64,11 @@ void startService(ServerRun& run, const NamedEntry& service) {
   run.report.add(
       tableRow(service.name, std::string(kServiceGap) + plat::tr(kServiceRequest) + "\n"));
   ++run.totals.answeredFiles;
+  int64_t listed = listEnd(run.files, run.session.responseList);
   plat::runProgram(serviceArguments(run.session, run.netmail, run.cfg.task,
-                                    run.files.absolute(run.session.responseList), program));
+                                    run.files.absolute(run.session.responseList), program),
+                   serviceEnvironment(run.cfg.mailerKind));
+  refuseUnknownMarks(run, service, listed);
 }
 
 bool sendRequestMail(ServerRun& run, const NamedEntry& mail) {

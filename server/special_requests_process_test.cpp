@@ -435,6 +435,57 @@ TEST_F(Services, ServiceProgramGetsTheCallAndWritesFirstIntoTheResponseList) {
   EXPECT_EQ(args(), "2:246/13\n3\n" + abs("call.rsp") + "\nHans\n2:246/1\n");
 }
 
+// The sample service writes the mark the configured mailer reads for a file made for the
+// call: binkd knows only "+", "-" and "=".
+TEST_F(Services, TheSampleServiceWritesTheMarkOfTheMailer) {
+  mkdir((dir_ / "out").c_str(), 0755);
+  ASSERT_EQ(shell("cp '" KESTAL_SOURCE_DIR "/samples/bin/status.sh' bin/status.sh").code, 0);
+  struct Case {
+    const char* mailer;
+    const char* task;
+    const char* mark;
+  } cases[] = {{"MAILER BINKD\n", "1BINKD", "-"}, {"MAILER BINKLEY\n", "1", "^"}, {"", "1", "^"}};
+  for (const Case& c : cases) {
+    kstest::CommandResult r = call(
+        "STATUS\n", std::string(c.mailer) + "SERVICE STATUS C:\\BIN\\STATUS.SH\n", c.task);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> listed = response();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0].substr(0, 1 + abs("out/status.").size()),
+              c.mark + abs("out/status."))
+        << c.mailer;
+    EXPECT_EQ(refusalTable(report()), "") << c.mailer;
+  }
+}
+
+// A line the mailer cannot read would leave its file unsent while the report says it
+// went out: it is taken out of the list, said, logged and listed among the refusals.
+TEST_F(Services, LinesWithAMarkTheMailerDoesNotKnowAreRefused) {
+  writeFile(dir_ / "bin/old.sh",
+            "#!/bin/sh\nprintf '^/srv/status.txt\\n+/srv/kept.zip\\n' >> \"$3\"\n");
+  chmod((dir_ / "bin/old.sh").c_str(), 0755);
+  const std::string extra = "SERVICE STATUS C:\\BIN\\OLD.SH\n";
+  kstest::CommandResult r = call("STATUS\n", "MAILER BINKD\n" + extra, "1BINKD");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> listed = response();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], "+/srv/kept.zip");
+  EXPECT_EQ(listed[1].substr(0, 1 + abs("OUT/").size()), "-" + abs("OUT/"));
+  EXPECT_NE(r.out.find("\nErr:     Service STATUS: ^/srv/status.txt (Markierung kennt der "
+                       "Mailer nicht) !\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(log().find("! 02.03.26 10:00:00 - (Fehlt) ^/srv/status.txt (Markierung kennt der "
+                       "Mailer nicht)\n"),
+            std::string::npos)
+      << log();
+  EXPECT_EQ(refusalTable(report()), "STATUS        Service-Datei nicht gesendet\n");
+
+  // Other mailers read the line as it is.
+  ASSERT_EQ(call("STATUS\n", extra).code, 0);
+  EXPECT_EQ(response()[0], "^/srv/status.txt");
+}
+
 TEST_F(Services, OutsideTextReachesTheProgramAsPlainArguments) {
   for (const char* name : {"a;touch pwned", "$(touch pwned)"}) {
     srif_ = std::string("Sysop ") + name + "\nAKA 2:246/13@fidonet\nBaud 33600\n"

@@ -9,6 +9,9 @@
 namespace ks {
 
 namespace {
+constexpr const char* kNoStatistics =
+    plat::trMark("Derzeit keine Statistikerg\x84nzung m\x94glich\n");
+
 // Counters stop at their largest value instead of turning negative.
 int32_t added(int32_t counter, int64_t amount) {
   int64_t sum = static_cast<int64_t>(counter) + amount;
@@ -16,8 +19,9 @@ int32_t added(int32_t counter, int64_t amount) {
 }
 
 // On a line of its own: the line before it (the last file sent) has no line end yet.
-void sayNoStatistics(plat::Console& console) {
-  console.print("\n%s", plat::tr("Derzeit keine Statistikerg\x84nzung m\x94glich\n"));
+void sayNoStatistics(const CallerLookup& caller) {
+  caller.console.print("\n");
+  reportCallerFileFailure(caller, kNoStatistics);
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ void addRequestToRecord(CallerRecord& record, int64_t bytes, const std::string& 
 void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
   CallerFile file(caller.files);
   if (!file.openForUpdate()) {
-    sayNoStatistics(caller.console);
+    sayNoStatistics(caller);
     return;
   }
   std::string name = recordName(caller.name);
@@ -62,7 +66,7 @@ void addRequestStatistics(const CallerLookup& caller, int64_t bytes) {
     addRequestToRecord(record, bytes, today, now);
     written = file.writeRecord(number, record) && written;
   }
-  if (!file.close() || !written) sayNoStatistics(caller.console);
+  if (!file.close() || !written) sayNoStatistics(caller);
 }
 
 }  // namespace ks
