@@ -174,6 +174,8 @@ void showTotal(IndexRun& run, const IndexCounts& counts) {
 bool areaPass(IndexRun& run, IndexWriter& writer) {
   bool complete = true;
   const std::string prefix = run.settings.areaPrefix();
+  const AreaLists lists(*run.configLines, run.files);
+  const AreaRun areaRun{run.settings, lists, run.files, run.console, writer};
   // Drive letters apply from their line on: the area pass maps them anew as it meets them.
   run.files.drives = plat::DriveMap();
   for (const ConfigLine& config : *run.configLines) {
@@ -189,7 +191,7 @@ bool areaPass(IndexRun& run, IndexWriter& writer) {
       continue;
     }
     IndexCounts before = writer.counts();
-    if (!processArea(area, run.settings, run.files, run.console, writer)) complete = false;
+    if (!processArea(area, areaRun)) complete = false;
     showAreaCounts(run, writer.counts() - before);
   }
   return complete;

@@ -58,6 +58,10 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
     setIndexName(s.pathIndex, value);
   } else if (keyword(line, s.cd ? "CDLONGINDEX " : "HDLONGINDEX ", value)) {
     setIndexName(s.longIndex, value);
+  } else if (keyword(line, "EXCLUDE ", value)) {
+    std::string pattern = written.substr(8);  // the case as written: "\" escapes stay
+    trimBoth(pattern);
+    s.exclusions.add(pattern);
   } else {
     applyDriveLine(line, written, drives);
   }
