@@ -59,7 +59,9 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
   } else if (keyword(line, s.cd ? "CDLONGINDEX " : "HDLONGINDEX ", value)) {
     setIndexName(s.longIndex, value);
   } else if (keyword(line, "EXCLUDE ", value)) {
-    std::string pattern = written.substr(8);  // the case as written: "\" escapes stay
+    // As written: the upper-cased line has its code page 850 letters folded byte by byte,
+    // which would change UTF-8 ones; the pattern folds names and itself alike.
+    std::string pattern = written.substr(8);
     trimBoth(pattern);
     s.exclusions.add(pattern);
   } else {
