@@ -1,49 +1,60 @@
 #include "indexer/area_lists.h"
 
-#include <optional>
+#include <algorithm>
 
-#include "common/long_name_index.h"
 #include "indexer/area_line.h"
 #include "indexer/ksutil_config.h"
+#include "platform/code_page.h"
+#include "platform/files.h"
 
 namespace ks {
 
-AreaLists::AreaLists(const std::vector<ConfigLine>& lines, plat::FileTable& files) {
-  plat::DriveMap kept = files.drives;
-  files.drives = plat::DriveMap();
+AreaLists::AreaLists(const std::vector<ConfigLine>& lines) {
+  plat::DriveMap drives;
   for (const ConfigLine& config : lines) {
     const std::string& line = config.upper;
-    if (config.skipped() || applyDriveLine(line, config.written, files.drives)) continue;
+    if (config.skipped() || applyDriveLine(line, config.written, drives)) continue;
     if (line.compare(0, 3, "HD ") != 0 && line.compare(0, 3, "CD ") != 0) continue;
     AreaLine area;
     if (parseAreaLine(line, area) != AreaLineError::None || area.listFile.empty()) continue;
-    std::optional<std::string> native = files.native(area.listFile);
-    if (native) add(*native);
+    List list;
+    list.text = area.listFile;
+    list.name = area.listFile.substr(area.listFile.find_last_of("\\/") + 1);
+    list.drives = drives;
+    lists_.push_back(std::move(list));
   }
-  files.drives = kept;
 }
 
-namespace {
-
-std::string nameOf(const std::string& native) {
-  return foldedName(native.substr(native.find_last_of('/') + 1));
-}
-
-}  // namespace
-
-void AreaLists::add(const std::string& native) {
-  std::optional<std::string> place = plat::realNative(native);
-  if (!place) return;
-  places_.insert(*place);
-  // A link in an area may carry the list under another name than its target's.
-  names_.insert(nameOf(native));
-  names_.insert(nameOf(*place));
+const std::optional<std::string>& AreaLists::placeOf(const List& list) const {
+  if (!list.looked) {
+    list.looked = true;
+    std::string native;
+    // Without the file table's cache: it would keep a listing of every list's directory
+    // for the rest of the run.
+    if (plat::resolvePath(list.text, list.drives, native)) list.place = plat::realNative(native);
+  }
+  return list.place;
 }
 
 bool AreaLists::holds(const std::string& nativePath, const std::string& name) const {
-  if (names_.count(foldedName(name)) == 0) return false;
-  std::optional<std::string> place = plat::realNative(nativePath);
-  return place && places_.count(*place) != 0;
+  // Asked for every file of a directory area: names compared in place, nothing allocated
+  // and nothing read unless one is alike.
+  auto sameFold = [](char a, char b) {
+    return plat::upperChar(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+  };
+  std::optional<std::string> place;
+  bool resolved = false;
+  for (const List& list : lists_) {
+    if (list.name.size() != name.size() ||
+        !std::equal(name.begin(), name.end(), list.name.begin(), sameFold))
+      continue;
+    if (!resolved) {
+      place = plat::realNative(nativePath);
+      resolved = true;
+    }
+    if (place && placeOf(list) == place) return true;
+  }
+  return false;
 }
 
 }  // namespace ks

@@ -27,14 +27,12 @@ TEST(AreaLists, TheListsOfEveryAreaLine) {
                                   std::string("CD A X:\\ X:\\LIST.BBS"),
                                   "HD A " + d + "/c " + d + "/c/descs.bbs *", "HD A " + d + "/a *"})
     lines.push_back(configLine(line));
-  plat::FileTable files;
-  AreaLists lists(lines, files);
+  AreaLists lists(lines);
   EXPECT_TRUE(lists.holds(dir / "a/files.bbs", "files.bbs"));
   EXPECT_TRUE(lists.holds(dir / "b/list.bbs", "list.bbs"));
   EXPECT_TRUE(lists.holds(dir / "c/descs.bbs", "descs.bbs"));
   EXPECT_FALSE(lists.holds(dir / "c/files.bbs", "files.bbs"));
   EXPECT_FALSE(lists.holds(dir / "a/tool.zip", "tool.zip"));
-  EXPECT_TRUE(files.drives.empty());  // the run's own mapping is left as it was
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ void showTotal(IndexRun& run, const IndexCounts& counts) {
 bool areaPass(IndexRun& run, IndexWriter& writer) {
   bool complete = true;
   const std::string prefix = run.settings.areaPrefix();
-  const AreaLists lists(*run.configLines, run.files);
+  const AreaLists lists(*run.configLines);
   const AreaRun areaRun{run.settings, lists, run.files, run.console, writer};
   // Drive letters apply from their line on: the area pass maps them anew as it meets them.
   run.files.drives = plat::DriveMap();
