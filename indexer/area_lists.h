@@ -24,7 +24,7 @@ class AreaLists {
  private:
   struct List {
     std::string text;   // as the area line names it, upper case
-    std::string name;   // its last part
+    std::string name;   // its file name, without the directory
     plat::DriveMap drives;
     mutable bool looked = false;
     mutable std::optional<std::string> place;  // every link resolved; none when not there
