@@ -264,14 +264,12 @@ constexpr int kMaxDirectoryDepth = 16;
 // at a path made from index text.
 class DirectoryArea {
  public:
-  DirectoryArea(const AreaLine& area, plat::FileTable& files, plat::Console& console,
-                IndexWriter& writer, AreaPaths& paths)
-      : area_(area), files_(files), console_(console), writer_(writer), paths_(paths),
-        native_(files.native(area.directory)), tree_(native_.value_or(std::string())) {}
+  DirectoryArea(const AreaLine& area, const AreaRun& run, AreaPaths& paths)
+      : area_(area), settings_(run.settings), lists_(run.lists), files_(run.files),
+        console_(run.console), writer_(run.writer), paths_(paths),
+        native_(run.files.native(area.directory)), tree_(native_.value_or(std::string())) {}
 
-  // listNative: the list's own path, which is not indexed as a file of the area.
-  void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines,
-                const std::string& listNative) {
+  void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines) {
     ListEntry entry;
     extractor.formEntries(lines, [&](std::string& text) {
       if (!extractor.extractEntry(text, entry)) return;
@@ -279,7 +277,6 @@ class DirectoryArea {
           entry.directory.empty() ? area_.directory : areaRelative(area_, entry.directory);
       descriptions_.emplace(foldedName(directory + entry.wholeName), entry.description);
     });
-    listNative_ = listNative;
   }
 
   // Indexes the tree; false when a directory of it could not be read.
@@ -307,7 +304,9 @@ class DirectoryArea {
     int32_t number = 0;
     for (const std::string& name : names) {
       std::string path = plat::nativeJoin(native, name);
-      if (plat::hasControlByte(name) || path == listNative_ || !takes(name, path)) continue;
+      if (plat::hasControlByte(name) || leftOut(name) || lists_.holds(path, name) ||
+          !takes(name, path))
+        continue;
       if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
       auto described = descriptions_.find(foldedName(directoryText + name));
       writer_.addFileEntry(foldedName(name).substr(0, kPlainNameLength), name, number,
@@ -315,7 +314,9 @@ class DirectoryArea {
     }
     for (const std::string& subdirectory : subdirectories) {
       std::string path = plat::nativeJoin(native, subdirectory);
-      if (plat::hasControlByte(subdirectory) || !takes(subdirectory, path)) continue;
+      if (plat::hasControlByte(subdirectory) || leftOut(subdirectory) ||
+          !takes(subdirectory, path))
+        continue;
       std::string text = directoryText + subdirectory + "\\";
       if (depth + 1 > kMaxDirectoryDepth) {
         console_.print(
@@ -331,6 +332,9 @@ class DirectoryArea {
       index(text, path, depth + 1);
     }
   }
+
+  // Hidden names and those the EXCLUDE lines name: left out without a word, as wanted.
+  bool leftOut(const std::string& name) const { return settings_.exclusions.excludes(name); }
 
   // Whether a name found in the tree (at the native path) goes into the index; says why not.
   bool takes(const std::string& name, const std::string& path) {
@@ -353,6 +357,8 @@ class DirectoryArea {
   }
 
   const AreaLine& area_;
+  const KsutilSettings& settings_;
+  const AreaLists& lists_;
   plat::FileTable& files_;
   plat::Console& console_;
   IndexWriter& writer_;
@@ -360,14 +366,16 @@ class DirectoryArea {
   std::optional<std::string> native_;  // the area's directory; none when it does not resolve
   AreaTree tree_;
   std::map<std::string, std::string> descriptions_;  // by upper-cased directory and name
-  std::string listNative_;
   bool complete_ = true;
 };
 
 }  // namespace
 
-bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
-                 plat::Console& console, IndexWriter& writer) {
+bool processArea(const AreaLine& area, const AreaRun& run) {
+  const KsutilSettings& settings = run.settings;
+  plat::FileTable& files = run.files;
+  plat::Console& console = run.console;
+  IndexWriter& writer = run.writer;
   AreaPaths paths(area, writer);
   std::vector<std::string> lines;
   DescriptionExtractor extractor(settings);
@@ -376,11 +384,8 @@ bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
     // The list only adds descriptions: without it the files are indexed all the same, but
     // the area is not what its line says.
     bool listRead = area.listFile.empty() || readAreaList(area, files, console, diskNames, lines);
-    DirectoryArea directoryArea(area, files, console, writer, paths);
-    directoryArea.describe(extractor, lines,
-                           area.listFile.empty() ? std::string()
-                                                 : files.native(diskNames.listFile(area))
-                                                       .value_or(std::string()));
+    DirectoryArea directoryArea(area, run, paths);
+    directoryArea.describe(extractor, lines);
     std::vector<std::string>().swap(lines);
     bool treeRead = directoryArea.index();
     return listRead && treeRead;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "indexer/area_line.h"
+#include "indexer/area_lists.h"
 #include "common/index_files.h"
 #include "indexer/ksutil_config.h"
 #include "platform/console.h"
@@ -54,11 +55,19 @@ class DescriptionExtractor {
   bool member_[256] = {};
 };
 
+// What every area of a run is indexed with.
+struct AreaRun {
+  const KsutilSettings& settings;
+  const AreaLists& lists;  // never indexed as files of an area
+  plat::FileTable& files;
+  plat::Console& console;
+  IndexWriter& writer;
+};
+
 // Processes one area line: its path entry, its list and the entries of the list. False when
 // the area could not be indexed as its line says: its list could not be read, or a directory
 // of an area indexed from its directory could not be read (both are named on the console;
 // the rest of the area is indexed).
-bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
-                 plat::Console& console, IndexWriter& writer);
+bool processArea(const AreaLine& area, const AreaRun& run);
 
 }  // namespace ks

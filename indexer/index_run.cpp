@@ -183,6 +183,8 @@ void showTotal(IndexRun& run, const IndexCounts& counts) {
 bool areaPass(IndexRun& run, IndexWriter& writer) {
   bool complete = true;
   const std::string prefix = run.settings.areaPrefix();
+  const AreaLists lists(*run.configLines);
+  const AreaRun areaRun{run.settings, lists, run.files, run.console, writer};
   // Drive letters apply from their line on: the area pass maps them anew as it meets them.
   run.files.drives = plat::DriveMap();
   for (const ConfigLine& config : *run.configLines) {
@@ -198,7 +200,7 @@ bool areaPass(IndexRun& run, IndexWriter& writer) {
       continue;
     }
     IndexCounts before = writer.counts();
-    if (!processArea(area, run.settings, run.files, run.console, writer)) complete = false;
+    if (!processArea(area, areaRun)) complete = false;
     showAreaCounts(run, writer.counts() - before);
   }
   return complete;

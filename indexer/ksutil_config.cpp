@@ -58,6 +58,12 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
     setIndexName(s.pathIndex, value);
   } else if (keyword(line, s.cd ? "CDLONGINDEX " : "HDLONGINDEX ", value)) {
     setIndexName(s.longIndex, value);
+  } else if (keyword(line, "EXCLUDE ", value)) {
+    // As written: the upper-cased line has its code page 850 letters folded byte by byte,
+    // which would change UTF-8 ones; the pattern folds names and itself alike.
+    std::string pattern = written.substr(8);
+    trimBoth(pattern);
+    s.exclusions.add(pattern);
   } else {
     applyDriveLine(line, written, drives);
   }

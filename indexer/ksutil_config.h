@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/config_lines.h"
+#include "indexer/exclusions.h"
 #include "platform/paths.h"
 
 namespace ks {
@@ -22,6 +23,7 @@ struct KsutilSettings {
   std::string pathIndex;        // HDMAINPATHINDEX / CDMAINPATHINDEX
   std::string longIndex;        // HDLONGINDEX / CDLONGINDEX; empty: derived from mainIndex
   plat::DriveMap drives;        // DRIVE lines, the last one of a letter deciding
+  Exclusions exclusions;        // EXCLUDE lines, wherever they stand
 
   const char* areaPrefix() const { return cd ? "CD " : "HD "; }
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/code_page.h"
+
 namespace ks {
 namespace {
 
@@ -90,6 +92,19 @@ TEST(KsutilConfig, ConfiguredLanguage) {
     EXPECT_EQ(configuredLanguage(readConfigLines(file, kKsutilLineLength)), c.language) << c.text;
     std::fclose(file);
   }
+}
+
+// An EXCLUDE pattern is taken as written: upper-casing the line byte by byte would turn
+// the UTF-8 "\xC4\x81" (a with macron) into "\xC4\x9A" (E with caron).
+TEST(KsutilConfig, ExcludePatternsAsWritten) {
+  KsutilSettings settings;
+  plat::DriveMap drives;
+  const std::string written = "Exclude \xC4\x81*";
+  applySetting(settings, plat::upperCopy(written), written, drives);
+  EXPECT_TRUE(settings.exclusions.excludes("\xC4\x80pfel.zip"));
+  EXPECT_TRUE(settings.exclusions.excludes("\xC4\x81pfel.zip"));
+  EXPECT_FALSE(settings.exclusions.excludes("\xC4\x9Apfel.zip"));
+  EXPECT_FALSE(settings.exclusions.excludes("apfel.zip"));
 }
 
 }  // namespace

@@ -914,4 +914,37 @@ TEST(KsutilProcess, LongNamesAsOnDiskBesideTheIndexFiles) {
                                                          "HD.PTH", "NAMES.LNG"}));
 }
 
+// Areas indexed from their directories leave out what EXCLUDE lines name (wherever they
+// stand, files and subdirectories, in either case), hidden names, and the description
+// lists of every area line; an area indexed from its list keeps every file it names.
+TEST(KsutilProcess, ExcludedHiddenAndListFilesAreLeftOutOfDirectoryAreas) {
+  TempDir dir;
+  for (const char* d : {"idx", "files", "files/sub", "files/tmp", "files/.git", "files/util"})
+    mkdir((dir / d).c_str(), 0755);
+  for (const char* f : {"files/a.zip", "files/Zebra.zip", "files/upload.TMP", "files/core",
+                        "files/.hidden", "files/sub/b.zip", "files/sub/c.tmp", "files/sub/cd.bbs",
+                        "files/tmp/t.zip", "files/.git/config", "files/util/u.zip",
+                        "files/util/u.tmp", "files/\xC3\x84pfel.zip"})
+    writeFile(dir / f, "x");
+  writeFile(dir / "files/files.bbs", "A.ZIP       Alpha\r\n");
+  writeFile(dir / "files/util/files.bbs", "U.ZIP       Util\r\nU.TMP       Temp\r\n");
+  writeFile(dir / "ksutil.cfg", std::string(kHdIndexes) + "EXCLUDE *.tmp\n" + "HD A " +
+                                    dir.path() + "/files " + dir.path() + "/files/files.bbs **\n" +
+                                    "HD A " + dir.path() + "/files/util " + dir.path() +
+                                    "/files/util/files.bbs\n" + "CD A " + dir.path() +
+                                    "/files/sub " + dir.path() + "/files/sub/cd.bbs\n" +
+                                    "EXCLUDE core\nEXCLUDE\ttmp\nEXCLUDE [x-z]*\n"
+                                    "EXCLUDE \xC3\xA4*\n");
+  Result r = runKsutil(dir, "-H");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, banner() + dir.path() + "/files/files.bbs\n" + areaCounts(3, 0, 0) +
+                       dir.path() + "/files/util/files.bbs\n" + areaCounts(2, 0, 0) +
+                       totalCounts(5, 0, 0));
+  EXPECT_EQ(readFile(dir / "idx/HD.IDX"),
+            indexRecord("A.ZIP", 1, 1, 0, 0, 5) + indexRecord("B.ZIP", 2, 2, 0, 5, 0) +
+                indexRecord("U.ZIP", 3, 3, 0, 5, 0) + indexRecord("U.ZIP", 4, 4, 0, 5, 4) +
+                indexRecord("U.TMP", 4, 5, 0, 9, 4));
+  EXPECT_EQ(readFile(dir / "idx/HD.DSC"), "AlphaUtilTemp");
+}
+
 }  // namespace
