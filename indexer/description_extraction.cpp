@@ -265,8 +265,9 @@ constexpr int kMaxDirectoryDepth = 16;
 class DirectoryArea {
  public:
   DirectoryArea(const AreaLine& area, plat::FileTable& files, plat::Console& console,
-                IndexWriter& writer, AreaPaths& paths)
+                IndexWriter& writer, AreaPaths& paths, const std::vector<std::string>& generated)
       : area_(area), files_(files), console_(console), writer_(writer), paths_(paths),
+        generated_(generated),
         native_(files.native(area.directory)), tree_(native_.value_or(std::string())) {}
 
   // listNative: the list's own path, which is not indexed as a file of the area.
@@ -307,7 +308,9 @@ class DirectoryArea {
     int32_t number = 0;
     for (const std::string& name : names) {
       std::string path = plat::nativeJoin(native, name);
-      if (plat::hasControlByte(name) || path == listNative_ || !takes(name, path)) continue;
+      if (plat::hasControlByte(name) || path == listNative_ || isGenerated(path) ||
+          !takes(name, path))
+        continue;
       if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
       auto described = descriptions_.find(foldedName(directoryText + name));
       writer_.addFileEntry(foldedName(name).substr(0, kPlainNameLength), name, number,
@@ -330,6 +333,15 @@ class DirectoryArea {
       }
       index(text, path, depth + 1);
     }
+  }
+
+  // Whether the native path is a file the run writes, or a temporary file of one.
+  bool isGenerated(const std::string& path) const {
+    for (const std::string& file : generated_) {
+      if (file.empty() || path.compare(0, file.size(), file) != 0) continue;
+      if (path.size() == file.size() || path.compare(file.size(), 4, ".tmp") == 0) return true;
+    }
+    return false;
   }
 
   // Whether a name found in the tree (at the native path) goes into the index; says why not.
@@ -357,6 +369,7 @@ class DirectoryArea {
   plat::Console& console_;
   IndexWriter& writer_;
   AreaPaths& paths_;
+  const std::vector<std::string>& generated_;
   std::optional<std::string> native_;  // the area's directory; none when it does not resolve
   AreaTree tree_;
   std::map<std::string, std::string> descriptions_;  // by upper-cased directory and name
@@ -367,7 +380,8 @@ class DirectoryArea {
 }  // namespace
 
 bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
-                 plat::Console& console, IndexWriter& writer) {
+                 plat::Console& console, IndexWriter& writer,
+                 const std::vector<std::string>& generated) {
   AreaPaths paths(area, writer);
   std::vector<std::string> lines;
   DescriptionExtractor extractor(settings);
@@ -376,7 +390,7 @@ bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::Fil
     // The list only adds descriptions: without it the files are indexed all the same, but
     // the area is not what its line says.
     bool listRead = area.listFile.empty() || readAreaList(area, files, console, diskNames, lines);
-    DirectoryArea directoryArea(area, files, console, writer, paths);
+    DirectoryArea directoryArea(area, files, console, writer, paths, generated);
     directoryArea.describe(extractor, lines,
                            area.listFile.empty() ? std::string()
                                                  : files.native(diskNames.listFile(area))

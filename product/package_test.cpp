@@ -148,7 +148,7 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   ASSERT_EQ(fields.code, 0) << fields.out;
   EXPECT_NE(fields.out.find("Package: kestal\n"), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Version: 1.12l\n"), std::string::npos) << fields.out;
-  for (const char* library : {"libc6 (", "libstdc++6 (", "libgcc-s1 ("})
+  for (const char* library : {"libc6 (", "libstdc++6 (", "libgcc-s1 (", "libzip4 ("})
     EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Suggests: binkd\n"), std::string::npos) << fields.out;
 
