@@ -25,7 +25,7 @@ std::string baseName(const std::string& path) {
 std::string newFilesTitle(int days) {
   char title[160];
   std::snprintf(title, sizeof title,
-                plat::trn("Neue Dateien des letzten %d Tages", "Neue Dateien der letzten %d Tage",
+                plat::trn("Neue Dateien der letzten %d Tages", "Neue Dateien der letzten %d Tage",
                           static_cast<unsigned long>(days)),
                 days);
   return title;
