@@ -200,9 +200,9 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   // The sample service ran and listed its file first.
   std::string answered = readFile(work + "/inbound/00f004d2.rsp");
   EXPECT_EQ(answered.rfind("^" + work + "/out/status.", 0), 0u) << answered;
-  // The magic name FILES sends the area's list under a name of its own, never a files.bbs
-  // that would land on the caller's own.
-  EXPECT_NE(answered.find("\n" + work + "/files/sample.lst\n"), std::string::npos) << answered;
+  // The magic name FILES sends the list ksutil wrote under a name of its own, never a
+  // files.bbs that would land on the caller's own.
+  EXPECT_NE(answered.find("\n" + work + "/index/ALLFILES.TXT\n"), std::string::npos) << answered;
   EXPECT_EQ(answered.find("files.bbs"), std::string::npos) << answered;
   // The sample password file has the sample caller's first address, a point: the report
   // packet carries its password.
