@@ -46,6 +46,13 @@ size_t bytesOf(const std::string& text, size_t count, const FileListForm& form) 
 std::vector<std::string> wrapped(const std::string& text, size_t width,
                                  const FileListForm& form) {
   std::vector<std::string> lines;
+  // Most descriptions fit one line as they are: single blanks, none at either end.
+  if (text.empty()) return lines;
+  if (text.front() != ' ' && text.back() != ' ' && text.find("  ") == std::string::npos &&
+      characters(text, form) <= width) {
+    lines.push_back(text);
+    return lines;
+  }
   std::string line;
   size_t at = 0;
   while (at < text.size()) {

@@ -125,11 +125,13 @@ void FileLists::fileAdded(int32_t pathNumber, const std::string& wholeName,
   if (lists_.empty() || !onDisk || pathNumber < 1 ||
       static_cast<size_t>(pathNumber) > directories_.size())
     return;
-  const std::string& directory = directories_[pathNumber - 1];
+  if (pathNumber != openNumber_) {
+    openNumber_ = pathNumber;
+    const std::string& directory = directories_[pathNumber - 1];
+    if (directory.empty() || !open_.open(directory)) open_.close();
+  }
   plat::FileInfo info;
-  if (directory.empty() || !plat::statNative(plat::nativeJoin(directory, wholeName), info) ||
-      !info.isRegular)
-    return;
+  if (!open_.stat(wholeName, info) || !info.isRegular) return;
   ListedFile file{wholeName, info.size, info.modified, description};
   std::string entry;
   for (auto& list : lists_) {

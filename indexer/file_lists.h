@@ -12,6 +12,7 @@
 #include "indexer/ksutil_config.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
+#include "platform/open_directory.h"
 
 namespace ks {
 
@@ -62,6 +63,8 @@ class FileLists : public IndexListener {
   std::vector<std::unique_ptr<List>> lists_;
   std::vector<std::string> generated_;
   std::vector<std::string> directories_;  // native, by path number
+  plat::OpenDirectory open_;              // the directory of the last file
+  int32_t openNumber_ = 0;
   std::string areaName_, areaDescription_;
   std::string failed_;
 };

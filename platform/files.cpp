@@ -316,12 +316,24 @@ bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size) {
   return true;
 }
 
-bool statNative(const std::string& path, FileInfo& info) {
+bool statAt(int directory, const std::string& name, FileInfo& info) {
+#ifdef SYS_statx
+  struct statx sx;
+  if (::syscall(SYS_statx, directory, name.c_str(), 0, STATX_TYPE | STATX_SIZE | STATX_MTIME,
+                &sx) == 0 &&
+      (sx.stx_mask & (STATX_TYPE | STATX_SIZE | STATX_MTIME)) ==
+          (STATX_TYPE | STATX_SIZE | STATX_MTIME)) {
+    info.size = static_cast<int64_t>(sx.stx_size);
+    info.modified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
+    info.modifiedNs = int64_t{sx.stx_mtime.tv_sec} * kNsPerSecond + sx.stx_mtime.tv_nsec;
+    info.isDirectory = S_ISDIR(sx.stx_mode);
+    info.isRegular = S_ISREG(sx.stx_mode);
+    return true;
+  }
+#endif
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
+  if (::fstatat(directory, name.c_str(), &st, 0) != 0) return false;
   fill(st, info);
-  info.modifiedNs = kernelModifiedNs(AT_FDCWD, path.c_str(), 0, info.modifiedNs);
-  info.modified = static_cast<std::time_t>(info.modifiedNs / kNsPerSecond);
   return true;
 }
 
