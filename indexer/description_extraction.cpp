@@ -308,7 +308,7 @@ class DirectoryArea {
     int32_t number = 0;
     for (const std::string& name : names) {
       std::string path = plat::nativeJoin(native, name);
-      if (plat::hasControlByte(name) || path == listNative_ || isGenerated(path) ||
+      if (plat::hasControlByte(name) || path == listNative_ || isGenerated(name, path) ||
           !takes(name, path))
         continue;
       if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
@@ -335,11 +335,17 @@ class DirectoryArea {
     }
   }
 
-  // Whether the native path is a file the run writes, or a temporary file of one.
-  bool isGenerated(const std::string& path) const {
+  // Whether the file name at the native path is a file the run writes, or a temporary
+  // file of one. The path is made absolute only for a name that could be one of them.
+  bool isGenerated(const std::string& name, const std::string& path) const {
     for (const std::string& file : generated_) {
-      if (file.empty() || path.compare(0, file.size(), file) != 0) continue;
-      if (path.size() == file.size() || path.compare(file.size(), 4, ".tmp") == 0) return true;
+      size_t slash = file.rfind('/');
+      if (slash == std::string::npos) continue;  // not absolute: the path did not resolve
+      if (name.compare(0, file.size() - slash - 1, file, slash + 1) != 0) continue;
+      std::string absolute = plat::absoluteNative(path);
+      if (absolute.compare(0, file.size(), file) != 0) continue;
+      if (absolute.size() == file.size() || absolute.compare(file.size(), 4, ".tmp") == 0)
+        return true;
     }
     return false;
   }

@@ -58,8 +58,8 @@ class DescriptionExtractor {
 // the area could not be indexed as its line says: its list could not be read, or a directory
 // of an area indexed from its directory could not be read (both are named on the console;
 // the rest of the area is indexed).
-// generated: native paths of files the run writes itself, never indexed from a directory;
-// a name beginning with one of them and ".tmp" is a temporary file of it.
+// generated: absolute native paths of files the run writes itself, never indexed from a
+// directory; a path beginning with one of them and ".tmp" is a temporary file of it.
 bool processArea(const AreaLine& area, const KsutilSettings& settings, plat::FileTable& files,
                  plat::Console& console, IndexWriter& writer,
                  const std::vector<std::string>& generated = {});

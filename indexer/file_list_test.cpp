@@ -1,5 +1,7 @@
 #include "indexer/file_list.h"
 
+#include "indexer/file_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +65,16 @@ TEST(FileList, HeadAreaHeaderAndTotal) {
             "\nutil\n" + std::string(50, '-') + "\n");
   EXPECT_EQ(ks::totalLine(1, 7, form), "\r\nGesamt: 1 Datei, 7 Bytes\r\n");
   EXPECT_EQ(ks::totalLine(3, 12345, form), "\r\nGesamt: 3 Dateien, 12345 Bytes\r\n");
+}
+
+TEST(FileLists, ZipCopiesAreNamedAfterTheirList) {
+  const std::pair<const char*, const char*> names[] = {
+      {"/var/lib/kestal/index/allfiles.txt", "/var/lib/kestal/index/allfiles.zip"},
+      {"C:\\INDEX\\ALLFILES.TXT", "C:\\INDEX\\ALLFILES.ZIP"},
+      {"/srv/lists.d/allfiles", "/srv/lists.d/allfiles.zip"},
+      {"/srv/lists/all.zip", "/srv/lists/all.zip.zip"},
+  };
+  for (const auto& name : names) EXPECT_EQ(ks::zipName(name.first), name.second) << name.first;
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ std::string zipName(const std::string& listName) {
   std::string stem = listName.substr(0, listName.size() - base.size() +
                                             (dot == std::string::npos ? base.size() : dot));
   bool capitals = base.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
-  return stem + (capitals ? ".ZIP" : ".zip");
+  std::string zip = stem + (capitals ? ".ZIP" : ".zip");
+  // A list named like its copy keeps its name whole: the copy gets one of its own.
+  return zip == listName ? listName + (capitals ? ".ZIP" : ".zip") : zip;
 }
 
 FileLists::FileLists(plat::FileTable& files, const KsutilSettings& settings, std::time_t now)
@@ -83,16 +85,16 @@ bool FileLists::createList(List& list) {
     failed_ = list.target;
     return false;
   }
-  generated_.push_back(files_.native(list.target).value_or(std::string()));
-  generated_.push_back(list.text.temporary());
+  generated_.push_back(files_.absolute(list.target));
+  generated_.push_back(plat::absoluteNative(list.text.temporary()));
   if (settings_.listZip) {
     std::string zip = zipName(list.target);
     if (!list.zip.create(zip)) {
       failed_ = zip;
       return false;
     }
-    generated_.push_back(files_.native(zip).value_or(std::string()));
-    generated_.push_back(list.zip.temporary());
+    generated_.push_back(files_.absolute(zip));
+    generated_.push_back(plat::absoluteNative(list.zip.temporary()));
   }
   write(list, listHead(list.title, plat::localTimeOf(now_), form_));
   return true;

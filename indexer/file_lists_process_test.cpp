@@ -65,13 +65,14 @@ void smallBase(const TempDir& dir, const std::string& listSettings) {
   file(dir, "new/dir.bbs", "Neu eingetroffen\n", kNow - 30 * kDay);
   file(dir, "new/nodediff.a12", std::string(300, 'n'), kNow - kDay);
   writeFile(dir / "ksutil.cfg", std::string(kIndexes) + listSettings +
-                                    "HD A files/ files/files.bbs\nHD A new/ *\n");
+                                    "HD A files/ files/files.bbs\nHD A " + dir.path() +
+                                    "/new/ *\n");
 }
 
 const char* const kLists = "HDALLFILES new/allfiles.txt\nHDNEWFILES idx/newfiles.txt\n";
 
-// The lists lie in an area indexed from its directory: they are not indexed, and so not
-// listed either.
+// The lists lie in an area indexed from its directory (named by its absolute path, the
+// lists by relative ones): they are not indexed, and so not listed either.
 TEST(FileListsProcess, ListsInCodePage850) {
   TempDir dir;
   smallBase(dir, std::string(kLists) + "LISTWIDTH 60\n");
