@@ -132,7 +132,9 @@ int32_t IndexWriter::addPathEntry(const std::string& directory, const std::strin
   unsigned char bytes[kPathEntrySize];
   encodePathEntry(entry, bytes);
   write(path_, bytes, sizeof bytes);
-  return ++pathCount_;
+  ++pathCount_;
+  if (listener_) listener_->pathAdded(pathCount_, directory);
+  return pathCount_;
 }
 
 void IndexWriter::addFileEntry(const std::string& name, int32_t pathNumber,
@@ -165,6 +167,7 @@ void IndexWriter::addFileEntry(const std::string& name, const std::string& whole
   if (cut) ++counts_.longNames;
   if (!onDisk) ++counts_.notOnDisk;
   if (longNames_) longNames_->add(wholeName, cut, onDisk);
+  if (listener_) listener_->fileAdded(pathNumber, wholeName, description, onDisk);
 }
 
 IndexCounts operator-(const IndexCounts& after, const IndexCounts& before) {

@@ -84,6 +84,16 @@ struct IndexCounts {
 };
 IndexCounts operator-(const IndexCounts& after, const IndexCounts& before);
 
+// Told of each path and file entry a writer adds, in the order they are added.
+class IndexListener {
+ public:
+  virtual ~IndexListener() = default;
+  virtual void pathAdded(int32_t number, const std::string& directory) = 0;
+  // wholeName as on disk, or as the list wrote it when onDisk is false.
+  virtual void fileAdded(int32_t pathNumber, const std::string& wholeName,
+                         const std::string& description, bool onDisk) = 0;
+};
+
 // Appends records to the three files of one run. Counters and the running description
 // total start at 0 and run on across areas.
 class IndexWriter {
@@ -102,6 +112,8 @@ class IndexWriter {
                     const std::string& description, bool onDisk = true);
   // Keeps the whole names of the entries added from now on.
   void keepLongNames(LongNameWriter* longNames) { longNames_ = longNames; }
+  // Tells the listener of the entries added from now on.
+  void tell(IndexListener* listener) { listener_ = listener; }
 
   uint32_t descTotal() const { return descTotal_; }
   // The entries added so far.
@@ -117,6 +129,7 @@ class IndexWriter {
   FILE* desc_;
   bool cd_;
   LongNameWriter* longNames_ = nullptr;
+  IndexListener* listener_ = nullptr;
   int32_t pathCount_ = 0;
   int32_t entryCount_ = 0;
   uint32_t descTotal_ = 0;

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sinks[2] = std::tmpfile();
   ks::IndexWriter writer(sinks[0], sinks[1], sinks[2], false);
   const ks::AreaLists lists;
-  ks::processArea(area, ks::AreaRun{settings, lists, files, console, writer});
+  static const std::vector<std::string> kNoGenerated;
+  ks::processArea(area, ks::AreaRun{settings, lists, files, console, writer, kNoGenerated});
   std::string descriptions(writer.descTotal(), '\0');
   std::rewind(sinks[2]);
   if (std::fread(&descriptions[0], 1, descriptions.size(), sinks[2]) != descriptions.size() ||

@@ -266,7 +266,7 @@ class DirectoryArea {
  public:
   DirectoryArea(const AreaLine& area, const AreaRun& run, AreaPaths& paths)
       : area_(area), settings_(run.settings), lists_(run.lists), files_(run.files),
-        console_(run.console), writer_(run.writer), paths_(paths),
+        console_(run.console), writer_(run.writer), paths_(paths), generated_(run.generated),
         native_(run.files.native(area.directory)), tree_(native_.value_or(std::string())) {}
 
   void describe(const DescriptionExtractor& extractor, const std::vector<std::string>& lines) {
@@ -305,6 +305,7 @@ class DirectoryArea {
     for (const std::string& name : names) {
       std::string path = plat::nativeJoin(native, name);
       if (plat::hasControlByte(name) || leftOut(name) || lists_.holds(path, name) ||
+          isGenerated(name, path) ||
           !takes(name, path))
         continue;
       if (number == 0) number = paths_.numberFor(depth == 0 ? std::string() : directoryText);
@@ -336,6 +337,21 @@ class DirectoryArea {
   // Hidden names and those the EXCLUDE lines name: left out without a word, as wanted.
   bool leftOut(const std::string& name) const { return settings_.exclusions.excludes(name); }
 
+  // Whether the file name at the native path is a file the run writes, or a temporary
+  // file of one. The path is made absolute only for a name that could be one of them.
+  bool isGenerated(const std::string& name, const std::string& path) const {
+    for (const std::string& file : generated_) {
+      size_t slash = file.rfind('/');
+      if (slash == std::string::npos) continue;  // not absolute: the path did not resolve
+      if (name.compare(0, file.size() - slash - 1, file, slash + 1) != 0) continue;
+      std::string absolute = plat::absoluteNative(path);
+      if (absolute.compare(0, file.size(), file) != 0) continue;
+      if (absolute.size() == file.size() || absolute.compare(file.size(), 4, ".tmp") == 0)
+        return true;
+    }
+    return false;
+  }
+
   // Whether a name found in the tree (at the native path) goes into the index; says why not.
   bool takes(const std::string& name, const std::string& path) {
     if (!fitsIndexPath(name)) {
@@ -363,6 +379,7 @@ class DirectoryArea {
   plat::Console& console_;
   IndexWriter& writer_;
   AreaPaths& paths_;
+  const std::vector<std::string>& generated_;
   std::optional<std::string> native_;  // the area's directory; none when it does not resolve
   AreaTree tree_;
   std::map<std::string, std::string> descriptions_;  // by upper-cased directory and name

@@ -62,6 +62,9 @@ struct AreaRun {
   plat::FileTable& files;
   plat::Console& console;
   IndexWriter& writer;
+  // Absolute native paths of files the run writes itself, never indexed from a directory;
+  // a path beginning with one of them and ".tmp" is a temporary file of it.
+  const std::vector<std::string>& generated;
 };
 
 // Processes one area line: its path entry, its list and the entries of the list. False when

@@ -8,7 +8,9 @@
 #include "common/text.h"
 #include "indexer/area_line.h"
 #include "indexer/description_extraction.h"
+#include "indexer/file_lists.h"
 #include "common/index_files.h"
+#include "platform/clock.h"
 #include "platform/file_replacement.h"
 #include "platform/spill_file.h"
 #include "platform/text_file.h"
@@ -145,7 +147,7 @@ bool finishIndexFiles(IndexRun& run, NewIndexFiles& set, const IndexWriter& writ
 // Renames the new files into place while readers are locked out, so that a reader sees
 // either the old set or the new one. The main index comes last for readers that do not
 // use the lock.
-bool putIndexFilesInPlace(IndexRun& run, NewIndexFiles& set) {
+bool putIndexFilesInPlace(IndexRun& run, NewIndexFiles& set, FileLists& lists) {
   IndexSetLock lock(run.files, run.settings.mainIndex, plat::Lock::Exclusive);
   for (plat::FileReplacement* file : {&set.desc, &set.path, &set.longNames, &set.main}) {
     if (!file->commit()) {
@@ -153,7 +155,25 @@ bool putIndexFilesInPlace(IndexRun& run, NewIndexFiles& set) {
       return false;
     }
   }
+  if (!lists.commit()) {
+    cannotWrite(run, lists.failed());
+    return false;
+  }
   return true;
+}
+
+// The file lists of the run, created beside their targets before any area is read.
+bool createFileLists(IndexRun& run, FileLists& lists) {
+  if (lists.create()) return true;
+  cannotOpen(run, lists.failed());
+  run.console.write(plat::tr("     Ist der Pfad angelegt ?\n\n"));
+  return false;
+}
+
+bool finishFileLists(IndexRun& run, FileLists& lists) {
+  if (lists.finish()) return true;
+  cannotWrite(run, lists.failed());
+  return false;
 }
 
 // The area line as shown on the console: a password is not shown.
@@ -180,11 +200,12 @@ void showTotal(IndexRun& run, const IndexCounts& counts) {
 
 // Returns false when an area could not be indexed as its line says: the line was refused,
 // its list or a directory of it could not be read.
-bool areaPass(IndexRun& run, IndexWriter& writer) {
+bool areaPass(IndexRun& run, IndexWriter& writer, FileLists& fileLists) {
   bool complete = true;
   const std::string prefix = run.settings.areaPrefix();
-  const AreaLists lists(*run.configLines);
-  const AreaRun areaRun{run.settings, lists, run.files, run.console, writer};
+  const AreaLists areaLists(*run.configLines);
+  const AreaRun areaRun{run.settings, areaLists, run.files, run.console, writer,
+                        fileLists.generated()};
   // Drive letters apply from their line on: the area pass maps them anew as it meets them.
   run.files.drives = plat::DriveMap();
   for (const ConfigLine& config : *run.configLines) {
@@ -200,6 +221,8 @@ bool areaPass(IndexRun& run, IndexWriter& writer) {
       continue;
     }
     IndexCounts before = writer.counts();
+    fileLists.beginArea(areaName(run.files, area.directory),
+                        areaDescription(run.files, area.directory));
     if (!processArea(area, areaRun)) complete = false;
     showAreaCounts(run, writer.counts() - before);
   }
@@ -212,10 +235,15 @@ int indexRun(IndexRun& run, bool cd) {
   if (!createIndexFiles(run, set)) return kExitFailure;
   IndexWriter writer(set.main.file(), set.path.file(), set.desc.file(), run.settings.cd);
   writer.keepLongNames(&set.longNameList);
+  FileLists lists(run.files, run.settings, plat::secondsNow());
+  if (!createFileLists(run, lists)) return kExitFailure;
+  writer.tell(&lists);
   // An area that cannot be indexed as written fails the run, for cron to report it, but
   // the other areas still get their new index.
-  bool complete = areaPass(run, writer);
-  if (!finishIndexFiles(run, set, writer) || !putIndexFilesInPlace(run, set)) return kExitFailure;
+  bool complete = areaPass(run, writer, lists);
+  if (!finishIndexFiles(run, set, writer) || !finishFileLists(run, lists) ||
+      !putIndexFilesInPlace(run, set, lists))
+    return kExitFailure;
   showTotal(run, writer.counts());
   return complete ? kExitNormal : kExitFailure;
 }

@@ -20,6 +20,39 @@ void setIndexName(std::string& setting, const std::string& value) {
   cutTo(setting, kIndexNameCapacity);
 }
 
+// The value of a keyword line as it stands in the file: upper-casing keeps the length.
+std::string writtenValue(const std::string& written, const std::string& key) {
+  std::string value = written.substr(std::string(key).size());
+  trimBoth(value);
+  cutTo(value, kIndexNameCapacity);
+  return value;
+}
+
+int clamped(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// The keywords of the file lists; false when the line is none of them.
+bool applyListSetting(KsutilSettings& s, const std::string& line, const std::string& written) {
+  std::string value;
+  const char* allFiles = s.cd ? "CDALLFILES " : "HDALLFILES ";
+  const char* newFiles = s.cd ? "CDNEWFILES " : "HDNEWFILES ";
+  if (keyword(line, allFiles, value)) {
+    s.allFilesList = writtenValue(written, allFiles);
+  } else if (keyword(line, newFiles, value)) {
+    s.newFilesList = writtenValue(written, newFiles);
+  } else if (keyword(line, "NEWFILESDAYS ", value)) {
+    s.newFilesDays = clamped(readNumber(value), 1, kMaxNewFilesDays);
+  } else if (keyword(line, "LISTWIDTH ", value)) {
+    s.listWidth = clamped(readNumber(value), kMinListWidth, kMaxListWidth);
+  } else if (line == "LISTUTF8") {
+    s.listUtf8 = true;
+  } else if (line == "LISTZIP") {
+    s.listZip = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ksutilConfigName(std::string programPath) {
@@ -64,7 +97,7 @@ void applySetting(KsutilSettings& s, const std::string& line, const std::string&
     std::string pattern = written.substr(8);
     trimBoth(pattern);
     s.exclusions.add(pattern);
-  } else {
+  } else if (!applyListSetting(s, line, written)) {
     applyDriveLine(line, written, drives);
   }
 }

@@ -12,6 +12,11 @@ namespace ks {
 constexpr size_t kKsutilLineLength = 1023;
 constexpr size_t kContinuationCapacity = 262;
 constexpr size_t kIndexNameCapacity = 255;
+constexpr int kDefaultListWidth = 79;
+constexpr int kMinListWidth = 50;  // room for name, size, date and some description
+constexpr int kMaxListWidth = 250;
+constexpr int kDefaultNewFilesDays = 14;
+constexpr int kMaxNewFilesDays = 36500;
 
 struct KsutilSettings {
   bool cd = false;              // run kind: CD run ("-C") or hard-disk run ("-H")
@@ -24,6 +29,13 @@ struct KsutilSettings {
   std::string longIndex;        // HDLONGINDEX / CDLONGINDEX; empty: derived from mainIndex
   plat::DriveMap drives;        // DRIVE lines, the last one of a letter deciding
   Exclusions exclusions;        // EXCLUDE lines, wherever they stand
+  // The file lists written with the index set, as written (case kept); empty: none.
+  std::string allFilesList;                 // HDALLFILES / CDALLFILES
+  std::string newFilesList;                 // HDNEWFILES / CDNEWFILES
+  int newFilesDays = kDefaultNewFilesDays;  // NEWFILESDAYS, at least 1
+  int listWidth = kDefaultListWidth;        // LISTWIDTH, kMinListWidth to kMaxListWidth
+  bool listUtf8 = false;                    // LISTUTF8: UTF-8 instead of code page 850
+  bool listZip = false;                     // LISTZIP: a ZIP copy beside each list
 
   const char* areaPrefix() const { return cd ? "CD " : "HD "; }
 };

@@ -30,6 +30,32 @@ TEST(KsutilConfig, DescriptionColumn) {
   for (const Case& c : cases) EXPECT_EQ(settingsFrom({c.line}).descBegin, c.column) << c.line;
 }
 
+TEST(KsutilConfig, FileListKeywords) {
+  KsutilSettings hd;
+  hd.cd = false;
+  plat::DriveMap drives;
+  applySetting(hd, "HDALLFILES /SRV/LISTS/ALLFILES.TXT", "HDALLFILES /srv/lists/allfiles.txt",
+               drives);
+  applySetting(hd, "CDALLFILES /SRV/CD.TXT", "CDALLFILES /srv/cd.txt", drives);
+  applySetting(hd, "HDNEWFILES NEW.TXT", "HDNEWFILES New.txt", drives);
+  EXPECT_EQ(hd.allFilesList, "/srv/lists/allfiles.txt");  // as written: the case is kept
+  EXPECT_EQ(hd.newFilesList, "New.txt");
+  EXPECT_FALSE(hd.listUtf8);
+  EXPECT_FALSE(hd.listZip);
+  EXPECT_TRUE(settingsFrom({"LISTUTF8", "LISTZIP"}).listUtf8);
+  EXPECT_TRUE(settingsFrom({"LISTZIP"}).listZip);
+  EXPECT_EQ(settingsFrom({"HDALLFILES A", "CDALLFILES B"}, true).allFilesList, "B");
+  struct Case {
+    const char* line;
+    int width, days;
+  } cases[] = {{"LISTWIDTH 100", 100, 14}, {"LISTWIDTH 10", 50, 14},   {"LISTWIDTH 9999", 250, 14},
+               {"NEWFILESDAYS 7", 79, 7},  {"NEWFILESDAYS 0", 79, 1}, {"NEWFILESDAYS X", 79, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(settingsFrom({c.line}).listWidth, c.width) << c.line;
+    EXPECT_EQ(settingsFrom({c.line}).newFilesDays, c.days) << c.line;
+  }
+}
+
 TEST(KsutilConfig, KeywordsOfTheRunKind) {
   KsutilSettings hd = settingsFrom(
       {"HDMAININDEX A.IDX", "CDMAININDEX B.IDX", "HDMAINDESCINDEX A.DSC", "HDMAINPATHINDEX A.PTH",

@@ -27,6 +27,8 @@ class FileReplacement {
   FILE* create(const std::string& target, const std::string& tempName = std::string());
   FILE* file() const { return file_; }
   const std::string& target() const { return target_; }
+  // The native path of the temporary file, for a library that writes it by its name.
+  const std::string& temporary() const { return temp_; }
 
   // Puts the written data on the disk and closes the temporary file; false when any
   // write, the flush or the close failed.

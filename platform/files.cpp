@@ -77,15 +77,21 @@ namespace {
 // call itself: a library that fakes the clock for a process (faketime, in tests) fakes the
 // times stat gives as well, and a stamp taken from them would differ between a program run
 // with the fake clock and one run without it.
-int64_t kernelModifiedNs(int fd, int64_t fallback) {
+int64_t kernelModifiedNs(int directory, const char* path, int flags, int64_t fallback) {
 #ifdef SYS_statx
   struct statx sx;
-  if (::syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_MTIME, &sx) == 0 &&
+  if (::syscall(SYS_statx, directory, path, flags, STATX_MTIME, &sx) == 0 &&
       (sx.stx_mask & STATX_MTIME))
     return int64_t{sx.stx_mtime.tv_sec} * 1000000000 + sx.stx_mtime.tv_nsec;
 #endif
   return fallback;
 }
+
+int64_t kernelModifiedNs(int fd, int64_t fallback) {
+  return kernelModifiedNs(fd, "", AT_EMPTY_PATH, fallback);
+}
+
+constexpr int64_t kNsPerSecond = 1000000000;
 
 }  // namespace
 
@@ -316,6 +322,27 @@ bool readAt(FILE* file, uint64_t offset, void* bytes, size_t size) {
     offset += static_cast<uint64_t>(got);
     size -= static_cast<size_t>(got);
   }
+  return true;
+}
+
+bool statAt(int directory, const std::string& name, FileInfo& info) {
+#ifdef SYS_statx
+  struct statx sx;
+  if (::syscall(SYS_statx, directory, name.c_str(), 0, STATX_TYPE | STATX_SIZE | STATX_MTIME,
+                &sx) == 0 &&
+      (sx.stx_mask & (STATX_TYPE | STATX_SIZE | STATX_MTIME)) ==
+          (STATX_TYPE | STATX_SIZE | STATX_MTIME)) {
+    info.size = static_cast<int64_t>(sx.stx_size);
+    info.modified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
+    info.modifiedNs = int64_t{sx.stx_mtime.tv_sec} * kNsPerSecond + sx.stx_mtime.tv_nsec;
+    info.isDirectory = S_ISDIR(sx.stx_mode);
+    info.isRegular = S_ISREG(sx.stx_mode);
+    return true;
+  }
+#endif
+  struct stat st;
+  if (::fstatat(directory, name.c_str(), &st, 0) != 0) return false;
+  fill(st, info);
   return true;
 }
 

@@ -114,6 +114,10 @@ int openForReading(const std::string& path);
 // Size, kind and last-write time of an open file, the time as the kernel keeps it even
 // where the process is shown a faked clock; false unless it is a regular file.
 bool regularOpenFile(FILE* file, FileInfo& info);
+// Size, kind and last-write time of a name (or relative path) in the open directory (a
+// descriptor; AT_FDCWD for the current one), links followed, the time as the kernel keeps
+// it, as regularOpenFile gives it; false when there is nothing at the path.
+bool statAt(int directory, const std::string& name, FileInfo& info);
 // Whether the native path (used as it stands, without name lookup) is a regular file that
 // opens for reading; its size and date go into info.
 bool readableNative(const std::string& path, FileInfo& info);

@@ -81,7 +81,8 @@ bool UnixPattern::readSet(const std::u32string& pattern, size_t& at, Token& set)
 UnixPattern::UnixPattern(const std::string& pattern) {
   std::u32string text = foldedCharacters(pattern);
   for (size_t i = 0; i < text.size();) {
-    Token token{Kind::Character};
+    Token token;
+    token.kind = Kind::Character;
     char32_t c = text[i++];
     if (c == U'*') {
       if (!tokens_.empty() && tokens_.back().kind == Kind::Star) continue;
@@ -89,7 +90,8 @@ UnixPattern::UnixPattern(const std::string& pattern) {
     } else if (c == U'?') {
       token.kind = Kind::Any;
     } else if (c == U'[') {
-      Token set{Kind::Set};
+      Token set;
+      set.kind = Kind::Set;
       size_t after = i;
       if (readSet(text, after, set)) {
         tokens_.push_back(std::move(set));

@@ -24,7 +24,7 @@ class UnixPattern {
  private:
   enum class Kind { Character, Any, Star, Set };
   struct Token {
-    Kind kind;
+    Kind kind = Kind::Character;
     char32_t character = 0;
     bool negated = false;
     std::vector<std::pair<char32_t, char32_t>> ranges;  // of a set, bounds included

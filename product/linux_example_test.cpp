@@ -102,6 +102,12 @@ TEST(LinuxExample, AnEmptyEnvironmentGetsEnglishOnly) {
       report = readFile(line.substr(1));
   ASSERT_FALSE(report.empty());
   expectNoGerman("the report", report);
+  // FILES sends the list ksutil wrote, in the configuration's language.
+  std::string sent = readFile(outbound + "00f004d2.rsp");
+  const std::string list = root + "/var/lib/kestal/index/allfiles.txt";
+  EXPECT_NE(sent.find("\n+" + list + "\n"), std::string::npos) << sent;
+  EXPECT_EQ(readFile(list).rfind("All files, as of ", 0), 0u) << readFile(list);
+  EXPECT_NE(readFile(list).find("\r\nreadme.txt "), std::string::npos) << readFile(list);
   for (const char* part :
        {"Your file request", "Hello Sample Caller,\r",
         "\xFE Your request:", "KESTAL.CFG    Not requestable\r", "NOTHERE.ZIP   File not found\r",

@@ -158,7 +158,7 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   ASSERT_EQ(fields.code, 0) << fields.out;
   EXPECT_NE(fields.out.find("Package: kestal\n"), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Version: 1.12l\n"), std::string::npos) << fields.out;
-  for (const char* library : {"libc6 (", "libstdc++6 (", "libgcc-s1 ("})
+  for (const char* library : {"libc6 (", "libstdc++6 (", "libgcc-s1 (", "libzip4 ("})
     EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Suggests: binkd\n"), std::string::npos) << fields.out;
 
@@ -230,9 +230,9 @@ TEST(DebianPackage, InstallsIntoARootAndRunsTheSampleCall) {
   // The sample service ran and listed its file first.
   std::string answered = readFile(work + "/inbound/00f004d2.rsp");
   EXPECT_EQ(answered.rfind("^" + work + "/out/status.", 0), 0u) << answered;
-  // The magic name FILES sends the area's list under a name of its own, never a files.bbs
-  // that would land on the caller's own.
-  EXPECT_NE(answered.find("\n" + work + "/files/sample.lst\n"), std::string::npos) << answered;
+  // The magic name FILES sends the list ksutil wrote under a name of its own, never a
+  // files.bbs that would land on the caller's own.
+  EXPECT_NE(answered.find("\n" + work + "/index/ALLFILES.TXT\n"), std::string::npos) << answered;
   EXPECT_EQ(answered.find("files.bbs"), std::string::npos) << answered;
   // The sample password file has the sample caller's first address, a point: the report
   // packet carries its password.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, where they are missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev zlib1g-dev gettext faketime crashmail tmux binkd man-db groff-base dpkg-dev)
+packages=(cmake g++ make libgtest-dev zlib1g-dev libzip-dev pkgconf unzip gettext faketime crashmail tmux binkd man-db groff-base dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -24,7 +24,7 @@ packet_text() {
 
 echo "== ksutil -H (area indexes of the sample file area)"
 "$root/build/bin/ksutil" -H || echo "exit code $?"
-ls -l "$work"/index/HD.*
+ls -l "$work"/index/HD.* "$work"/index/*FILES.*
 echo
 echo "== kestal CFG (configuration test)"
 LC_ALL=C "$kestal" CFG | cp850 || echo "exit code $?"
@@ -44,6 +44,9 @@ cat "$rsp"
 echo
 echo "== report netmail of the second call (magic name FILES, service STATUS)"
 packet_text "$(grep '\.pkt$' "$rsp" | head -n 1 | cut -c 2-)"
+echo
+echo "== the file list the magic name FILES sent (written by ksutil -H above)"
+cp850 < "$(grep -i 'allfiles\.txt$' "$rsp" | head -n 1 | sed 's/^[-^#~]//')"
 echo
 echo "== text file the service STATUS (samples/bin/status.sh) listed"
 cp850 < "$(head -n 1 "$rsp" | cut -c 2-)"
@@ -87,6 +90,8 @@ sed -e 's#^\([A-Z]*TEMPLATE\|KSHEADER\|KSFOOTER\|KSNOTFOUND\) C:\\TEMPLATES\\#\1
     -e 's|^TEXTNOACCESS .*|TEXTNOACCESS No access|' \
     -e 's|^TEXTNOREQ .*|TEXTNOREQ Not requestable|' \
     -e 's|\$Die Liste aller Dateien der Sample-Box$|$The list of all files of the Sample Box|' \
+    -e 's|\$Die Liste aller Dateien, gepackt$|$The list of all files, compressed|' \
+    -e 's|\$Die neuen Dateien der Sample-Box$|$The new files of the Sample Box|' \
     "$root/samples/kestal.cfg" > kestal.cfg
 echo "LANGUAGE en" >> kestal.cfg
 echo
