@@ -4,6 +4,8 @@
 #include "tests/linux_example.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -60,7 +62,11 @@ TEST(LinuxExample, AnEmptyEnvironmentGetsEnglishOnly) {
   kstest::layOutLinuxExample(root);
   // Stands in for /usr/bin/kestal: the built kestal on a frozen clock.
   fs::create_directories(root + "/usr/bin");
-  writeFile(root + "/usr/bin/kestal", "#!/bin/sh\nexec " + faketime +
+  // A sanitizer build keeps its options (faketime loads ahead of the sanitizer's runtime).
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string options =
+      sanitizer ? "ASAN_OPTIONS='" + std::string(sanitizer) + "' " : std::string();
+  writeFile(root + "/usr/bin/kestal", "#!/bin/sh\n" + options + "exec " + faketime +
                                           " -f '2026-03-02 10:00:00' " KESTAL_BIN_DIR
                                           "/kestal \"$@\"\n");
   ASSERT_EQ(chmod((root + "/usr/bin/kestal").c_str(), 0755), 0);

@@ -11,9 +11,16 @@ namespace kstest {
 // Whether strace is there to count with.
 inline bool canCountOpens() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
 
+// The leak checker of a sanitizer build cannot run under a tracer: the traced program is
+// run without it.
+inline std::string withoutLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS='" + std::string(options ? options : "") + ":detect_leaks=0' ";
+}
+
 // The command line that runs command under strace, its opens written to trace in dir.
 inline std::string countingOpens(const std::string& command) {
-  return "strace -f -qq -e trace=open,openat -o opens.trace " + command;
+  return withoutLeakCheck() + "strace -f -qq -e trace=open,openat -o opens.trace " + command;
 }
 
 // How often the traced run opened a file whose path ends in name.
@@ -32,7 +39,8 @@ inline int opensOf(const TempDir& dir, const std::string& name) {
 // The command line that runs command under strace, its stat and access calls written to
 // trace in dir.
 inline std::string countingStats(const std::string& command) {
-  return "strace -f -qq -e trace=%stat,newfstatat,statx,access -o stats.trace " + command;
+  return withoutLeakCheck() + "strace -f -qq -e trace=%stat,newfstatat,statx,access -o stats.trace " +
+         command;
 }
 
 // How many of the traced run's stat and access calls looked up a path (those on open
