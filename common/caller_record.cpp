@@ -134,12 +134,22 @@ bool CallerFile::openForAppend() {
   return file_ != nullptr;
 }
 
-bool CallerFile::close() { return files_.close(file_); }
+bool CallerFile::close() {
+  count_ = -1;
+  return files_.close(file_);
+}
 
+// The lock held while the file is open keeps other writers out: its size is read once, and
+// the file's own appends are counted.
 int CallerFile::recordCount() {
-  if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) return 0;
-  long size = std::ftell(file_);
-  return size < 0 ? 0 : static_cast<int>(size / static_cast<long>(kCallerRecordSize));
+  if (!file_) return 0;
+  if (count_ < 0) {
+    if (std::fseek(file_, 0, SEEK_END) != 0) return 0;
+    long size = std::ftell(file_);
+    if (size < 0) return 0;
+    count_ = static_cast<int>(size / static_cast<long>(kCallerRecordSize));
+  }
+  return count_;
 }
 
 bool CallerFile::readRecord(int number, CallerRecord& record) {
@@ -165,8 +175,12 @@ bool CallerFile::appendRecord(const CallerRecord& record) {
   unsigned char bytes[kCallerRecordSize];
   encodeCallerRecord(record, bytes);
   // In "ab" mode every write goes to the end, which is the end of a new, empty file.
-  return std::fseek(file_, recordOffset(recordCount() + 1), SEEK_SET) == 0 &&
-         std::fwrite(bytes, 1, sizeof bytes, file_) == sizeof bytes && std::fflush(file_) == 0;
+  const int count = recordCount();
+  if (std::fseek(file_, recordOffset(count + 1), SEEK_SET) != 0 ||
+      std::fwrite(bytes, 1, sizeof bytes, file_) != sizeof bytes || std::fflush(file_) != 0)
+    return false;
+  count_ = count + 1;
+  return true;
 }
 
 bool CallerFile::readAll(std::vector<CallerRecord>& records) {

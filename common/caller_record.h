@@ -120,6 +120,7 @@ class CallerFile {
   plat::FileTable& files_;
   std::string path_;
   FILE* file_ = nullptr;
+  int count_ = -1;  // whole records while open, read once; -1 before that
 };
 
 // One-operation helpers: open, act, close. They return false on any failure.
