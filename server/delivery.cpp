@@ -12,9 +12,18 @@
 
 namespace ks {
 
+namespace {
+constexpr size_t kFirstBlockRecords = 64, kLastBlockRecords = 8192;
+}  // namespace
+
 size_t FileMainIndex::nextBlock(const unsigned char*& records) {
   if (filled_ - at_ < kIndexEntrySize) {
     size_t rest = filled_ - at_;
+    if (buffer_.size() < kLastBlockRecords * kIndexEntrySize) {
+      buffer_.resize(buffer_.empty() ? kFirstBlockRecords * kIndexEntrySize
+                                     : std::min(buffer_.size() * 2,
+                                                kLastBlockRecords * kIndexEntrySize));
+    }
     std::copy(buffer_.begin() + static_cast<long>(at_), buffer_.begin() + static_cast<long>(filled_),
               buffer_.begin());
     filled_ = rest + std::fread(buffer_.data() + rest, 1, buffer_.size() - rest, file_);

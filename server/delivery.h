@@ -36,10 +36,11 @@ struct IndexSet {
   std::optional<MissingIndex> missing;
 };
 
-// Reads a main index in large blocks.
+// Reads a main index in blocks that grow from a few records to 8,192 as the index goes
+// on: a small index costs a page, a large one large reads.
 class FileMainIndex : public MainIndexReader {
  public:
-  explicit FileMainIndex(FILE* file) : file_(file), buffer_(kIndexEntrySize * 8192) {}
+  explicit FileMainIndex(FILE* file) : file_(file) {}
   bool next(IndexEntry& entry) override;
   const unsigned char* nextRaw() override;
   size_t nextBlock(const unsigned char*& records) override;

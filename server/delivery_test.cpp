@@ -1,6 +1,8 @@
 #include "server/delivery.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sys/stat.h>
 
 #include "common/index_files.h"
@@ -125,6 +127,29 @@ TEST_F(DeliveryTest, MissingIndexOfTheSetEndsTheFirstDelivery) {
   EXPECT_EQ(deliver(""), DeliveryOutcome::IndexMissing);
   EXPECT_EQ(console(), "\nFile     A.ZIP");
   EXPECT_TRUE(responses().empty());
+}
+
+// The main index is read in blocks that grow as it goes on: every record arrives once, in
+// file order, whatever the index's size and however it is read.
+TEST(FileMainIndexTest, EveryRecordArrivesOnceInOrder) {
+  for (int32_t count : {0, 1, 63, 64, 65, 1000, 20000}) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    for (int32_t n = 1; n <= count; ++n) {
+      IndexEntry entry{};
+      entry.entryNumber = n;
+      unsigned char bytes[kIndexEntrySize];
+      encodeIndexEntry(entry, bytes);
+      ASSERT_EQ(std::fwrite(bytes, 1, sizeof bytes, file), sizeof bytes);
+    }
+    std::rewind(file);
+    FileMainIndex index(file);
+    IndexEntry entry{};
+    int32_t seen = 0;
+    while (index.next(entry)) EXPECT_EQ(entry.entryNumber, ++seen) << count;
+    EXPECT_EQ(seen, count);
+    std::fclose(file);
+  }
 }
 
 }  // namespace
