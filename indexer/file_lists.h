@@ -27,6 +27,8 @@ class FileLists : public IndexListener {
   // directory area never indexes them.
   const std::vector<std::string>& generated() const { return generated_; }
   // The area whose files follow; its header goes before its first file in each list.
+  // Whether any list is written: without one, no area needs its name or description.
+  bool writesAny() const { return !lists_.empty(); }
   void beginArea(const std::string& name, const std::string& description);
 
   void pathAdded(int32_t number, const std::string& directory) override;

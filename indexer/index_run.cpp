@@ -221,8 +221,10 @@ bool areaPass(IndexRun& run, IndexWriter& writer, FileLists& fileLists) {
       continue;
     }
     IndexCounts before = writer.counts();
-    fileLists.beginArea(areaName(run.files, area.directory),
-                        areaDescription(run.files, area.directory));
+    // The area's DIR.BBS is looked for only for a list: the lookup reads the directory.
+    if (fileLists.writesAny())
+      fileLists.beginArea(areaName(run.files, area.directory),
+                          areaDescription(run.files, area.directory));
     if (!processArea(area, areaRun)) complete = false;
     showAreaCounts(run, writer.counts() - before);
   }
