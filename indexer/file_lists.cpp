@@ -12,7 +12,9 @@ namespace ks {
 namespace {
 
 constexpr std::time_t kSecondsPerDay = 24 * 60 * 60;
-const char* const kAreaDescriptionFile = "DIR.BBS";
+// The area description file as DOS and Linux file bases name it; looked for by these two
+// names only, so that no area directory is read (and kept) for it.
+const char* const kAreaDescriptionFiles[] = {"DIR.BBS", "dir.bbs"};
 constexpr size_t kAreaDescriptionLength = 200;
 
 // The last component of a path text or native path.
@@ -40,11 +42,15 @@ std::string areaName(const plat::FileTable& files, const std::string& directory)
 }
 
 std::string areaDescription(plat::FileTable& files, const std::string& directory) {
-  FILE* file = files.open(directory + kAreaDescriptionFile, "r");
+  std::optional<std::string> native = files.native(directory);
+  if (!native) return std::string();
+  FILE* file = nullptr;
+  for (const char* name : kAreaDescriptionFiles)
+    if ((file = plat::openNative(plat::nativeJoin(*native, name), "r"))) break;
   if (!file) return std::string();
   char line[kAreaDescriptionLength + 1];
   std::string description = std::fgets(line, sizeof line, file) ? line : "";
-  files.close(file);
+  std::fclose(file);
   size_t end = description.find_first_of("\r\n");
   if (end != std::string::npos) description.erase(end);
   trimBoth(description);
